@@ -1,0 +1,2 @@
+// Interim: filled in by the screen routines' author.
+#include "casino/screen.h"

@@ -1,0 +1,21 @@
+// The ANSI strings every screen draws with, loaded for the player's graphics mode.
+#pragma once
+
+#include <cstdint>
+
+enum GraphicsMode : int16_t { kModePlain = 0, kModeMac = 1, kModeIbm = 2, kModeIbmColour = 3 };
+
+struct ScreenStyle {
+    char markerSelected[16];
+    char markerChosen[16];
+    char markerEmpty[16];
+    char attrNormal[16];
+    char attrBold[16];
+    char bgColour[24][16];
+    char fgColour[16][16];
+    char horizontalRule[79];  // 78 characters
+};
+
+extern ScreenStyle screenStyle;
+
+int16_t load_screen_style(int mode);

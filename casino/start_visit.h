@@ -1,0 +1,9 @@
+// Start-up: the way of running, the banner, maintenance, login and registration.
+#pragma once
+
+#include <cstdint>
+
+int16_t start_visit(int argc, char** argv);
+int16_t purge_players();
+
+extern int16_t editorAllowed;  // the player is the sysop

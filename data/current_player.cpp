@@ -1,0 +1,4 @@
+#include "data/player_record.h"
+
+PlayerRecord currentPlayer;
+int16_t currentRecord = 0;

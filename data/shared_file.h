@@ -1,0 +1,50 @@
+// Files opened under DOS sharing modes. A file is normally held for reading by everybody
+// (mode 0); a writer switches it to a deny-write mode for the moment of the write.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+class DosFile;
+}
+
+enum SharedMode : int { kModeRead = 0, kModeUpdate = 1, kModeAppend = 2, kModeRewrite = 3 };
+
+struct SharedFile {
+    char path[80] = {};   // NUL-terminated DOS name or path; filled before opening
+    int16_t handle = -1;  // descriptor while open
+    std::unique_ptr<platform::DosFile> stream;  // the open file with its buffer and text mode
+    int16_t state = 0;    // 0 closed; mode + 1 while open; minus attempts left while opening
+    int16_t binary = 0;
+    int16_t savedState = 0;
+    int16_t savedBinary = 0;
+    int32_t savedPosition = 0;
+
+    SharedFile();
+    ~SharedFile();
+    SharedFile(const SharedFile&) = delete;
+    SharedFile& operator=(const SharedFile&) = delete;
+};
+
+// 0, or -1 exists, -2 no free handle, -3 not found, -4 no stream, -5 every attempt refused.
+int16_t open_shared(SharedFile& file, int mode, int binary, int create);
+int16_t close_shared(SharedFile& file);
+int16_t switch_shared_mode(SharedFile& file, int mode, int binary, int create);
+int16_t restore_shared_mode(SharedFile& file);
+
+// Stream operations on an open file (text mode: CR LF on disk is "\n" here).
+// Bytes read, 0 at end of file or when closed.
+size_t shared_read(SharedFile& file, void* buffer, size_t count);
+// Bytes written.
+size_t shared_write(SharedFile& file, const void* buffer, size_t count);
+// Writes a NUL-terminated text; true when all of it was written.
+bool shared_puts(SharedFile& file, const char* text);
+// fgets: at most size - 1 bytes, up to and including "\n"; null at end of file.
+char* shared_gets(SharedFile& file, char* buffer, int size);
+// Next byte or -1.
+int shared_getc(SharedFile& file);
+// Absolute seek from the start; false on failure.
+bool shared_seek(SharedFile& file, int32_t offset);
+int32_t shared_tell(SharedFile& file);

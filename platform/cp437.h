@@ -1,0 +1,14 @@
+// Code page 437 to Unicode, as ANSI-BBS terminals draw it (bytes 1-31 as glyphs).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Unicode code point of CP437 byte `b`. Control bytes 7-13 and 27 map to themselves.
+char32_t cp437_to_unicode(uint8_t b);
+// Appends the UTF-8 form of `cp` to `out`.
+void append_utf8(std::string& out, char32_t cp);
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+// The machine the program runs on: clock, caller's line, local console and waiting.
+// The program reaches every outside service through the installed Host, so tests can
+// put a fake in its place.
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/line.h"
+
+namespace platform {
+
+class Host {
+public:
+    virtual ~Host() = default;
+    virtual Clock& clock() = 0;
+    // The line of COM port `comPort` (1-9), opened on first use; null when it cannot be
+    // opened (the caller is then taken as gone).
+    virtual Line* line(int comPort) = 0;
+    // The local console for a run whose line is `comPort` (0 = local play); null when
+    // there is none (nobody watches, no local keys).
+    virtual Console* console(int comPort) = 0;
+    // Sends what is queued to the line and the console.
+    virtual void flush() = 0;
+    // Flushes, then blocks until the line or the console has input or `timeout_ms` passes.
+    virtual void wait_input(int comPort, int timeout_ms) = 0;
+    // Flushes, then sleeps.
+    virtual void sleep_ms(int ms) = 0;
+};
+
+Host& host();
+// Installs `h` (not owned); null puts back the real machine.
+void set_host(Host* h);
+
+// Flushes and ends the program. Terminal modes are restored by their owners at exit.
+[[noreturn]] void exit_program(int code);
+
+}  // namespace platform

@@ -1,0 +1,3 @@
+#include "terminal/caller_info.h"
+
+CallerInfo callerInfo;

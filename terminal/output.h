@@ -1,0 +1,34 @@
+// Output to both sides: the local copy for the sysop and the caller's line.
+#pragma once
+
+#include <cstdint>
+
+// Both sides.
+int16_t put_char(int ch);
+int16_t put_string(const char* text);
+int16_t put_backspaces(int count);
+int16_t emit_char(int ch);
+// ANSI control, sent only when callerInfo.graphicsLevel is 2. goto_xy returns 1 when
+// nothing was sent.
+int16_t goto_xy(int column, int row);
+int16_t clear_to_eol();
+int16_t clear_screen();
+
+// Local screen only.
+int16_t local_char(int ch);
+int16_t local_string(const char* text);
+int16_t set_status_line(const char* text, int foreground, int background);
+int16_t draw_status_line();
+int16_t clear_local_screen();
+int16_t get_local_cursor(int* column, int* row);
+int16_t set_local_cursor(int column, int row);
+int16_t hide_local_cursor();
+int16_t show_local_cursor();
+
+// State of the local screen, for the whole run.
+extern int16_t lineCounter;       // row the local output is on; starts at 24
+extern char statusLine[81];       // text of row 24; starts as 80 blanks
+extern uint8_t statusAttribute;   // foreground + background x 16
+
+// Sends everything queued for the line and the local screen. Every wait flushes first.
+void flush_output();

@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "games/random.h"
+
+TEST(Smoke, Builds) { SUCCEED(); }
