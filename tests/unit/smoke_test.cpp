@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "games/random.h"
+#include "terminal/random.h"
 
 TEST(Smoke, Builds) { SUCCEED(); }

@@ -1,4 +1,4 @@
-#include "games/random.h"
+#include "terminal/random.h"
 
 uint32_t randomState = 1;
 

@@ -1,8 +1,0 @@
-// The program's random generator: s = s * 214013 + 2531011, result (s >> 16) & 32767.
-#pragma once
-
-#include <cstdint>
-
-extern uint32_t randomState;  // starts at 1
-void seed_random(uint32_t seed);
-int random_next();

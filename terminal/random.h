@@ -1,0 +1,9 @@
+// The program's random generator, seeded once per run from the timer by the drop-file
+// dispatch; the games draw from it. s = s * 214013 + 2531011, result (s >> 16) & 32767.
+#pragma once
+
+#include <cstdint>
+
+extern uint32_t randomState;  // starts at 1
+void seed_random(uint32_t seed);
+int random_next();
