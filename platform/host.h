@@ -28,6 +28,8 @@ public:
 };
 
 Host& host();
+// The real machine (Linux backends).
+Host& linux_host();
 // Installs `h` (not owned); null puts back the real machine.
 void set_host(Host* h);
 

@@ -1,0 +1,131 @@
+// Waiting for the caller: keys from the line and the local keyboard, with the carrier, the
+// 180-second silence and the caller's time watched on every pass.
+#include "terminal/input.h"
+
+#include <cstring>
+
+#include "platform/host.h"
+#include "terminal/caller_info.h"
+#include "terminal/output.h"
+#include "terminal/serial.h"
+#include "terminal/sysop_keys.h"
+#include "terminal/time_routines.h"
+
+const char* const kTokenNoCarrier = "~NO_CARRIER";
+const char* const kTokenNotActive = "~NOT_ACTIVE";
+const char* const kTokenTimeWarning = "~TIME_WARNING";
+const char* const kTokenTimeout = "~TIMEOUT";
+
+int16_t timeWarningPending = 1;
+
+namespace {
+
+constexpr int32_t kIdleLimit = 180;
+constexpr int32_t kWarningSeconds = 300;
+constexpr int32_t kDay = 86400;
+constexpr int kLineMax = 80;
+
+platform::Console* console() { return platform::host().console(callerInfo.comPort); }
+
+const char* token_for(int code) {
+    switch (code) {
+        case kKeyCarrierLost: return kTokenNoCarrier;
+        case kKeyIdle: return kTokenNotActive;
+        case kKeyTimeWarning: return kTokenTimeWarning;
+        default: return kTokenTimeout;
+    }
+}
+
+}  // namespace
+
+void wait_for_key_source() {
+    // Every test of a key wait changes at most once a second: sleep until the next second
+    // of the clock, or until a key source wakes us.
+    platform::Host& h = platform::host();
+    h.wait_input(callerInfo.comPort, platform::ms_to_next_second(h.clock().now()));
+}
+
+int16_t local_key_waiting() {
+    platform::Console* local = console();
+    return (local != nullptr && local->key_waiting()) ? 1 : 0;
+}
+
+int16_t poll_key_source() {
+    if (local_key_waiting()) return 1;
+    if (serial_data_ready() == 2) return 2;
+    return 0;
+}
+
+int16_t read_local_key() {
+    platform::Console* local = console();
+    if (local == nullptr) return 0;
+    uint16_t key = local->read_key();
+    if (callerInfo.comPort == 0) return int16_t(platform::key_char(key) & 0x7F);
+    return handle_sysop_key(key);
+}
+
+int16_t check_time_left() {
+    if (callerInfo.comPort == 0) return 0;
+    int32_t now = seconds_now();
+    if (now < callerInfo.timeEntered) now += kDay;
+    if (now > callerInfo.timeToLeave) return -2;
+    if (timeWarningPending == 0) return 0;
+    if (now > callerInfo.timeToLeave - kWarningSeconds) {
+        timeWarningPending = 0;
+        return -1;
+    }
+    return 0;
+}
+
+int get_key() {
+    const int32_t keyWaitStart = seconds_now();
+    for (;;) {
+        if (carrier_lost() == 1) return kKeyCarrierLost;
+        int32_t now = seconds_now();
+        if (now < keyWaitStart) now += kDay;
+        if (now > keyWaitStart + kIdleLimit) return kKeyIdle;
+        int16_t left = check_time_left();
+        if (left == -1) return kKeyTimeWarning;
+        if (left == -2) return kKeyTimeUp;
+        int16_t source = poll_key_source();
+        if (source == 1) return read_local_key();
+        if (source == 2) {
+            int ch = serial_read_char();
+            if (ch != 0) return ch;
+            continue;  // NUL bytes from the line are dropped
+        }
+        wait_for_key_source();
+    }
+}
+
+int16_t get_line(char* buffer) {
+    int i = 0;
+    for (;;) {
+        int k = get_key();
+        if (k < 0) {
+            std::strcpy(buffer, token_for(k));
+            return 0;
+        }
+        if (k == 13) {
+            buffer[i] = '\0';
+            return 0;
+        }
+        if (k == 8) {
+            if (i > 0) {
+                --i;
+                put_char(8);
+            }
+            continue;
+        }
+        if (k < 32) continue;
+        if (i >= kLineMax) continue;
+        buffer[i++] = char(k);
+        put_char(k);
+    }
+}
+
+int16_t get_line_crlf(char* buffer) {
+    get_line(buffer);
+    put_string("\r\n");
+    return 0;
+}

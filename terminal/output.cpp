@@ -1,0 +1,165 @@
+// Every character the program shows goes through emit_char: once to the local console for
+// the sysop, once to the caller's line.
+#include "terminal/output.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/host.h"
+#include "terminal/caller_info.h"
+#include "terminal/serial.h"
+
+int16_t lineCounter = 24;
+char statusLine[81] = "                                                                                ";
+uint8_t statusAttribute = 0;
+
+namespace {
+
+constexpr int kWindowBottom = 23;
+constexpr int kStatusRow = 24;
+
+platform::Console* console() { return platform::host().console(callerInfo.comPort); }
+
+// The local screen shows the caller's output in local play, or while the sysop snoops.
+bool local_copy_shown() { return callerInfo.comPort == 0 || callerInfo.sysopSnoop == '1'; }
+
+}  // namespace
+
+void flush_output() { platform::host().flush(); }
+
+int16_t emit_char(int ch) {
+    if (callerInfo.upperCaseOnly != 0 && ch >= 'a' && ch <= 'z') ch &= 0x5F;
+    local_char(ch);
+    if (callerInfo.comPort != 0) serial_send(ch);
+    return 0;
+}
+
+int16_t put_char(int ch) {
+    emit_char(ch);
+    if ((ch & 0xFF) == 8) {
+        emit_char(' ');
+        emit_char(8);
+    }
+    return 0;
+}
+
+int16_t put_string(const char* text) {
+    for (const char* p = text; *p != '\0'; ++p) put_char(static_cast<unsigned char>(*p));
+    return 0;
+}
+
+int16_t put_backspaces(int count) {
+    for (int i = 0; i < count; ++i) put_char(8);
+    return 0;
+}
+
+int16_t goto_xy(int column, int row) {
+    if (callerInfo.graphicsLevel != 2) return 1;
+    char sequence[32];
+    std::snprintf(sequence, sizeof sequence, "\033[%d;%dH", row + 1, column + 1);
+    put_string(sequence);
+    lineCounter = int16_t(row);
+    return 0;
+}
+
+int16_t clear_to_eol() {
+    if (callerInfo.graphicsLevel == 2) {
+        put_char(27);
+        put_char('[');
+        put_char('K');
+    }
+    return 0;
+}
+
+int16_t clear_screen() {
+    if (callerInfo.graphicsLevel == 2) {
+        put_char(27);
+        put_char('[');
+        put_char('2');
+        put_char('J');
+        lineCounter = 0;
+        draw_status_line();
+        set_local_cursor(0, 0);
+    } else {
+        put_char('\r');
+        for (int i = 0; i < 25; ++i) put_char('\n');
+    }
+    return 0;
+}
+
+int16_t local_char(int ch) {
+    if (!local_copy_shown()) return 0;
+    const uint8_t byte = uint8_t(ch);
+    platform::Console* local = console();
+    // With a remote caller the bell rings only at the caller's end.
+    if (local != nullptr && !(callerInfo.comPort != 0 && byte == 7)) local->write(byte);
+    if (byte == '\n') {
+        ++lineCounter;
+        if (lineCounter > kWindowBottom) {
+            int column = 0;
+            int row = 0;
+            get_local_cursor(&column, &row);
+            if (local != nullptr) local->scroll_window();
+            set_local_cursor(0, kWindowBottom);
+            lineCounter = kWindowBottom;
+        }
+    }
+    return 0;
+}
+
+int16_t local_string(const char* text) {
+    for (const char* p = text; *p != '\0'; ++p) local_char(static_cast<unsigned char>(*p));
+    return 0;
+}
+
+int16_t set_status_line(const char* text, int foreground, int background) {
+    // Like a string copy into the 80-character bar: cells past the terminator keep what
+    // they held.
+    size_t n = strnlen(text, 80);
+    std::memcpy(statusLine, text, n);
+    if (n < 80) statusLine[n] = '\0';
+    statusLine[80] = '\0';
+    statusAttribute = uint8_t(foreground + background * 16);
+    return 0;
+}
+
+int16_t draw_status_line() {
+    if (!local_copy_shown()) return 0;
+    platform::Console* local = console();
+    if (local == nullptr) return 0;
+    int column = 0;
+    int row = 0;
+    local->get_cursor(column, row);
+    for (int c = 0; c < 80; ++c) {
+        local->write_cell(c, kStatusRow, uint8_t(statusLine[c]), statusAttribute);
+    }
+    local->set_cursor(column, row > kWindowBottom ? kWindowBottom : row);
+    return 0;
+}
+
+int16_t clear_local_screen() {
+    if (platform::Console* local = console()) local->clear_all();
+    return 0;
+}
+
+int16_t get_local_cursor(int* column, int* row) {
+    *column = 0;
+    *row = 0;
+    if (platform::Console* local = console()) local->get_cursor(*column, *row);
+    return 0;
+}
+
+int16_t set_local_cursor(int column, int row) {
+    if (platform::Console* local = console()) local->set_cursor(column, row);
+    return 0;
+}
+
+int16_t hide_local_cursor() {
+    if (platform::Console* local = console()) local->hide_cursor();
+    return 0;
+}
+
+int16_t show_local_cursor() {
+    if (platform::Console* local = console()) local->show_cursor();
+    return 0;
+}

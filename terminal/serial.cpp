@@ -1,0 +1,42 @@
+// The caller's line as the program sees it: carrier, one byte in, one byte out.
+#include "terminal/serial.h"
+
+#include "platform/host.h"
+#include "terminal/caller_info.h"
+
+namespace {
+
+platform::Line* line() { return platform::host().line(callerInfo.comPort); }
+
+}  // namespace
+
+int16_t carrier_lost() {
+    if (callerInfo.comPort == 0) return 0;
+    platform::Line* l = line();
+    return (l == nullptr || !l->carrier()) ? 1 : 0;
+}
+
+int16_t serial_data_ready() {
+    if (callerInfo.comPort == 0) return 0;
+    platform::Line* l = line();
+    return (l != nullptr && l->data_ready()) ? 2 : 0;
+}
+
+int16_t serial_read_char() {
+    if (callerInfo.comPort == 0) return 0;
+    platform::Line* l = line();
+    if (l == nullptr) return 0;
+    int byte = l->read_byte();
+    return byte < 0 ? 0 : int16_t(byte & 0x7F);
+}
+
+int16_t serial_send(int ch) {
+    if (callerInfo.comPort == 0) return 0;
+    if (carrier_lost() == 1) return -1;
+    platform::Line* l = line();
+    l->send(uint8_t(ch));
+    if ((ch & 0xFF) == '\n') {
+        for (int i = 0; i < callerInfo.lineFeedNulls; ++i) l->send(0);
+    }
+    return 0;
+}

@@ -1,5 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "terminal/random.h"
-
-TEST(Smoke, Builds) { SUCCEED(); }

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/console.h"
+#include "support/fake_host.h"
+#include "terminal/caller_info.h"
+#include "terminal/input.h"
+#include "terminal/time_routines.h"
+
+namespace {
+
+class InputTest : public ::testing::Test {
+protected:
+    void remote(int32_t allowed_seconds) {
+        callerInfo.comPort = 1;
+        callerInfo.sysopSnoop = '1';
+        callerInfo.timeEntered = seconds_now();
+        callerInfo.timeLoggedOn = callerInfo.timeEntered;
+        callerInfo.timeToLeave = callerInfo.timeEntered + allowed_seconds;
+    }
+    std::string line() {
+        char buffer[81];
+        get_line(buffer);
+        return buffer;
+    }
+    fake::ScopedFakeHost host;
+};
+
+TEST_F(InputTest, LocalKeyArrives) {
+    host->type_local("a");
+    EXPECT_EQ(get_key(), 'a');
+}
+
+TEST_F(InputTest, IdleLimitIsMoreThan180Seconds) {
+    host->type_local("x", 180 * 1000);
+    EXPECT_EQ(get_key(), 'x');
+    host->type_local("y", 181 * 1000 + 500);
+    EXPECT_EQ(get_key(), kKeyIdle);
+}
+
+TEST_F(InputTest, IdleAcrossMidnightCountsTheRealSpan) {
+    host->set_time(2026, 12, 22, 23, 59, 30);
+    host->type_local("k", 90 * 1000);
+    EXPECT_EQ(get_key(), 'k');
+    host->set_time(2026, 12, 22, 23, 59, 30);
+    EXPECT_EQ(get_key(), kKeyIdle);
+    EXPECT_EQ(seconds_now(), 2 * 60 + 31);  // 00:02:31: 181 seconds later
+}
+
+TEST_F(InputTest, LocalModeHasNoCarrierOrTimeEvents) {
+    callerInfo.timeToLeave = 0;  // would be long up on a line
+    host->type_local("q", 1000);
+    EXPECT_EQ(get_key(), 'q');
+}
+
+TEST_F(InputTest, LostCarrierWinsOverAWaitingKey) {
+    remote(3600);
+    host->type_line("a", 0);
+    host->drop_carrier(0);
+    EXPECT_EQ(get_key(), kKeyCarrierLost);
+}
+
+TEST_F(InputTest, LineBytesLoseBit7AndNulIsDropped) {
+    remote(3600);
+    host->type_line(std::string("\0\xC1", 2));
+    EXPECT_EQ(get_key(), 'A');
+}
+
+TEST_F(InputTest, WarningOnceThenTimeUp) {
+    remote(600);
+    host->advance(301 * 1000);
+    host->type_local("a", 1000);
+    EXPECT_EQ(get_key(), kKeyTimeWarning);
+    EXPECT_EQ(get_key(), 'a');
+    host->type_local("b", 170 * 1000);  // 472 s
+    EXPECT_EQ(get_key(), 'b');
+    host->type_local("c", 120 * 1000);  // 592 s
+    EXPECT_EQ(get_key(), 'c');
+    EXPECT_EQ(get_key(), kKeyTimeUp);  // after 600 s
+    EXPECT_EQ(get_key(), kKeyTimeUp);
+}
+
+TEST_F(InputTest, TimeAlreadyUpComesWithoutWarning) {
+    remote(-10);
+    EXPECT_EQ(get_key(), kKeyTimeUp);
+    EXPECT_EQ(timeWarningPending, 1);
+}
+
+TEST_F(InputTest, TimeRunningPastMidnight) {
+    host->set_time(2026, 12, 22, 23, 50, 0);
+    remote(20 * 60);  // up at 00:10
+    host->advance(15 * 60 * 1000);  // 00:05
+    EXPECT_EQ(get_key(), kKeyTimeWarning);
+    host->advance(5 * 60 * 1000 + 1000);
+    EXPECT_EQ(get_key(), kKeyTimeUp);
+}
+
+TEST_F(InputTest, GetLineEditsAndEnds) {
+    host->type_local("ab\bc\r");
+    EXPECT_EQ(line(), "ac");
+    EXPECT_EQ(host->console_.written, "ab\b \bc");
+}
+
+TEST_F(InputTest, BackspaceOnEmptyLineSendsNothing) {
+    host->type_local("\b\r");
+    EXPECT_EQ(line(), "");
+    EXPECT_EQ(host->console_.written, "");
+}
+
+TEST_F(InputTest, LineStopsAt80Characters) {
+    host->type_local(std::string(85, 'x') + "\b\r");
+    EXPECT_EQ(line(), std::string(79, 'x'));
+    EXPECT_EQ(host->console_.written, std::string(80, 'x') + "\b \b");
+}
+
+TEST_F(InputTest, LostLineInLineInputReplacesTheTypedText) {
+    remote(3600);
+    host->drop_carrier(1000);
+    host->type_line("ab");
+    EXPECT_EQ(line(), "~NO_CARRIER");
+}
+
+TEST_F(InputTest, IdleInLineInputIsNotActive) {
+    host->type_local("abc");
+    EXPECT_EQ(line(), "~NOT_ACTIVE");
+}
+
+TEST_F(InputTest, SysopKeyWithRemoteCallerGivesZero) {
+    remote(3600);
+    host->press_local(platform::make_key(platform::kScanF4, 0));
+    EXPECT_EQ(get_key(), 0);
+}
+
+TEST_F(InputTest, LocalExtendedKeyInLocalModeGivesZero) {
+    host->press_local(platform::make_key(platform::kScanF1, 0));
+    EXPECT_EQ(get_key(), 0);
+}
+
+TEST_F(InputTest, WaitingCostsAWakeUpPerSecond) {
+    host->type_local("z", 60 * 1000);
+    EXPECT_EQ(get_key(), 'z');
+    EXPECT_LE(host->waits, 62);
+}
+
+}  // namespace
