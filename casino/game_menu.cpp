@@ -1,1 +1,152 @@
-// Interim: replaced by the game menu.
+// The game menu: nine items at column 29, rows 8-16, worked with the keypad digits.
+#include "casino/game_menu.h"
+
+#include <string>
+
+#include "casino/player_editor.h"
+#include "casino/screen.h"
+#include "casino/screen_style.h"
+#include "casino/settings_menus.h"
+#include "data/player_record.h"
+#include "games/games.h"
+#include "terminal/input.h"
+#include "terminal/output.h"
+
+namespace {
+
+constexpr int kMenuColour = 6;
+constexpr int kColumn = 29;
+constexpr int kFirstRow = 8;
+constexpr int kLastItem = 8;
+constexpr int kKeyCtrlE = 5;
+
+const char* const kItems[kLastItem + 1] = {
+    "[ ]  High/Low",          "[ ]  Baccarat",          "[ ]  Draw Poker",
+    "[ ]  Keno",              "[ ]  Blackjack",         "[ ]  Cource de Chevaux",
+    "[ ]  Pause des Messages", "[ ]  Changer le Graphique", "[ ]  Retourner au BBS",
+};
+
+enum Redraw { kRedrawNone = 0, kRedrawMenu = 1, kRedrawAll = 2 };
+
+// State kept for the whole run: the caller comes back to the item he chose.
+int selection = 0;
+int redrawLevel = kRedrawAll;
+
+void draw_menu() {
+    const int mode = currentPlayer.graphicsMode;
+    if (redrawLevel == kRedrawAll || mode == kModeIbmColour) {
+        draw_game_screen(kMenuColour);
+    } else {
+        clear_play_area();
+    }
+    put_string(screenStyle.attrBold);
+    goto_xy(22, 6);
+    put_string("S E L E C T I O N   D E S   J E U X");
+    goto_xy(22, 7);
+    if (mode == kModePlain || mode == kModeMac) {
+        put_string(std::string(35, '=').c_str());
+    } else if (mode == kModeIbm || mode == kModeIbmColour) {
+        put_string(std::string(35, '\xCD').c_str());
+    }
+    put_string(screenStyle.attrNormal);
+    for (int i = 0; i <= kLastItem; ++i) {
+        goto_xy(kColumn, kFirstRow + i);
+        put_string(kItems[i]);
+    }
+    redrawLevel = kRedrawNone;
+}
+
+void move_to(int item) {
+    goto_xy(kColumn, kFirstRow + selection);
+    put_string(screenStyle.markerEmpty);
+    selection = item;
+}
+
+enum class Choice { kItem, kRedraw, kEditor, kDone };
+
+// Reads keys until one chooses an item, asks for a redraw, opens the editor or ends.
+Choice read_choice() {
+    for (;;) {
+        goto_xy(kColumn, kFirstRow + selection);
+        put_string(screenStyle.markerSelected);
+        int k = get_key();
+        switch (k) {
+            case '8':
+                if (selection > 0) move_to(selection - 1);
+                break;
+            case '2':
+                if (selection < kLastItem) move_to(selection + 1);
+                break;
+            case '7':
+                move_to(0);
+                break;
+            case '1':
+                move_to(kLastItem);
+                break;
+            case 13:
+            case ' ':
+                return Choice::kItem;
+            case '*':
+                redrawLevel = kRedrawAll;
+                return Choice::kRedraw;
+            case kKeyCtrlE: {
+                int16_t granted = request_editor();
+                if (granted == 1) return Choice::kEditor;
+                if (granted == -1) return Choice::kDone;
+                break;
+            }
+            case kKeyCarrierLost:
+            case kKeyIdle:
+            case kKeyTimeUp:
+                goto_xy(1, 22);
+                show_key_event(k);
+                return Choice::kDone;
+            case kKeyTimeWarning:
+                goto_xy(1, 22);
+                show_key_event(k);
+                goto_xy(1, 22);
+                clear_to_eol();
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+void game_menu() {
+    bool done = false;
+    while (!done) {
+        if (redrawLevel != kRedrawNone) draw_menu();
+        Choice choice = read_choice();
+        switch (choice) {
+            case Choice::kDone:
+                done = true;
+                break;
+            case Choice::kRedraw:
+                break;
+            case Choice::kEditor: {
+                const int marked = selection;
+                done = run_player_editor() != 0;
+                selection = marked;
+                redrawLevel = kRedrawMenu;
+                break;
+            }
+            case Choice::kItem:
+                if (selection <= 5) {
+                    done = play_game(selection + 1) != 0;
+                    redrawLevel = selection == 5 ? kRedrawAll : kRedrawMenu;
+                } else if (selection == 6) {
+                    done = pause_menu() != 0;
+                    redrawLevel = kRedrawMenu;
+                } else if (selection == 7) {
+                    done = graphics_menu() != 0;
+                    redrawLevel = kRedrawMenu;
+                } else {
+                    done = true;
+                }
+                break;
+        }
+    }
+}

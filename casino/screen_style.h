@@ -19,3 +19,5 @@ struct ScreenStyle {
 extern ScreenStyle screenStyle;
 
 int16_t load_screen_style(int mode);
+// Puts the CP437 rule back (the graphics menu does when it loads mode 2 or 3).
+void restore_line_drawing_rule();

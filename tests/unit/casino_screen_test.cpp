@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "casino/screen.h"
+#include "casino/screen_style.h"
+#include "data/player_record.h"
+#include "support/fake_host.h"
+#include "terminal/caller_info.h"
+
+namespace {
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        callerInfo.graphicsLevel = 2;
+        currentPlayer = PlayerRecord{};
+    }
+    void mode(int m) {
+        currentPlayer.graphicsMode = int16_t(m);
+        load_screen_style(m);
+    }
+    std::string& out() { return host->console_.written; }
+    fake::ScopedFakeHost host;
+};
+
+TEST_F(ScreenTest, StyleStringsByMode) {
+    mode(0);
+    EXPECT_STREQ(screenStyle.markerSelected, "\033[1m[x]\033[2D");
+    EXPECT_STREQ(screenStyle.fgColour[3], "\033[0m");
+    EXPECT_STREQ(screenStyle.fgColour[12], "\033[1m");
+    EXPECT_EQ(std::string(screenStyle.horizontalRule), std::string(78, '-'));
+    EXPECT_STREQ(screenStyle.bgColour[8], "");
+    mode(3);
+    EXPECT_STREQ(screenStyle.markerSelected, "\033[1m[\x04]\033[2D");
+    EXPECT_STREQ(screenStyle.markerEmpty, "\033[0m[ ]\033[2D");
+    EXPECT_STREQ(screenStyle.fgColour[9], "\033[1;34m");
+    EXPECT_STREQ(screenStyle.fgColour[15], "\033[1;37m");
+    EXPECT_STREQ(screenStyle.fgColour[4], "\033[0;31m");
+    EXPECT_STREQ(screenStyle.bgColour[1], "\033[0;30;44m");
+    EXPECT_STREQ(screenStyle.bgColour[8], "\033[1;37;40m");
+    EXPECT_STREQ(screenStyle.bgColour[16], "\033[30m");
+    EXPECT_STREQ(screenStyle.bgColour[20], "\033[31m");
+    // Loading mode 3 after mode 0 keeps the hyphens until the rule is put back.
+    EXPECT_EQ(std::string(screenStyle.horizontalRule), std::string(78, '-'));
+    restore_line_drawing_rule();
+    EXPECT_EQ(std::string(screenStyle.horizontalRule), std::string(78, '\xC4'));
+}
+
+TEST_F(ScreenTest, UnknownModeChangesNothing) {
+    mode(1);
+    load_screen_style(7);
+    EXPECT_STREQ(screenStyle.markerSelected, "\033[1m[x]\033[2D");
+}
+
+TEST_F(ScreenTest, HeaderColoursInMode3) {
+    mode(3);
+    draw_header(4);
+    EXPECT_EQ(out().rfind("\033[2J\033[0;31m\xC9", 0), 0u);
+    EXPECT_NE(out().find("\xBA" + std::string(22, ' ') + "\033[1;37mC A S I N O   de   T O L V A N E"
+                         "\033[0;31m" + std::string(23, ' ') + "\xBA\r\n"),
+              std::string::npos);
+    out().clear();
+    draw_header(6);
+    EXPECT_EQ(out().rfind("\033[2J\033[1;33m", 0), 0u);
+}
+
+TEST_F(ScreenTest, HeaderInPlainModeIs79Wide) {
+    mode(0);
+    draw_header(6);
+    const std::string rule(79, '=');
+    EXPECT_EQ(out(), "\033[2J\033[1m" + rule + "\r\n" + std::string(24, ' ') +
+                         "C A S I N O   de   T O L V A N E" + std::string(23, ' ') + "\r\n" +
+                         rule + "\r\n\r\n\033[0m");
+}
+
+TEST_F(ScreenTest, LineEventMessages) {
+    struct Case {
+        const char* token;
+        int code;
+        int16_t result;
+        const char* message;
+        int64_t pauseMs;
+    };
+    const Case cases[] = {
+        {"~NO_CARRIER", -1, -1, "Erreur - Pas de ligne, Fin de la Partie!!!\a", 4000},
+        {"~NOT_ACTIVE", -2, -1, "Erreur - Pas de ligne, Fin de la Partie!!!\a", 4000},
+        {"~TIME_WARNING", -3, 0, "ATTENTION - Il reste 5 minutes a la Partie!!!\a", 5000},
+        {"~TIMEOUT", -4, -1, "Desolee - Il ne vous reste plus de temps!!!\a", 4000},
+        {"~TIMEOUT ", 0, 0, "", 0},
+        {"~timeout", 0, 0, "", 0},
+    };
+    for (const Case& c : cases) {
+        for (int byCode = 0; byCode < 2; ++byCode) {
+            if (byCode == 1 && c.code == 0) continue;
+            out().clear();
+            int64_t start = host->clock_.ms;
+            int16_t r = byCode ? show_key_event(c.code) : show_line_event(c.token);
+            EXPECT_EQ(r, c.result) << c.token;
+            EXPECT_EQ(out().substr(0, 7), "\033[23;2H") << c.token;
+            EXPECT_EQ(out().substr(7, std::string(c.message).size()), c.message) << c.token;
+            EXPECT_NEAR(double(host->clock_.ms - start), double(c.pauseMs), 1000.0) << c.token;
+        }
+    }
+}
+
+TEST_F(ScreenTest, SplitWords) {
+    split_words("  n  oui");
+    EXPECT_STREQ(wordTable[0], "n");
+    EXPECT_STREQ(wordTable[1], "oui");
+    EXPECT_STREQ(wordTable[2], "");
+    split_words("Jean_Paul\tx\r\ny");
+    EXPECT_STREQ(wordTable[0], "Jean Paul");
+    EXPECT_STREQ(wordTable[1], "x");
+    EXPECT_STREQ(wordTable[2], "");
+    split_words(std::string(40, 'a').c_str());
+    EXPECT_EQ(std::string(wordTable[0]), std::string(31, 'a'));
+    EXPECT_EQ(std::string(wordTable[1]), std::string(9, 'a'));
+}
+
+TEST_F(ScreenTest, UpperCopiesAreTwoBuffers) {
+    char* a = upper_copy_a("Jean-luc e");
+    char* b = upper_copy_b("jean-LUC E");
+    EXPECT_STREQ(a, "JEAN-LUC E");
+    EXPECT_STREQ(a, b);
+    EXPECT_NE(a, b);
+}
+
+}  // namespace
