@@ -1,0 +1,158 @@
+#include "data/shared_file.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/dos_file.h"
+
+namespace {
+
+struct ModeInfo {
+    bool write;
+    bool truncate;
+    const char* streamText;
+};
+
+// Indexed by SharedMode. Every mode but read denies other writers.
+constexpr ModeInfo kModes[4] = {
+    {false, false, "r"},
+    {true, false, "r+"},
+    {true, false, "a+"},  // appending is the stream's job
+    {true, true, "w+"},
+};
+
+constexpr int kSharingAttempts = 3;
+
+}  // namespace
+
+SharedFile::SharedFile() = default;
+SharedFile::~SharedFile() = default;
+
+int16_t open_shared(SharedFile& file, int mode, int binary, int create) {
+    if (mode < kModeRead || mode > kModeRewrite) std::abort();
+    // A file reopened without being closed first: let its handle (and lock) go.
+    file.stream.reset();
+    file.handle = -1;
+
+    const ModeInfo& info = kModes[mode];
+    char modeText[4];
+    std::strcpy(modeText, info.streamText);
+    if (binary) std::strcat(modeText, "b");
+
+    // The name ends within its buffer whatever the caller left there.
+    const std::string path(file.path, strnlen(file.path, sizeof file.path));
+    bool sharing = true;
+    bool firstCreation = true;
+    bool creating = false;
+    file.state = -kSharingAttempts;
+    while (file.state < 0) {
+        platform::OpenRequest request;
+        request.write = info.write;
+        request.truncate = info.truncate;
+        request.create = creating;
+        request.denyWrite = sharing && mode != kModeRead;
+        platform::OpenError error;
+        platform::FileHandle handle = platform::open_handle(path.c_str(), request, error);
+        if (handle.valid()) {
+            int fd = handle.fd();
+            file.state = int16_t(mode + 1);
+            file.binary = int16_t(binary ? 1 : 0);
+            file.stream = platform::DosFile::attach(handle, modeText);
+            if (!file.stream) {
+                file.state = 0;
+                return -4;  // the handle closes as it goes out of scope
+            }
+            file.handle = int16_t(fd);
+            return 0;
+        }
+        switch (error) {
+            case platform::OpenError::kNotFound:
+                if (create && firstCreation) {
+                    creating = true;
+                    modeText[0] = 'w';
+                    firstCreation = false;
+                    --file.state;  // the creation is an extra attempt
+                    continue;
+                }
+                file.state = 0;
+                return -3;
+            case platform::OpenError::kDenied:
+                ++file.state;
+                continue;
+            case platform::OpenError::kExists:
+                file.state = 0;
+                return -1;
+            case platform::OpenError::kNoHandle:
+                file.state = 0;
+                return -2;
+            case platform::OpenError::kInvalid:
+                if (sharing) {
+                    sharing = false;  // a plain open, not counted as an attempt
+                    continue;
+                }
+                break;
+            default:
+                break;
+        }
+        // Nothing another attempt could change.
+        file.state = 0;
+        return -5;
+    }
+    file.state = 0;
+    return -5;
+}
+
+int16_t close_shared(SharedFile& file) {
+    file.stream.reset();
+    file.handle = -1;
+    file.state = 0;
+    return 0;
+}
+
+int16_t switch_shared_mode(SharedFile& file, int mode, int binary, int create) {
+    file.savedState = file.state;
+    file.savedBinary = file.binary;
+    if (file.state != 0) {
+        file.savedPosition = shared_tell(file);
+        close_shared(file);
+        create = 0;
+    }
+    return open_shared(file, mode, binary, create);
+}
+
+int16_t restore_shared_mode(SharedFile& file) {
+    close_shared(file);
+    // A file that was closed when it was switched is restored to closed.
+    if (file.savedState <= 0) return 0;
+    int16_t result = open_shared(file, file.savedState - 1, file.savedBinary, 0);
+    if (result == 0) shared_seek(file, file.savedPosition);
+    return result;
+}
+
+size_t shared_read(SharedFile& file, void* buffer, size_t count) {
+    return file.stream ? file.stream->read(buffer, count) : 0;
+}
+
+size_t shared_write(SharedFile& file, const void* buffer, size_t count) {
+    return file.stream ? file.stream->write(buffer, count) : 0;
+}
+
+bool shared_puts(SharedFile& file, const char* text) {
+    size_t length = std::strlen(text);
+    return shared_write(file, text, length) == length;
+}
+
+char* shared_gets(SharedFile& file, char* buffer, int size) {
+    return file.stream ? file.stream->gets(buffer, size) : nullptr;
+}
+
+int shared_getc(SharedFile& file) { return file.stream ? file.stream->getc() : -1; }
+
+bool shared_seek(SharedFile& file, int32_t offset) {
+    return file.stream && file.stream->seek(offset);
+}
+
+int32_t shared_tell(SharedFile& file) {
+    return file.stream ? int32_t(file.stream->tell()) : -1;
+}
