@@ -7,7 +7,7 @@ namespace {
 
 // Little-endian two's complement, whatever the machine's own order.
 class Writer {
-public:
+  public:
     explicit Writer(uint8_t* out) : out_(out) {}
     void u16(uint16_t v) {
         out_[at_++] = uint8_t(v);
@@ -22,13 +22,13 @@ public:
     }
     size_t at() const { return at_; }
 
-private:
+  private:
     uint8_t* out_;
     size_t at_ = 0;
 };
 
 class Reader {
-public:
+  public:
     explicit Reader(const uint8_t* in) : in_(in) {}
     int16_t s16() {
         uint16_t v = uint16_t(in_[at_] | in_[at_ + 1] << 8);
@@ -47,7 +47,7 @@ public:
     }
     size_t at() const { return at_; }
 
-private:
+  private:
     const uint8_t* in_;
     size_t at_ = 0;
 };

@@ -147,7 +147,9 @@ char* shared_gets(SharedFile& file, char* buffer, int size) {
     return file.stream ? file.stream->gets(buffer, size) : nullptr;
 }
 
-int shared_getc(SharedFile& file) { return file.stream ? file.stream->getc() : -1; }
+int shared_getc(SharedFile& file) {
+    return file.stream ? file.stream->getc() : -1;
+}
 
 bool shared_seek(SharedFile& file, int32_t offset) {
     return file.stream && file.stream->seek(offset);

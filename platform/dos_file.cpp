@@ -262,8 +262,8 @@ size_t DosFile::write(const void* buffer, size_t count) {
     bufferLength_ = 0;
     size_t written = 0;
     while (written < length) {
-        ssize_t n = ::pwrite(handle_.fd(), bytes + written, length - written,
-                             position_ + int64_t(written));
+        ssize_t n =
+            ::pwrite(handle_.fd(), bytes + written, length - written, position_ + int64_t(written));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         written += size_t(n);

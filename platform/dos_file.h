@@ -20,12 +20,12 @@ namespace platform {
 // Why an open failed, in the terms of the DOS services.
 enum class OpenError {
     kNone,
-    kExists,     // the file already exists (exclusive creation)
-    kNoHandle,   // too many open files
-    kNotFound,   // no such file or directory
-    kDenied,     // access denied or sharing violation
-    kInvalid,    // invalid argument (sharing modes not accepted)
-    kOther,      // any other reason: not worth retrying
+    kExists,    // the file already exists (exclusive creation)
+    kNoHandle,  // too many open files
+    kNotFound,  // no such file or directory
+    kDenied,    // access denied or sharing violation
+    kInvalid,   // invalid argument (sharing modes not accepted)
+    kOther,     // any other reason: not worth retrying
 };
 
 struct OpenRequest {
@@ -42,7 +42,7 @@ std::string resolve_dos_path(const char* dosPath);
 
 // An open handle: the descriptor and, for a deny-write open, its lock.
 class FileHandle {
-public:
+  public:
     FileHandle() = default;
     explicit FileHandle(int fd) : fd_(fd) {}
     ~FileHandle();
@@ -55,7 +55,7 @@ public:
     bool valid() const { return fd_ >= 0; }
     int release();
 
-private:
+  private:
     int fd_ = -1;
 };
 
@@ -70,7 +70,7 @@ FileHandle open_handle(const char* dosPath, const OpenRequest& request, OpenErro
 // Positions are byte offsets in the file. A write leaves the stream as one positioned
 // write of all its bytes, so a record written whole is never left half written.
 class DosFile {
-public:
+  public:
     // Null when the mode text is not one of the above; the handle is then left to the
     // caller, still open.
     static std::unique_ptr<DosFile> attach(FileHandle& handle, const char* modeText);
@@ -95,7 +95,7 @@ public:
     bool seek(int64_t offset);
     int64_t tell() const { return position_; }
 
-private:
+  private:
     DosFile(FileHandle&& handle, const char* modeText);
     // Fills the read buffer at position_; false at the end of the file or on an error.
     bool fill();
