@@ -1,0 +1,311 @@
+"""Runs the built programs as a caller and a sysop would, and reads their screens.
+
+A Casino is a temporary casino directory. A Session starts `mirabet` (or any program) in it:
+
+- local play: the program's terminal is a pseudo-terminal; `screen` is the sysop's screen.
+- a remote caller (`remote=True`): the caller's line is the program's standard input and
+  output (MIRABET_COM<n>=stdio, the default), drawn on `caller` as an ANSI-BBS terminal draws
+  CP437; the sysop's console is a second pseudo-terminal named by MIRABET_CONSOLE, drawn on
+  `screen` (`console=False` leaves it out).
+
+Screens are pyte screens of 80 x 25; positions are (column, row) from 0. Long pauses are made
+short with libfaketime (`speed=60`, optionally with `start="2026-12-22 23:59:00"`).
+"""
+
+import fcntl
+import os
+import pty
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import tempfile
+import termios
+import time
+
+import pyte
+
+BUILD = os.environ.get("MIRA_BUILD", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
+MIRABET = os.path.join(BUILD, "mirabet")
+MIRAINIT = os.path.join(BUILD, "mirainit")
+TOOLS = os.path.join(BUILD, "tests")
+COLS, ROWS = 80, 25
+
+
+def crlf(text):
+    """Text with DOS line ends, as the casino's text files are stored."""
+    return text.replace("\r\n", "\n").replace("\n", "\r\n")
+
+
+class Casino:
+    """A temporary casino directory, with fresh data files from mirainit unless told not to."""
+
+    def __init__(self, init=True, files=None):
+        self.path = tempfile.mkdtemp(prefix="mirabet-test-")
+        if init:
+            subprocess.run([MIRAINIT], cwd=self.path, check=True, stdout=subprocess.DEVNULL,
+                           env=dict(os.environ, FAKETIME="+0 x100", **faketime_env()))
+        for name, content in (files or {}).items():
+            self.write(name, content)
+
+    def file(self, name):
+        return os.path.join(self.path, name)
+
+    def write(self, name, content):
+        if isinstance(content, str):
+            content = content.encode("latin-1")
+        os.makedirs(os.path.dirname(self.file(name)) or self.path, exist_ok=True)
+        with open(self.file(name), "wb") as f:
+            f.write(content)
+
+    def read(self, name):
+        with open(self.file(name), "rb") as f:
+            return f.read()
+
+    def exists(self, name):
+        return os.path.exists(self.file(name))
+
+    def remove(self):
+        shutil.rmtree(self.path, ignore_errors=True)
+
+
+def faketime_env():
+    """Environment that loads libfaketime without the faketime wrapper (FAKETIME is set by the
+    caller)."""
+    for lib in ("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1"):
+        if os.path.exists(lib):
+            return {"LD_PRELOAD": lib, "DONT_FAKE_MONOTONIC": "1"}
+    raise RuntimeError("libfaketime is not installed (Debian package faketime)")
+
+
+class AnsiBbsScreen(pyte.Screen):
+    """An ANSI-BBS terminal: erasing the display also homes the cursor."""
+
+    def erase_in_display(self, how=0, *args, **kwargs):
+        super().erase_in_display(how, *args, **kwargs)
+        if how == 2:
+            self.cursor_position()
+
+
+def _make_pty():
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+    return master, slave
+
+
+class _Side:
+    """One screen fed from one descriptor."""
+
+    def __init__(self, fd, cp437):
+        self.fd = fd
+        self.screen = AnsiBbsScreen(COLS, ROWS) if cp437 else pyte.Screen(COLS, ROWS)
+        self.stream = pyte.ByteStream(self.screen)
+        if cp437:
+            self.stream.feed(b"\x1b%@\x1b(U")  # UTF-8 off, CP437 glyphs
+        self.raw = bytearray()
+        self.closed = False
+
+    def pump(self, timeout):
+        if self.closed:
+            return False
+        ready, _, _ = select.select([self.fd], [], [], timeout)
+        if not ready:
+            return False
+        try:
+            data = os.read(self.fd, 65536)
+        except OSError:
+            data = b""
+        if not data:
+            self.closed = True
+            return False
+        self.raw += data
+        self.stream.feed(data)
+        return True
+
+    def row(self, r):
+        return "".join(self.screen.buffer[r][c].data for c in range(COLS))
+
+    def text(self):
+        return "\n".join(self.row(r) for r in range(ROWS))
+
+
+class Session:
+    def __init__(self, casino, args=(), remote=False, console=True, speed=None, start=None,
+                 env=None, program=None, com=1):
+        self.casino = casino
+        self.remote = remote
+        environment = dict(os.environ)
+        environment.update({"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "TERM": "xterm"})
+        environment.pop("MIRABET_CONSOLE", None)
+        if speed or start:
+            spec = ("@" + start if start else "+0") + (" x%s" % speed if speed else "")
+            environment.update(faketime_env())
+            environment["FAKETIME"] = spec
+        environment.update(env or {})
+        argv = [program or MIRABET] + list(args)
+        self.sides = []
+        self.screen_side = None
+        self.caller_side = None
+        if not remote:
+            master, slave = _make_pty()
+            self.proc = subprocess.Popen(argv, cwd=casino.path, stdin=slave, stdout=slave,
+                                         stderr=subprocess.PIPE, env=environment,
+                                         start_new_session=True)
+            os.close(slave)
+            self.screen_side = _Side(master, cp437=False)
+            self.key_fd = master
+            self.sides = [self.screen_side]
+        else:
+            environment.setdefault("MIRABET_COM%d" % com, "stdio")
+            if console:
+                cmaster, cslave = _make_pty()
+                environment["MIRABET_CONSOLE"] = os.ttyname(cslave)
+            # The caller's line: a socket pair gives one descriptor for both directions.
+            import socket
+            ours, theirs = socket.socketpair()
+            self._sock = ours
+            self.proc = subprocess.Popen(argv, cwd=casino.path, stdin=theirs.fileno(),
+                                         stdout=theirs.fileno(), stderr=subprocess.PIPE,
+                                         env=environment, start_new_session=True)
+            theirs.close()
+            self.caller_side = _Side(ours.fileno(), cp437=True)
+            self.line_fd = ours.fileno()
+            self.sides = [self.caller_side]
+            if console:
+                self._console_slave = cslave
+                self.screen_side = _Side(cmaster, cp437=False)
+                self.key_fd = cmaster
+                self.sides.append(self.screen_side)
+
+    # Screens -----------------------------------------------------------------------------
+    @property
+    def screen(self):
+        """The sysop's local screen (pyte)."""
+        return self.screen_side.screen
+
+    @property
+    def caller(self):
+        """The remote caller's screen (pyte)."""
+        return self.caller_side.screen
+
+    def _side(self, who):
+        if who == "caller":
+            return self.caller_side
+        if who == "local":
+            return self.screen_side
+        return self.caller_side if self.remote else self.screen_side
+
+    def row(self, r, who=None):
+        return self._side(who).row(r)
+
+    def text_at(self, col, row, length, who=None):
+        return self.row(row, who)[col:col + length]
+
+    def cell(self, col, row, who=None):
+        return self._side(who).screen.buffer[row][col]
+
+    def text(self, who=None):
+        return self._side(who).text()
+
+    def raw(self, who=None):
+        return bytes(self._side(who).raw)
+
+    def pump(self, seconds=0.1):
+        end = time.time() + seconds
+        while True:
+            left = end - time.time()
+            got = False
+            for side in self.sides:
+                got = side.pump(max(0, min(left, 0.02))) or got
+            if left <= 0 and not got:
+                return
+
+    def wait_for(self, text, timeout=15, who=None):
+        """Pumps output until `text` is on the screen; returns its (column, row)."""
+        side = self._side(who)
+        end = time.time() + timeout
+        while True:
+            for r in range(ROWS):
+                c = side.row(r).find(text)
+                if c >= 0:
+                    return c, r
+            if time.time() > end:
+                raise AssertionError("%r not on screen after %ss:\n%s" % (text, timeout,
+                                                                            side.text()))
+            for s in self.sides:
+                s.pump(0.02)
+            if self.proc.poll() is not None and all(s.closed or not s.pump(0.05)
+                                                   for s in self.sides):
+                for r in range(ROWS):
+                    if text in side.row(r):
+                        return side.row(r).find(text), r
+                raise AssertionError("program ended (%s) before %r showed:\n%s\nstderr: %s" % (
+                    self.proc.returncode, text, side.text(), self.stderr()))
+
+    def wait_raw(self, data, timeout=15, who=None):
+        side = self._side(who)
+        end = time.time() + timeout
+        while data not in side.raw:
+            if time.time() > end:
+                raise AssertionError("%r not received; got tail %r" % (data, bytes(side.raw[-300:])))
+            self.pump(0.05)
+
+    # Keys --------------------------------------------------------------------------------
+    def type(self, text, local=None, pause=0.05):
+        """Types `text`: on the line for a remote session, at the console otherwise (or
+        local=True for the sysop's keyboard in a remote session)."""
+        data = text.encode("latin-1") if isinstance(text, str) else text
+        fd = self.key_fd if (local or not self.remote) else self.line_fd
+        for b in data:
+            os.write(fd, bytes([b]))
+            self.pump(pause)
+
+    def enter(self, text="", **kw):
+        self.type(text + "\r", **kw)
+
+    def hang_up(self):
+        """The caller hangs up: the line closes."""
+        import socket
+        self._sock.shutdown(socket.SHUT_RDWR)
+
+    # End ---------------------------------------------------------------------------------
+    def wait_exit(self, timeout=30):
+        end = time.time() + timeout
+        while self.proc.poll() is None:
+            if time.time() > end:
+                self.kill()
+                raise AssertionError("program still running after %ss:\n%s" % (timeout, self.text()))
+            self.pump(0.05)
+        self.pump(0.2)
+        return self.proc.returncode
+
+    def stderr(self):
+        if self.proc.poll() is None:
+            return ""
+        try:
+            return self.proc.stderr.read().decode("latin-1", "replace")
+        except Exception:
+            return ""
+
+    def kill(self):
+        if self.proc.poll() is None:
+            try:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+            except OSError:
+                pass
+            self.proc.wait()
+
+    def close(self):
+        self.kill()
+        for side in self.sides:
+            try:
+                os.close(side.fd)
+            except OSError:
+                pass
+        if getattr(self, "_console_slave", None) is not None:
+            try:
+                os.close(self._console_slave)
+            except OSError:
+                pass
