@@ -309,3 +309,55 @@ class Session:
                 os.close(self._console_slave)
             except OSError:
                 pass
+
+
+def player_record(number, name, nickname="", date="Jan 01 1900", seconds=0, visits=0, mode=3,
+                  money=10000, broke=0, pause=1, spare_word=1, unused=b"\0\0\0\0"):
+    """The 136 bytes of one player record."""
+    def text(value, size):
+        raw = value.encode("latin-1")[:size - 1]
+        return raw + b"\0" * (size - len(raw))
+    padded = name.encode("latin-1")[:31].ljust(31, b" ") + b"\0"
+    record = (struct.pack("<h", number) + padded + text(nickname, 32) + text(date, 12) +
+              unused + struct.pack("<ihhihhh", seconds, visits, mode, money, broke, pause,
+                                   spare_word) + b"\0" * 36)
+    assert len(record) == 136
+    return record
+
+
+def parse_player(raw):
+    """A dict of the fields of one 136-byte record."""
+    number, = struct.unpack_from("<h", raw, 0)
+    seconds, visits, mode, money, broke, pause, spare = struct.unpack_from("<ihhihhh", raw, 82)
+    return {
+        "recordNumber": number,
+        "name": raw[2:34].split(b"\0")[0].decode("latin-1"),
+        "nickname": raw[34:66].split(b"\0")[0].decode("latin-1"),
+        "lastPlayDate": raw[66:78].split(b"\0")[0].decode("latin-1"),
+        "unused": raw[78:82],
+        "secondsToday": seconds, "visitsToday": visits, "graphicsMode": mode, "money": money,
+        "brokeFlag": broke, "pauseIndex": pause, "spareWord": spare,
+    }
+
+
+def players(casino):
+    raw = casino.read("CSPLAYER.DAT")
+    return [parse_player(raw[i:i + 136]) for i in range(0, len(raw) - 135, 136)]
+
+
+def today_stamp():
+    return time.strftime("%b %d %Y")
+
+
+def returning_casino(name="JOUEUR", mode=3, money=10000, extra=()):
+    """A casino with maintenance already done today and one returning player, no title
+    screens: local play reaches the menu after the name."""
+    casino = Casino(init=False)
+    casino.write("CSINFO.DAT", today_stamp().encode() + b"\0")
+    records = player_record(1, name, nickname=name.title(), date=today_stamp(), mode=mode,
+                            money=money)
+    for i, rec in enumerate(extra):
+        records += rec
+    casino.write("CSPLAYER.DAT", records)
+    casino.write("MIRABET.CFG", crlf("Test BBS\nMIRABET.DOC\nBULLET\nSYSOP\nsecret\n"))
+    return casino
