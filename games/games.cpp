@@ -1,4 +1,24 @@
-// Interim: replaced by the game dispatch.
+// The dispatch from the game menu to the six games.
 #include "games/games.h"
 
-int16_t play_game(int) { return 0; }
+#include "data/error_log.h"
+#include "terminal/output.h"
+#include "terminal/time_routines.h"
+
+int16_t play_game(int n) {
+    switch (n) {
+        case 0:
+            log_error(1, "Erreur - Mauvais chois de jeu.\a");
+            wait_seconds(4);
+            goto_xy(1, 22);
+            clear_to_eol();
+            return 0;
+        case 1: return play_high_low();
+        case 2: return play_baccarat();
+        case 3: return play_draw_poker();
+        case 4: return play_keno();
+        case 5: return play_blackjack();
+        case 6: return play_horse_race();
+        default: return 0;
+    }
+}

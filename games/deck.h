@@ -1,0 +1,38 @@
+// The 52-card deck shared by the card games, its shuffle, and the drawing of one card.
+#pragma once
+
+#include <cstdint>
+
+struct Card {
+    int8_t suit;  // 0 hearts, 1 diamonds, 2 clubs, 3 spades
+    int8_t rank;  // 0 ace, 1-8 two to nine, 9 ten, 10 jack, 11 queen, 12 king
+};
+
+enum Suit : int8_t { kHearts = 0, kDiamonds = 1, kClubs = 2, kSpades = 3 };
+enum Rank : int8_t { kAce = 0, kTen = 9, kJack = 10, kQueen = 11, kKing = 12 };
+
+constexpr int kDeckSize = 52;
+
+// The games deal from position 0 upward with their own next-position counter.
+extern Card deck[kDeckSize];
+
+// Sorted order: position 13 x suit + rank (hearts ace to king, diamonds, clubs, spades).
+int16_t reset_deck();
+// Shows "Je Brasse..." on the message line and permutes the deck as it stands.
+int16_t shuffle_deck();
+// The permutation of shuffle_deck without the message: 5000 exchanges of two positions,
+// each drawn from the random generator until its low 6 bits are 51 or less.
+void permute_deck();
+
+// A card 5 columns by 4 rows with its top left at (column, row), in the player's mode.
+int16_t draw_card_back(int column, int row);
+int16_t draw_card_face(int position, int column, int row);
+
+// What draw_card_face prints for `card` in graphics mode `mode`: the colour string sent
+// first, the four rows, and the colour string that ends the card.
+struct CardPicture {
+    const char* colour;
+    char rows[4][8];
+    const char* end;
+};
+CardPicture card_picture(Card card, int mode);

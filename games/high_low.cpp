@@ -1,0 +1,110 @@
+// High/Low.
+#include "games/high_low.h"
+
+#include "casino/screen_style.h"
+#include "data/player_record.h"
+#include "games/deck.h"
+#include "games/game_common.h"
+#include "games/games.h"
+#include "terminal/output.h"
+
+namespace {
+
+const ScreenLine kLines[] = {
+    {4, 8, kFrameTop,
+     "\033[1m+----------------+    D U R O Z A D   A R U R E R    +----------------+"},
+    {4, 9, kFrameMiddle,
+     "\033[1m|                |    ===========================    |                |"},
+    {4, 10, kFrameMiddle,
+     "\033[1m|   HIGH / LOW   |                                   |   HIGH / LOW   |"},
+    {4, 11, kFrameMiddle,
+     "\033[1m|   ----------   |    \033[0m    %%%%%  %%%%%  %%%%%        \033[1m|   ----------   |"},
+    {4, 12, kFrameMiddle,
+     "\033[1m|\033[0m [ ] Mise Basse \033[1m|    \033[0m    %%%%%  %%%%%  %%%%%        "
+     "\033[1m|                |"},
+    {4, 13, kFrameMiddle,
+     "\033[1m|\033[0m [ ] Mise Haute \033[1m|    \033[0m    %%%%%  %%%%%  %%%%%        "
+     "\033[1m|\033[0m   La Maison    \033[1m|"},
+    {4, 14, kFrameMiddle,
+     "\033[1m|\033[0m [ ] Sortie     \033[1m|    \033[0m    %%%%%  %%%%%  %%%%%        "
+     "\033[1m|\033[0m Gagne sur le 7 \033[1m|"},
+    {4, 15, kFrameMiddle,
+     "\033[1m|                |                                   |                |"},
+    {4, 16, kFrameBottom,
+     "\033[1m+----------------+    \033[0m     [ ]    [ ]    [ ]         \033[1m+----------------+"},
+};
+
+// Bet menu: "Mise Basse", "Mise Haute", "Sortie".
+const MarkerPlace kBetPlaces[] = {{6, 12}, {6, 13}, {6, 14}};
+constexpr int16_t kSortie = 2;
+const MarkerPlace kCardPlaces[] = {{31, 16}, {38, 16}, {45, 16}};
+constexpr int kCardRow = 11;
+constexpr int kFirstCardColumn = 30;
+constexpr int kCardSpacing = 7;
+
+}  // namespace
+
+const GameScreen kHighLowScreen{
+    kLines,
+    int16_t(sizeof kLines / sizeof kLines[0]),
+    "HIGH / LOW",
+    {"\033[1;36m", "\033[0;37m", "\033[1;37m", "\033[1;36m", "\033[1;37m"},
+    3,
+    11,
+    11,
+    "Mise limite de : $5000",
+    57,
+};
+
+Settlement settle_high_low(int16_t bet, int rank, int32_t amount) {
+    // Ace to six is low, eight to king high; the seven loses both bets.
+    bool wins = bet == kBetLow ? rank <= 5 : rank >= 7;
+    if (wins) return {amount, "Felicitation, Vous gagner!"};
+    return {-amount, "Desolee, Vous perder."};
+}
+
+int16_t play_high_low() {
+    reset_deck();
+    int16_t betChoice = 0;
+    int16_t cardChoice = 0;  // kept from one turn to the next
+    int32_t defaultBet = 25;
+    bool redraw = true;
+    for (;;) {
+        if (redraw) {
+            draw_screen_table(kHighLowScreen);
+            redraw = false;
+        }
+        show_money_line();
+        int16_t r = run_option_menu(kBetPlaces, 3, &betChoice);
+        if (r == kMarkerEnded) return kGameEnded;
+        if (r == kMarkerRedraw) {
+            clear_game_screen(kHighLowScreen);
+            redraw = true;
+            continue;
+        }
+        if (betChoice == kSortie) return kGameBack;
+
+        int32_t bet = 0;
+        int16_t b = ask_bet(bet_rules(1), &defaultBet, &bet);
+        if (b == kBetEnded) return kGameEnded;
+        if (b == kBetRefused) continue;
+
+        shuffle_deck();
+        for (int i = 0; i < 3; ++i) draw_card_back(kFirstCardColumn + kCardSpacing * i, kCardRow);
+        for (;;) {
+            r = run_choice_row(kCardPlaces, 3, &cardChoice, kConfirmNothing, true);
+            if (r == kMarkerEnded) return kGameEnded;
+            if (r == kMarkerChosen) break;
+            // ESC: leaving the casino from the table, once confirmed, ends the visit.
+            if (ask_yes_no("Etes-vous sur de quitter (O/[N]): ") != 0) return kGameEnded;
+        }
+        // The bet column is blanked on the row of the card's index.
+        goto_xy(kBetPlaces[0].column, kBetPlaces[0].row + cardChoice);
+        put_string(screenStyle.markerEmpty);
+        // Whichever card is picked, the first card of the shuffled deck is turned.
+        draw_card_face(0, kFirstCardColumn + kCardSpacing * cardChoice, kCardRow);
+        Settlement s = settle_high_low(betChoice, deck[0].rank, bet);
+        show_message(s.message);
+        currentPlayer.money += s.change;
+    }
+}
