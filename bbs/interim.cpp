@@ -1,1 +1,0 @@
-// Interim: replaced by the drop-file readers.

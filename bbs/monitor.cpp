@@ -1,0 +1,114 @@
+#include "bbs/monitor.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bbs/drop_fields.h"
+#include "bbs/monitor_fields.h"
+#include "data/shared_file.h"
+#include "terminal/caller_info.h"
+#include "terminal/output.h"
+#include "terminal/time_routines.h"
+
+int16_t monitorPresent = 0;
+int16_t monitorNamesRecord = -1;
+char monitorNamesDirectory[40] = {};
+int32_t monitorTimeEnd = 0;
+
+namespace {
+
+constexpr const char* kMonitorProgram = "MONITOR1.EXE";
+
+// The supervisor's program in the current directory, found in any case like DOS would.
+std::string find_monitor_program() {
+    if (access(kMonitorProgram, F_OK) == 0) return std::string("./") + kMonitorProgram;
+    std::string found;
+    if (DIR* dir = opendir(".")) {
+        while (const dirent* entry = readdir(dir)) {
+            if (strcasecmp(entry->d_name, kMonitorProgram) == 0) {
+                found = std::string("./") + entry->d_name;
+                break;
+            }
+        }
+        closedir(dir);
+    }
+    return found.empty() ? std::string("./") + kMonitorProgram : found;
+}
+
+}  // namespace
+
+int16_t read_monitor_timeoff(int node) {
+    SharedFile file;
+    std::snprintf(file.path, sizeof file.path, "timeoff%d.dor", node);
+    if (open_shared(file, kModeRead, 0, 0) != 0) {
+        monitorPresent = 0;
+        return 0;
+    }
+    DropLines lines(kTimeoffLines, kTimeoffLineChars);
+    int ch;
+    while ((ch = shared_getc(file)) != -1 && lines.add(ch)) {
+    }
+    lines.end();
+    close_shared(file);
+
+    MonitorTimeoff timeoff;
+    take_timeoff(lines, timeoff);
+    monitorPresent = 1;
+    monitorNamesRecord = timeoff.namesRecord;
+    std::memcpy(monitorNamesDirectory, timeoff.namesDirectory, sizeof monitorNamesDirectory);
+    monitorTimeEnd = timeoff.timeEnd;
+
+    callerInfo.timeEntered = seconds_now();
+    callerInfo.timeToLeave = timeoff.timeEnd < callerInfo.timeEntered
+                                 ? saturate32(static_cast<int64_t>(timeoff.timeEnd) + 86400)
+                                 : timeoff.timeEnd;
+    callerInfo.lineFeedNulls = timeoff.lineFeedNulls;
+    callerInfo.graphicsLevel = timeoff.graphicsLevel;
+    return 1;
+}
+
+int16_t read_monitor_name(char* callerName, int record) {
+    if (monitorPresent == 0) return 2;
+    SharedFile file;
+    if (!names_dor_path(monitorNamesDirectory, file.path, sizeof file.path)) return 1;
+    if (open_shared(file, kModeRead, 1, 0) != 0) return 1;
+    uint8_t data[kNamesRecordSize];
+    const int32_t offset = names_record_offset(record);
+    const bool ok = offset >= 0 && shared_seek(file, offset) &&
+                    shared_read(file, data, sizeof data) == sizeof data;
+    close_shared(file);
+    if (!ok) return 1;
+    raw_caller_name(callerName, data);
+    return 0;
+}
+
+int16_t write_monitor_points(int node, int32_t points) {
+    if (monitorPresent == 0) return 0;
+    SharedFile file;
+    std::snprintf(file.path, sizeof file.path, "points%d.dor", node);
+    if (open_shared(file, kModeRewrite, 0, 1) != 0) return 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%lu\n", static_cast<unsigned long>(seconds_now()));
+    shared_puts(file, text);
+    std::snprintf(text, sizeof text, "%u\n", static_cast<unsigned>(points));
+    shared_puts(file, text);
+    close_shared(file);
+    return 0;
+}
+
+int16_t start_monitor(int node) {
+    if (monitorPresent == 0) return 0;
+    const std::string program = find_monitor_program();
+    char nodeText[16];
+    std::snprintf(nodeText, sizeof nodeText, "%d", node);
+    char name[] = "MONITOR1.EXE";
+    char* const argv[] = {name, nodeText, nullptr};
+    flush_output();
+    execv(program.c_str(), argv);
+    return -1;
+}
