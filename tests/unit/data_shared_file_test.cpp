@@ -8,18 +8,16 @@
 #include <string>
 
 #include "data/shared_file.h"
-#include "data_temp_dir.h"
+#include "data_support.h"
 #include "platform/dos_file.h"
 
 namespace fs = std::filesystem;
+using testdir::OtherNode;
 using testdir::read_all;
+using testdir::set_path;
 using testdir::write_all;
 
 namespace {
-
-void set_path(SharedFile& file, const std::string& path) {
-    std::snprintf(file.path, sizeof file.path, "%s", path.c_str());
-}
 
 std::string mode_text(const SharedFile& file) {
     return file.stream ? file.stream->mode_text() : "";
@@ -28,45 +26,6 @@ std::string mode_text(const SharedFile& file) {
 class SharedFileTest : public ::testing::Test {
   protected:
     testdir::ScopedCasinoDir dir;
-};
-
-// A second process that opens a file in a given mode and holds it until released.
-class OtherNode {
-  public:
-    OtherNode(const char* path, int mode) {
-        if (::pipe(toChild_) != 0 || ::pipe(fromChild_) != 0) std::abort();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            SharedFile file;
-            set_path(file, path);
-            char answer = open_shared(file, mode, 1, 0) == 0 ? 'y' : 'n';
-            if (::write(fromChild_[1], &answer, 1) != 1) ::_exit(2);
-            char go;
-            if (::read(toChild_[0], &go, 1) < 0) ::_exit(2);
-            close_shared(file);
-            ::_exit(0);
-        }
-        char answer = 'n';
-        if (::read(fromChild_[0], &answer, 1) != 1) answer = 'n';
-        holds_ = answer == 'y';
-    }
-    ~OtherNode() { release(); }
-    bool holds() const { return holds_; }
-    void release() {
-        if (pid_ <= 0) return;
-        char go = 'x';
-        if (::write(toChild_[1], &go, 1) != 1) std::abort();
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        for (int fd : {toChild_[0], toChild_[1], fromChild_[0], fromChild_[1]}) ::close(fd);
-    }
-
-  private:
-    pid_t pid_ = -1;
-    int toChild_[2] = {-1, -1};
-    int fromChild_[2] = {-1, -1};
-    bool holds_ = false;
 };
 
 TEST_F(SharedFileTest, ModesOfAnExistingFile) {

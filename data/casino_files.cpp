@@ -1,0 +1,204 @@
+#include "data/casino_files.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "data/casino_config.h"
+#include "data/error_log.h"
+#include "platform/host.h"
+
+SharedFile infoFile;
+SharedFile playerFile;
+CasinoInfo casinoInfo;
+PlayerRecord editedPlayer;
+int16_t editedRecord = 0;
+void (*fatalExitHandler)() = nullptr;
+
+namespace {
+
+bool infoOpen = false;
+bool playerOpen = false;
+
+// The messages of the data files. Those with a record number take it before the tag.
+struct Message {
+    int code;
+    bool withRecord;
+    const char* text;
+};
+
+constexpr Message kMessages[] = {
+    {108, false, "Erreur (108) - Peut pas ouvrir le fichier d'information. [%s]"},
+    {109, false, "Erreur (109) - Peut pas lire le fichier d'information. [%s]"},
+    {110, false, "Erreur (110) - Peut pas ouvrir le fichier des joueurs. [%s]"},
+    {111, false, "Erreur (111) - Peut pas acceder au fichier des joueurs. [%s]"},
+    {112, true, "Erreur (112) - Peut pas trouver le record %d des joueurs. [%s]"},
+    {113, false, "Erreur (113) - Peut pas ecrire dans le fichier joueur. [%s]"},
+    {116, false, "Erreur (116) - Peut pas acceder a l'information general. [%s]"},
+    {117, false, "Erreur (117) - Peut pas trouver l'information general du record. [%s]"},
+    {118, false, "Erreur (118) - Peut pas lire l'information general du record. [%s]"},
+    {119, false, "Erreur (119) - Peut pas trouver l'information generaldu record. [%s]"},
+    {120, false, "Erreur (120) - Peut pas ecrire l'information general du record. [%s]"},
+    {121, true, "Erreur (121) - Peut pas trouver le record %d des joueurs. [%s]"},
+    {122, true, "Erreur (122) - Peut pas lire le record %d des joueurs. [%s]"},
+    {128, true, "Erreur (128) - Peut pas trouver le record %d des joueurs. [%s]"},
+    {129, true, "Erreur (129) - Peut pas lire le record %d des joueurs. [%s]"},
+    {130, false, "Erreur (130) - Peut pas acceder au fichier des joueurs. [%s]"},
+    {133, true, "Erreur (133) - Peut pas trouver le record %d des joueurs. [%s]"},
+    {134, true, "Erreur (134) - Peut pas ecrire le record %d des joueurs. [%s]"},
+};
+
+void report(int code, int show, const char* tag, int record = 0) {
+    for (const Message& m : kMessages) {
+        if (m.code != code) continue;
+        char text[80];
+        if (m.withRecord) {
+            std::snprintf(text, sizeof text, m.text, record, tag);
+        } else {
+            std::snprintf(text, sizeof text, m.text, tag);
+        }
+        log_error(show, text);
+        return;
+    }
+    std::abort();  // every code raised here is in the table
+}
+
+[[noreturn]] void fatal(int code, const char* tag, int record = 0) {
+    report(code, 1, tag, record);
+    data_fatal_exit();
+}
+
+// Record n lies at (n - 1) x 136; a number outside 1-32767 has no place in the file.
+bool seek_record(SharedFile& file, int n) {
+    if (n < 1 || n > 32767) return false;
+    return shared_seek(file, int32_t(n - 1) * kPlayerRecordSize);
+}
+
+bool read_record(SharedFile& file, PlayerRecord& into) {
+    uint8_t bytes[kPlayerRecordSize];
+    if (shared_read(file, bytes, sizeof bytes) != sizeof bytes) return false;
+    into = decode_player(bytes);
+    return true;
+}
+
+// One write of the whole record, so a record is never left half written.
+bool write_record(SharedFile& file, const PlayerRecord& record) {
+    uint8_t bytes[kPlayerRecordSize];
+    encode_player(record, bytes);
+    return shared_write(file, bytes, sizeof bytes) == sizeof bytes;
+}
+
+bool read_info() {
+    uint8_t bytes[kCasinoInfoSize];
+    if (shared_read(infoFile, bytes, sizeof bytes) != sizeof bytes) return false;
+    std::memcpy(casinoInfo.lastMaintenanceDate, bytes, sizeof bytes);
+    casinoInfo.lastMaintenanceDate[kCasinoInfoSize - 1] = '\0';
+    return true;
+}
+
+}  // namespace
+
+void data_fatal_exit() {
+    if (fatalExitHandler) fatalExitHandler();
+    platform::exit_program(0);
+}
+
+int16_t open_casino_files(const char* tag) {
+    read_casino_config(tag);
+    std::snprintf(infoFile.path, sizeof infoFile.path, "CSINFO.DAT");
+    if (open_shared(infoFile, kModeRead, 1, 0) != 0) fatal(108, tag);
+    infoOpen = true;
+    if (!read_info()) fatal(109, tag);
+    std::snprintf(playerFile.path, sizeof playerFile.path, "CSPLAYER.DAT");
+    if (open_shared(playerFile, kModeRead, 1, 0) != 0) fatal(110, tag);
+    playerOpen = true;
+    return 0;
+}
+
+int16_t close_casino_files(int save, const char* tag) {
+    if (infoOpen) {
+        close_shared(infoFile);
+        infoOpen = false;
+    }
+    if (!playerOpen) return 0;
+    if (save == 1 && currentRecord != 0) {
+        if (switch_shared_mode(playerFile, kModeUpdate, 1, 0) != 0) {
+            report(111, 0, tag);
+        } else if (!seek_record(playerFile, currentRecord)) {
+            report(112, 0, tag, currentRecord);
+        } else if (!write_record(playerFile, currentPlayer)) {
+            report(113, 0, tag);
+        }
+        restore_shared_mode(playerFile);
+    }
+    close_shared(playerFile);
+    playerOpen = false;
+    return 0;
+}
+
+int16_t lock_casino_info(const char* tag) {
+    if (switch_shared_mode(infoFile, kModeUpdate, 1, 0) != 0) fatal(116, tag);
+    if (!shared_seek(infoFile, 0)) fatal(117, tag);
+    if (!read_info()) fatal(118, tag);
+    return 0;
+}
+
+int16_t write_casino_info(const char* tag) {
+    if (!shared_seek(infoFile, 0)) fatal(119, tag);
+    uint8_t bytes[kCasinoInfoSize];
+    std::memcpy(bytes, casinoInfo.lastMaintenanceDate, sizeof bytes);
+    if (shared_write(infoFile, bytes, sizeof bytes) != sizeof bytes) fatal(120, tag);
+    restore_shared_mode(infoFile);
+    return 0;
+}
+
+int16_t set_current_player(int n) {
+    currentRecord = int16_t(n);
+    return 0;
+}
+
+int16_t read_player(int fatalError, int n, const char* tag) {
+    if (!seek_record(playerFile, n)) {
+        if (fatalError) fatal(121, tag, n);
+        currentRecord = 0;
+        return 1;
+    }
+    if (!read_record(playerFile, currentPlayer)) {
+        if (fatalError) fatal(122, tag, n);
+        currentRecord = 0;
+        return 1;
+    }
+    currentRecord = int16_t(n);
+    return 0;
+}
+
+int16_t read_edited_player(int fatalError, int n, const char* tag) {
+    if (!seek_record(playerFile, n)) {
+        if (fatalError) fatal(128, tag, n);
+        editedRecord = 0;
+        return 1;
+    }
+    if (!read_record(playerFile, editedPlayer)) {
+        if (fatalError) fatal(129, tag, n);
+        editedRecord = 0;
+        return 1;
+    }
+    editedRecord = int16_t(n);
+    return 0;
+}
+
+int16_t lock_edited_player(int fatalError, const char* tag) {
+    if (switch_shared_mode(playerFile, kModeUpdate, 1, 0) != 0) {
+        if (fatalError) fatal(130, tag);
+        editedRecord = 0;
+        return 1;
+    }
+    return 0;
+}
+
+int16_t write_edited_player(const char* tag) {
+    if (!seek_record(playerFile, editedRecord)) fatal(133, tag, editedRecord);
+    if (!write_record(playerFile, editedPlayer)) fatal(134, tag, editedRecord);
+    restore_shared_mode(playerFile);
+    return 0;
+}

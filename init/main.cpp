@@ -1,0 +1,90 @@
+// mirainit: creates fresh CSINFO.DAT and CSPLAYER.DAT for the casino, replacing any files
+// of those names. Usage: mirainit [directory]
+#include <cstdio>
+#include <cstring>
+
+#include "data/casino_files.h"
+#include "data/player_record.h"
+#include "data/shared_file.h"
+#include "terminal/time_routines.h"
+
+namespace {
+
+const char* const kBanner[] = {
+    "\r\n\r\n",
+    "Initialisation du Casino de Tolvane\r\n",
+    "Edition 1.30 - 11/30/89\r\n",
+    "Programme: le Casino de Tolvane, une porte pour BBS\r\n",
+    "Realisation: version Linux en C++\r\n",
+    "Traduction: textes en francais, sans accents\r\n",
+    "\r\n",
+};
+
+constexpr size_t kLongestName = sizeof "CSPLAYER.DAT" - 1;
+
+void print(const char* text) {
+    std::fputs(text, stdout);
+}
+
+// Creates `name` in `directory` holding exactly `bytes`; false when it cannot.
+bool create_file(const char* directory, const char* name, const uint8_t* bytes, size_t count) {
+    SharedFile file;
+    std::snprintf(file.path, sizeof file.path, "%s%s", directory, name);
+    if (open_shared(file, kModeRewrite, 1, 1) != 0) return false;
+    bool whole = shared_write(file, bytes, count) == count;
+    close_shared(file);
+    return whole;
+}
+
+int fail(const char* message) {
+    print(message);
+    std::fflush(stdout);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (const char* line : kBanner) print(line);
+    std::fflush(stdout);
+    wait_seconds(3);
+
+    // The directory and the longer of the two names share one 80-byte path.
+    char directory[sizeof(SharedFile::path)] = {};
+    if (argc > 1 && argv[1][0] != '\0') {
+        const char* given = argv[1];
+        size_t length = std::strlen(given);
+        char last = given[length - 1];
+        bool ended = last == '\\' || last == '/';
+        if (length + (ended ? 0 : 1) + kLongestName >= sizeof directory) {
+            std::fprintf(stdout,
+                         "Erreur - Repertoire trop long (%d caracteres au plus avec le \\ "
+                         "final)\r\n\r\n",
+                         int(sizeof directory - 1 - kLongestName));
+            std::fflush(stdout);
+            return 1;
+        }
+        std::snprintf(directory, sizeof directory, "%s%s", given, ended ? "" : "\\");
+    }
+
+    CasinoInfo info;
+    std::memcpy(info.lastMaintenanceDate, "Jan 15 1989", kCasinoInfoSize);
+    uint8_t infoBytes[kCasinoInfoSize];
+    std::memcpy(infoBytes, info.lastMaintenanceDate, sizeof infoBytes);
+    if (!create_file(directory, "CSINFO.DAT", infoBytes, sizeof infoBytes))
+        return fail("Erreur - Peut pas creer CSINFO.DAT\r\n\r\n");
+
+    // A free slot: the first player registered takes it.
+    PlayerRecord record;
+    std::strcpy(record.name, "CASINO 1.12");
+    std::strcpy(record.nickname, "Par Tolvane RBBS");
+    uint8_t recordBytes[kPlayerRecordSize];
+    encode_player(record, recordBytes);
+    if (!create_file(directory, "CSPLAYER.DAT", recordBytes, sizeof recordBytes))
+        return fail("Erreur - Peut pas creer CSPLAYER.DAT\r\n\r\n");
+
+    print("\r\n\r\n");
+    print("Operation completer\r\n");
+    std::fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "data/casino_config.h"
+#include "data/error_log.h"
+#include "data/player_record.h"
+#include "data_support.h"
+#include "support/fake_host.h"
+#include "terminal/caller_info.h"
+
+using testdir::read_all;
+
+namespace {
+
+const CasinoConfig kBuiltIn = casinoConfig;
+
+std::string padded(const std::string& name) {
+    return name + std::string(31 - name.size(), ' ');
+}
+
+class CasinoConfigTest : public ::testing::Test {
+  protected:
+    CasinoConfigTest() {
+        casinoConfig = kBuiltIn;
+        std::strcpy(startDate, "Dec 22 2026");
+        currentPlayer = PlayerRecord();
+        std::strcpy(currentPlayer.name, "CASINO");
+    }
+    ~CasinoConfigTest() override {
+        casinoConfig = kBuiltIn;
+        startDate[0] = '\0';
+        currentPlayer = PlayerRecord();
+    }
+    testdir::ScopedCasinoDir dir;
+    fake::ScopedFakeHost host;
+};
+
+struct Case {
+    const char* name;
+    bool present;
+    std::string file;
+    const char* bbsName;
+    const char* docFilePath;
+    const char* bulletinPath;
+    std::string sysopName;
+    const char* editorPassword;
+    const char* logged;  // the entry's message, or empty
+    bool shown;
+};
+
+std::string repeat(char c, size_t n) {
+    return std::string(n, c);
+}
+
+const Case kCases[] = {
+    {"no file", false, "", "BBS", "MIRABET.DOC", "BULLET", padded("SYSOP"), "",
+     "Erreur (100) - Peut pas ouvrir la configuration. [MNT01]", false},
+    {"three lines", true, "Le Nid\r\nNID.DOC\r\nC:\\BBS\\BULL5\r\n", "Le Nid", "NID.DOC",
+     "C:\\BBS\\BULL5", padded("SYSOP"), "",
+     "Erreur (104) - Peut pas lire la configuration, ligne 4. [MNT01]", true},
+    {"empty file", true, "", "BBS", "MIRABET.DOC", "BULLET", padded("SYSOP"), "",
+     "Erreur (107) - Peut pas lire la configuration, ligne 1. [MNT01]", true},
+    {"five lines, LF only", true, "Le Nid\nNID.DOC\nBULL\nJean Roy\nsecret\n", "Le Nid", "NID.DOC",
+     "BULL", padded("Jean Roy"), "secret", "", false},
+    {"last line without its end, a sixth ignored", true,
+     "Le Nid\r\nNID.DOC\r\nBULL\r\nJean Roy\r\nsecret", "Le Nid", "NID.DOC", "BULL",
+     padded("Jean Roy"), "secret", "", false},
+    {"empty password line", true, "a\r\nb\r\nc\r\nd\r\n\r\nextra\r\n", "a", "b", "c", padded("d"),
+     "", "", false},
+    {"long lines are cut", true,
+     repeat('B', 100) + "\r\nD\r\nU\r\n" + repeat('S', 40) + "\r\n" + repeat('P', 90) + "\r\n",
+     "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB", "D", "U",
+     repeat('S', 31),
+     "PPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPP", "", false},
+    {"a line past 254 characters goes on as the next line", true,
+     repeat('x', 254) + "rest\r\nD\r\nU\r\nS\r\n",
+     "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "rest", "D",
+     padded("U"), "S", "", false},
+    {"a NUL ends the content", true, std::string("Le\0Nid\r\nD\r\nU\r\nS\r\nP\r\n", 19), "Le", "D",
+     "U", padded("S"), "P", "", false},
+};
+
+TEST_F(CasinoConfigTest, Cases) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        casinoConfig = kBuiltIn;
+        std::remove("MIRABET.ERR");
+        std::remove("MIRABET.CFG");
+        host->console_.written.clear();
+        if (c.present) testdir::write_all("MIRABET.CFG", c.file);
+        read_casino_config("MNT01");
+        EXPECT_STREQ(casinoConfig.bbsName, c.bbsName);
+        EXPECT_STREQ(casinoConfig.docFilePath, c.docFilePath);
+        EXPECT_STREQ(casinoConfig.bulletinPath, c.bulletinPath);
+        EXPECT_EQ(std::string(casinoConfig.sysopName), c.sysopName);
+        EXPECT_STREQ(casinoConfig.editorPassword, c.editorPassword);
+        std::string logged =
+            *c.logged ? std::string("Dec 22 2026   CASINO\r\n") + c.logged + "\r\n" : "";
+        EXPECT_EQ(read_all("MIRABET.ERR"), logged);
+        if (c.shown) {
+            EXPECT_NE(host->console_.written.find(c.logged), std::string::npos);
+        } else {
+            EXPECT_EQ(host->console_.written, "");
+        }
+    }
+}
+
+TEST_F(CasinoConfigTest, ASecondReadKeepsTheFirstValuesOfTheLinesItCannotRead) {
+    testdir::write_all("MIRABET.CFG", "Le Nid\r\nNID.DOC\r\nBULL\r\nJean Roy\r\nsecret\r\n");
+    read_casino_config("MNT01");
+    testdir::write_all("MIRABET.CFG", "Autre BBS\r\n");
+    read_casino_config("CAS02");
+    EXPECT_STREQ(casinoConfig.bbsName, "Autre BBS");
+    EXPECT_STREQ(casinoConfig.docFilePath, "NID.DOC");
+    EXPECT_EQ(std::string(casinoConfig.sysopName), padded("Jean Roy"));
+    EXPECT_STREQ(casinoConfig.editorPassword, "secret");
+    EXPECT_EQ(read_all("MIRABET.ERR"),
+              "Dec 22 2026   CASINO\r\n"
+              "Erreur (106) - Peut pas lire la configuration, ligne 2. [CAS02]\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "data/casino_config.h"
+#include "data/casino_files.h"
+#include "data/error_log.h"
+#include "data_support.h"
+#include "support/fake_host.h"
+
+namespace fs = std::filesystem;
+using testdir::OtherNode;
+using testdir::read_all;
+using testdir::write_all;
+
+namespace {
+
+struct FatalExit {};
+int fatalExits = 0;
+void throwing_fatal_exit() {
+    ++fatalExits;
+    throw FatalExit{};
+}
+
+const std::string kInfo("Jan 15 1989\0", 12);
+
+PlayerRecord player(int16_t slot, const char* name, int32_t money) {
+    PlayerRecord r;
+    r.recordNumber = slot;
+    std::snprintf(r.name, sizeof r.name, "%-31s", name);
+    std::snprintf(r.nickname, sizeof r.nickname, "nick%d", slot);
+    std::strcpy(r.lastPlayDate, "Dec 21 2026");
+    r.money = money;
+    r.pauseIndex = 1;
+    r.spareWord = 1;
+    return r;
+}
+
+std::string bytes_of(const PlayerRecord& r) {
+    uint8_t out[kPlayerRecordSize];
+    encode_player(r, out);
+    return std::string(reinterpret_cast<char*>(out), sizeof out);
+}
+
+// The entry as logged now: the start-up date and the visitor's name, then the message.
+std::string log_entry(const std::string& message) {
+    return std::string("Dec 22 2026   ") + currentPlayer.name + "\r\n" + message + "\r\n";
+}
+
+class CasinoFilesTest : public ::testing::Test {
+  protected:
+    CasinoFilesTest() {
+        fatalExitHandler = throwing_fatal_exit;
+        fatalExits = 0;
+        std::strcpy(startDate, "Dec 22 2026");
+        reset_player();
+        write_all("MIRABET.CFG", "BBS\r\nDOC\r\nBULL\r\nSYSOP\r\npw\r\n");
+        write_all("CSINFO.DAT", kInfo);
+        // Two records and a trailing part of a third.
+        players = bytes_of(player(1, "JEAN TREMBLAY", 10000)) +
+                  bytes_of(player(2, "MARIE ROY", 250)) + std::string(50, 'Z');
+        write_all("CSPLAYER.DAT", players);
+    }
+    ~CasinoFilesTest() override {
+        close_casino_files(0, "TEST0");
+        close_shared(infoFile);
+        close_shared(playerFile);
+        fatalExitHandler = nullptr;
+        reset_player();
+        editedPlayer = PlayerRecord();
+        editedRecord = 0;
+        casinoInfo = CasinoInfo();
+        startDate[0] = '\0';
+    }
+    void reset_player() {
+        currentPlayer = PlayerRecord();
+        std::strcpy(currentPlayer.name, "CASINO");
+        currentRecord = 0;
+    }
+    // Runs `op`, which must end on a fatal error with `message` shown and logged.
+    void expect_fatal(const std::function<void()>& op, const std::string& message) {
+        SCOPED_TRACE(message);
+        std::remove("MIRABET.ERR");
+        host->console_.written.clear();
+        EXPECT_THROW(op(), FatalExit);
+        EXPECT_EQ(fatalExits, 1);
+        fatalExits = 0;
+        EXPECT_EQ(read_all("MIRABET.ERR"), log_entry(message));
+        EXPECT_NE(host->console_.written.find(message), std::string::npos);
+    }
+
+    testdir::ScopedCasinoDir dir;
+    fake::ScopedFakeHost host;
+    std::string players;
+};
+
+TEST_F(CasinoFilesTest, OpenReadsTheConfigurationAndTheInformation) {
+    EXPECT_EQ(open_casino_files("MNT01"), 0);
+    EXPECT_STREQ(casinoInfo.lastMaintenanceDate, "Jan 15 1989");
+    EXPECT_STREQ(casinoConfig.editorPassword, "pw");
+    EXPECT_EQ(infoFile.state, 1);
+    EXPECT_EQ(playerFile.state, 1);
+    EXPECT_STREQ(playerFile.path, "CSPLAYER.DAT");
+    EXPECT_EQ(close_casino_files(0, "CAS05"), 0);
+    EXPECT_EQ(infoFile.state, 0);
+    EXPECT_EQ(playerFile.state, 0);
+    EXPECT_FALSE(fs::exists("MIRABET.ERR"));
+}
+
+TEST_F(CasinoFilesTest, AScanEndsAtTheLastWholeRecordWithoutATrace) {
+    open_casino_files("MNT01");
+    int found = 0;
+    for (int n = 1; read_player(0, n, "MNT04") == 0; ++n) {
+        ++found;
+        EXPECT_EQ(currentRecord, n);
+        EXPECT_EQ(currentPlayer.recordNumber, n);
+    }
+    EXPECT_EQ(found, 2);
+    EXPECT_EQ(currentRecord, 0);
+    EXPECT_STREQ(currentPlayer.nickname, "nick2");  // a failed read changes nothing
+    for (int n = 1; read_edited_player(0, n, "MNT06") == 0; ++n) EXPECT_EQ(editedRecord, n);
+    EXPECT_EQ(editedRecord, 0);
+    EXPECT_EQ(read_player(0, 0, "MNT04"), 1);
+    EXPECT_EQ(read_player(0, 40000, "MNT04"), 1);
+    EXPECT_FALSE(fs::exists("MIRABET.ERR"));
+    EXPECT_EQ(host->console_.written, "");
+}
+
+TEST_F(CasinoFilesTest, TheVisitorIsWrittenBackWholeAtItsSlot) {
+    open_casino_files("MNT01");
+    ASSERT_EQ(read_player(1, 2, "MNT05"), 0);
+    currentPlayer.money = -5;
+    currentPlayer.visitsToday = 7;
+    close_casino_files(1, "CAS01");
+    std::string expected = players;
+    expected.replace(136, 136, bytes_of(currentPlayer));
+    EXPECT_EQ(read_all("CSPLAYER.DAT"), expected);
+
+    // A new slot past the end takes the place of the trailing part.
+    open_casino_files("MNT01");
+    currentPlayer = player(3, "NOUVEAU", 10000);
+    set_current_player(3);
+    close_casino_files(1, "CAS01");
+    expected.replace(272, 50, bytes_of(currentPlayer));
+    EXPECT_EQ(read_all("CSPLAYER.DAT"), expected);
+
+    // What the casino wrote reads back byte for byte.
+    open_casino_files("CAS02");
+    ASSERT_EQ(read_player(1, 3, "CAS04"), 0);
+    EXPECT_EQ(bytes_of(currentPlayer), expected.substr(272, 136));
+    EXPECT_FALSE(fs::exists("MIRABET.ERR"));
+}
+
+TEST_F(CasinoFilesTest, ClosingWithoutAPlayerOrWithoutSaveWritesNothing) {
+    open_casino_files("MNT01");
+    close_casino_files(1, "CAS06");  // currentRecord 0
+    open_casino_files("MNT01");
+    read_player(0, 1, "MNT04");
+    currentPlayer.money = 1;
+    close_casino_files(0, "CAS05");
+    EXPECT_EQ(read_all("CSPLAYER.DAT"), players);
+    EXPECT_EQ(close_casino_files(1, "CAS01"), 0);  // nothing open any more
+}
+
+TEST_F(CasinoFilesTest, EditedPlayerIsWrittenUnderTheLock) {
+    open_casino_files("MNT01");
+    ASSERT_EQ(read_edited_player(1, 1, "EDT01"), 0);
+    editedPlayer.money = 123;
+    ASSERT_EQ(lock_edited_player(1, "EDT07"), 0);
+    EXPECT_EQ(playerFile.state, 2);
+    {
+        OtherNode other("CSPLAYER.DAT", kModeUpdate);
+        EXPECT_FALSE(other.holds());
+    }
+    EXPECT_EQ(write_edited_player("EDT08"), 0);
+    EXPECT_EQ(playerFile.state, 1);
+    std::string expected = players;
+    expected.replace(0, 136, bytes_of(editedPlayer));
+    EXPECT_EQ(read_all("CSPLAYER.DAT"), expected);
+}
+
+TEST_F(CasinoFilesTest, LockCasinoInfoReadsTheInformationAgainUnderTheLock) {
+    open_casino_files("MNT01");
+    ASSERT_STREQ(casinoInfo.lastMaintenanceDate, "Jan 15 1989");
+    // Another node ran the maintenance since this one opened the file.
+    {
+        SharedFile other;
+        testdir::set_path(other, "CSINFO.DAT");
+        ASSERT_EQ(open_shared(other, kModeUpdate, 1, 0), 0);
+        ASSERT_EQ(shared_write(other, "Dec 22 2026", 12), 12u);
+    }
+    ASSERT_EQ(lock_casino_info("MNT02"), 0);
+    EXPECT_STREQ(casinoInfo.lastMaintenanceDate, "Dec 22 2026");
+    EXPECT_EQ(infoFile.state, 2);
+    {
+        OtherNode other("CSINFO.DAT", kModeUpdate);  // no other node may write now
+        EXPECT_FALSE(other.holds());
+        OtherNode reader("CSINFO.DAT", kModeRead);  // readers go on
+        EXPECT_TRUE(reader.holds());
+    }
+    std::memcpy(casinoInfo.lastMaintenanceDate, "Dec 23 2026", 12);
+    EXPECT_EQ(write_casino_info("MNT03"), 0);
+    EXPECT_EQ(infoFile.state, 1);
+    EXPECT_EQ(read_all("CSINFO.DAT"), std::string("Dec 23 2026\0", 12));
+    OtherNode other("CSINFO.DAT", kModeUpdate);
+    EXPECT_TRUE(other.holds());
+}
+
+TEST_F(CasinoFilesTest, AWriterOnAnotherNodeMakesTheWritesFail) {
+    open_casino_files("MNT01");
+    {
+        OtherNode node("CSINFO.DAT", kModeUpdate);
+        ASSERT_TRUE(node.holds());
+        expect_fatal([] { lock_casino_info("MNT02"); },
+                     "Erreur (116) - Peut pas acceder a l'information general. [MNT02]");
+        EXPECT_EQ(infoFile.state, 0);
+    }
+    read_player(0, 1, "MNT04");
+    currentPlayer.money = 99999;
+    OtherNode node("CSPLAYER.DAT", kModeUpdate);
+    ASSERT_TRUE(node.holds());
+    expect_fatal([] { lock_edited_player(1, "EDT05"); },
+                 "Erreur (130) - Peut pas acceder au fichier des joueurs. [EDT05]");
+
+    open_casino_files("CAS02");
+    read_edited_player(0, 2, "MNT07");
+    EXPECT_EQ(lock_edited_player(0, "MNT08"), 1);
+    EXPECT_EQ(editedRecord, 0);
+    EXPECT_EQ(playerFile.state, 0);
+
+    // The end of a visit logs the failure only, and the visit's result is not saved.
+    open_casino_files("CAS02");
+    read_player(0, 1, "MNT04");
+    currentPlayer.money = 99999;
+    std::remove("MIRABET.ERR");
+    host->console_.written.clear();
+    EXPECT_EQ(close_casino_files(1, "CAS01"), 0);
+    EXPECT_EQ(fatalExits, 0);
+    EXPECT_EQ(read_all("MIRABET.ERR"),
+              log_entry("Erreur (111) - Peut pas acceder au fichier des joueurs. [CAS01]"));
+    EXPECT_EQ(host->console_.written, "");
+    EXPECT_EQ(playerFile.state, 0);
+    EXPECT_EQ(read_all("CSPLAYER.DAT"), players);
+}
+
+TEST_F(CasinoFilesTest, FatalErrors) {
+    fs::remove("CSINFO.DAT");
+    expect_fatal([] { open_casino_files("MNT01"); },
+                 "Erreur (108) - Peut pas ouvrir le fichier d'information. [MNT01]");
+    write_all("CSINFO.DAT", "Jan 15");
+    expect_fatal([] { open_casino_files("MNT01"); },
+                 "Erreur (109) - Peut pas lire le fichier d'information. [MNT01]");
+    write_all("CSINFO.DAT", kInfo);
+    fs::rename("CSPLAYER.DAT", "OTHER.DAT");
+    expect_fatal([] { open_casino_files("MNT01"); },
+                 "Erreur (110) - Peut pas ouvrir le fichier des joueurs. [MNT01]");
+    fs::rename("OTHER.DAT", "CSPLAYER.DAT");
+
+    open_casino_files("MNT01");
+    expect_fatal([] { read_player(1, 0, "MNT05"); },
+                 "Erreur (121) - Peut pas trouver le record 0 des joueurs. [MNT05]");
+    expect_fatal([] { read_player(1, 3, "MNT05"); },
+                 "Erreur (122) - Peut pas lire le record 3 des joueurs. [MNT05]");
+    expect_fatal([] { read_edited_player(1, -1, "EDT02"); },
+                 "Erreur (128) - Peut pas trouver le record -1 des joueurs. [EDT02]");
+    expect_fatal([] { read_edited_player(1, 9, "EDT01"); },
+                 "Erreur (129) - Peut pas lire le record 9 des joueurs. [EDT01]");
+
+    // Writes without the lock: the read-only file refuses them.
+    editedRecord = 2;
+    expect_fatal([] { write_edited_player("EDT08"); },
+                 "Erreur (134) - Peut pas ecrire le record 2 des joueurs. [EDT08]");
+    editedRecord = 0;
+    expect_fatal([] { write_edited_player("EDT06"); },
+                 "Erreur (133) - Peut pas trouver le record 0 des joueurs. [EDT06]");
+    expect_fatal([] { write_casino_info("MNT03"); },
+                 "Erreur (120) - Peut pas ecrire l'information general du record. [MNT03]");
+    EXPECT_EQ(read_all("CSINFO.DAT"), kInfo);
+    EXPECT_EQ(read_all("CSPLAYER.DAT"), players);
+
+    close_casino_files(0, "CAS05");
+    expect_fatal([] { write_casino_info("MNT03"); },
+                 "Erreur (119) - Peut pas trouver l'information generaldu record. [MNT03]");
+    open_casino_files("MNT01");
+    write_all("CSINFO.DAT", "Jan");
+    expect_fatal([] { lock_casino_info("MNT02"); },
+                 "Erreur (118) - Peut pas lire l'information general du record. [MNT02]");
+}
+
+TEST_F(CasinoFilesTest, OtherNonFatalSaveFailures) {
+    open_casino_files("MNT01");
+    set_current_player(-1);
+    close_casino_files(1, "CAS06");
+    EXPECT_EQ(fatalExits, 0);
+    EXPECT_EQ(read_all("MIRABET.ERR"),
+              log_entry("Erreur (112) - Peut pas trouver le record -1 des joueurs. [CAS06]"));
+    EXPECT_EQ(read_all("CSPLAYER.DAT"), players);
+}
+
+TEST(CasinoFilesFatalExit, WithoutAHandlerTheProgramEndsWithoutSaving) {
+    fatalExitHandler = nullptr;
+    fake::ScopedFakeHost host;
+    EXPECT_EXIT(data_fatal_exit(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

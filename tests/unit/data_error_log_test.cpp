@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "data/error_log.h"
+#include "data/player_record.h"
+#include "data_support.h"
+#include "support/fake_host.h"
+#include "terminal/caller_info.h"
+
+namespace fs = std::filesystem;
+using testdir::read_all;
+
+namespace {
+
+class ErrorLogTest : public ::testing::Test {
+  protected:
+    ErrorLogTest() {
+        std::strcpy(startDate, "Dec 22 2026");
+        currentPlayer = PlayerRecord();
+        std::strcpy(currentPlayer.name, "CASINO");
+        callerInfo.graphicsLevel = 2;
+    }
+    ~ErrorLogTest() override {
+        startDate[0] = '\0';
+        currentPlayer = PlayerRecord();
+    }
+    testdir::ScopedCasinoDir dir;
+    fake::ScopedFakeHost host;
+};
+
+TEST_F(ErrorLogTest, EntriesAreTwoCrLfLinesWithTheStartDateAndThePlayer) {
+    EXPECT_EQ(log_error(0, "Erreur (100) - Peut pas ouvrir la configuration. [MNT01]"), 0);
+    std::memcpy(currentPlayer.name, "JEAN TREMBLAY                  ", 31);
+    std::strcpy(startDate, "Dec 23 2026");  // the date is the one taken at start-up
+    EXPECT_EQ(log_error(0, "-> Entre du Editeur!"), 0);
+    EXPECT_EQ(read_all("MIRABET.ERR"),
+              "Dec 22 2026   CASINO\r\n"
+              "Erreur (100) - Peut pas ouvrir la configuration. [MNT01]\r\n"
+              "Dec 23 2026   JEAN TREMBLAY                  \r\n"
+              "-> Entre du Editeur!\r\n");
+    EXPECT_EQ(host->console_.written, "");
+    EXPECT_EQ(host->waitedMs, 0);
+}
+
+TEST_F(ErrorLogTest, ShownEntryStaysOnRow22ForThreeSeconds) {
+    callerInfo.comPort = 1;
+    callerInfo.sysopSnoop = '1';
+    log_error(1, "Erreur - Mauvais chois de jeu.\a");
+    EXPECT_EQ(host->line_.sent, "\033[23;2HErreur - Mauvais chois de jeu.\a\r\n");
+    EXPECT_GE(host->waitedMs, 2500);
+    EXPECT_LE(host->waitedMs, 4000);
+    EXPECT_EQ(read_all("MIRABET.ERR"),
+              "Dec 22 2026   CASINO\r\nErreur - Mauvais chois de jeu.\a\r\n");
+}
+
+TEST_F(ErrorLogTest, ALogThatCannotBeOpenedDropsTheEntryWithoutShowingIt) {
+    // Another writer holds the log: three attempts, then nothing.
+    testdir::write_all("MIRABET.ERR", "old\r\n");
+    {
+        testdir::OtherNode node("MIRABET.ERR", kModeAppend);
+        ASSERT_TRUE(node.holds());
+        log_error(1, "Erreur (110) - Peut pas ouvrir le fichier des joueurs. [MNT01]");
+    }
+    EXPECT_EQ(read_all("MIRABET.ERR"), "old\r\n");
+    // A log that cannot be created.
+    fs::remove("MIRABET.ERR");
+    fs::create_directory("MIRABET.ERR");
+    log_error(1, "Erreur (110) - Peut pas ouvrir le fichier des joueurs. [MNT01]");
+    EXPECT_EQ(host->line_.sent, "");
+    EXPECT_EQ(host->console_.written, "");
+    EXPECT_EQ(host->waitedMs, 0);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// What the data-file tests share: a fresh casino directory for each test, whole-file reads
+// and writes, and a second process that holds a file the way another node would.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "data/shared_file.h"
+
+namespace testdir {
+
+class ScopedCasinoDir {
+  public:
+    ScopedCasinoDir() {
+        char name[] = "/tmp/mira_data_XXXXXX";
+        if (!::mkdtemp(name)) std::abort();
+        path_ = name;
+        old_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
+    }
+    ~ScopedCasinoDir() {
+        std::filesystem::current_path(old_);
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+    std::filesystem::path old_;
+};
+
+inline std::string read_all(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void write_all(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+inline void set_path(SharedFile& file, const std::string& path) {
+    std::snprintf(file.path, sizeof file.path, "%s", path.c_str());
+}
+
+// A second process that opens a file in a given mode and holds it until released.
+class OtherNode {
+  public:
+    OtherNode(const char* path, int mode) {
+        if (::pipe(toChild_) != 0 || ::pipe(fromChild_) != 0) std::abort();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            SharedFile file;
+            set_path(file, path);
+            char answer = open_shared(file, mode, 1, 0) == 0 ? 'y' : 'n';
+            if (::write(fromChild_[1], &answer, 1) != 1) ::_exit(2);
+            char go;
+            if (::read(toChild_[0], &go, 1) < 0) ::_exit(2);
+            close_shared(file);
+            ::_exit(0);
+        }
+        char answer = 'n';
+        if (::read(fromChild_[0], &answer, 1) != 1) answer = 'n';
+        holds_ = answer == 'y';
+    }
+    ~OtherNode() { release(); }
+    bool holds() const { return holds_; }
+    void release() {
+        if (pid_ <= 0) return;
+        char go = 'x';
+        if (::write(toChild_[1], &go, 1) != 1) std::abort();
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        for (int fd : {toChild_[0], toChild_[1], fromChild_[0], fromChild_[1]}) ::close(fd);
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int toChild_[2] = {-1, -1};
+    int fromChild_[2] = {-1, -1};
+    bool holds_ = false;
+};
+
+}  // namespace testdir
