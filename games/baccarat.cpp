@@ -1,0 +1,172 @@
+// Baccarat: the player against the dealer, totals modulo 10, ties to the dealer.
+#include "games/baccarat.h"
+
+#include <cstdio>
+
+#include "casino/screen_style.h"
+#include "data/player_record.h"
+#include "games/deck.h"
+#include "games/game_common.h"
+#include "games/game_screens.h"
+#include "games/games.h"
+#include "terminal/output.h"
+
+int16_t baccarat_card_value(int rank) {
+    return rank <= 8 ? static_cast<int16_t>(rank + 1) : 0;
+}
+
+int16_t baccarat_add_card(int total, int rank) {
+    int sum = total + baccarat_card_value(rank);
+    if (sum >= 10) sum -= 10;
+    return static_cast<int16_t>(sum);
+}
+
+bool baccarat_dealer_draws(int dealerTotal) {
+    return dealerTotal <= 5;
+}
+
+BaccaratOutcome baccarat_outcome(int playerTotal, int dealerTotal) {
+    if (playerTotal > dealerTotal) return kBaccaratPlayerWins;
+    if (playerTotal == dealerTotal) return kBaccaratTie;
+    return kBaccaratDealerWins;
+}
+
+namespace {
+
+const ScreenLine kBaccaratLines[] = {
+    {26, 5, kTitleLine, "\033[1mD U R O Z A D   A R U R E R"},
+    {26, 6, kTitleRule, "==========================="},
+    {3, 7, kFrameTop,
+     "+----------------+  \033[0m       %%%%%  %%%%%  %%%%%         \033[1m+----------------+"},
+    {3, 8, kFrameMiddle,
+     "|                |  \033[0m       %%%%%  %%%%%  %%%%%         \033[1m|                |"},
+    {3, 9, kFrameMiddle,
+     "|   BACCARAT!    |  \033[0m       %%%%%  %%%%%  %%%%%         \033[1m|   BACCARAT!    |"},
+    {3, 10, kFrameMiddle,
+     "|   ---------    |  \033[0m       %%%%%  %%%%%  %%%%%         \033[1m|   ---------    |"},
+    {3, 11, kFrameMiddle,
+     "|\033[0m   [ ] Mise     \033[1m|                                     |                |"},
+    {3, 12, kFrameMiddle,
+     "|\033[0m   [ ] Sortie   \033[1m|  \033[0m       %%%%%  %%%%%  %%%%%         "
+     "\033[1m|\033[0m   Le Donneur   \033[1m|"},
+    {3, 13, kFrameMiddle,
+     "|                |  \033[0m       %%%%%  %%%%%  %%%%%         "
+     "\033[1m|\033[0m  gagne sur une \033[1m|"},
+    {3, 14, kFrameMiddle,
+     "|                |  \033[0m       %%%%%  %%%%%  %%%%%         "
+     "\033[1m|\033[0m    egalite.    \033[1m|"},
+    {3, 15, kFrameBottom,
+     "+----------------+  \033[0m       %%%%%  %%%%%  %%%%%         \033[1m+----------------+"},
+    {30, 17, kTextLine, "\033[0m[ ] Carte [ ] Servie"},
+};
+
+const GameScreen kBaccaratScreen = {
+    kBaccaratLines,
+    int16_t(sizeof kBaccaratLines / sizeof kBaccaratLines[0]),
+    "BACCARAT!",
+    {"\033[1;32m", "\033[0;37m", "\033[1;37;40m", "\033[1;32;40m", "\033[1;37m"},
+    2,
+    10,
+    10,
+    "Mise Limite de : $5000",
+    57,
+};
+
+const MarkerPlace kMenuPlaces[2] = {{7, 11}, {7, 12}};      // "Mise", "Sortie"
+const MarkerPlace kActionPlaces[2] = {{30, 17}, {40, 17}};  // "Carte", "Servie"
+const int16_t kCardColumns[3] = {30, 37, 44};
+constexpr int kDealerRow = 7;
+constexpr int kPlayerRow = 12;
+
+const char* const kOutcomeMessages[3] = {
+    "Vous gagner!",
+    "Egalite! Le Donneur gagne!",
+    "Le Donneur gagne!",
+};
+
+void put_at(int column, int row, const char* text) {
+    goto_xy(column, row);
+    put_string(text);
+}
+
+void show_total(int column, const char* format, int total) {
+    char text[24];
+    std::snprintf(text, sizeof text, format, total);
+    put_at(column, 16, text);
+}
+
+// One hand for an accepted bet; kGameEnded when a line event cut it short (nothing is
+// settled then), 0 when it was settled.
+int16_t play_hand(int32_t bet) {
+    for (int row : {7, 8, 9, 10, 12, 13, 14, 15}) put_at(30, row, "                     ");
+    shuffle_deck();
+    int16_t next = 0;
+
+    int16_t player = baccarat_card_value(deck[next].rank);
+    draw_card_face(next++, kCardColumns[0], kPlayerRow);
+    int16_t dealer = baccarat_card_value(deck[next].rank);
+    draw_card_back(kCardColumns[0], kDealerRow);
+    player = baccarat_add_card(player, deck[next].rank);
+    draw_card_face(next++, kCardColumns[1], kPlayerRow);
+    dealer = baccarat_add_card(dealer, deck[next].rank);
+    draw_card_back(kCardColumns[1], kDealerRow);
+    const int16_t dealerFirst = 1;
+    show_total(7, "Joueur: %d", player);
+    put_at(62, 16, "Donneur: -");
+
+    int16_t action = 0;
+    if (run_choice_row(kActionPlaces, 2, &action, kConfirmEmpty) == kMarkerEnded) return kGameEnded;
+    if (action == 0) {  // "Carte"
+        player = baccarat_add_card(player, deck[next].rank);
+        draw_card_face(next++, kCardColumns[2], kPlayerRow);
+        show_total(7, "Joueur: %d", player);
+    }
+
+    draw_card_face(dealerFirst, kCardColumns[0], kDealerRow);
+    draw_card_face(dealerFirst + 2, kCardColumns[1], kDealerRow);
+    show_total(62, "Donneur: %d", dealer);
+    pause_result(2);
+    if (baccarat_dealer_draws(dealer)) {
+        dealer = baccarat_add_card(dealer, deck[next].rank);
+        draw_card_face(next++, kCardColumns[2], kDealerRow);
+        show_total(62, "Donneur: %d", dealer);
+    }
+
+    BaccaratOutcome outcome = baccarat_outcome(player, dealer);
+    if (outcome == kBaccaratPlayerWins) {
+        currentPlayer.money += bet;
+    } else {
+        currentPlayer.money -= bet;
+    }
+    show_message(kOutcomeMessages[outcome]);
+    return 0;
+}
+
+}  // namespace
+
+int16_t play_baccarat() {
+    reset_deck();
+    int16_t menu = 0;
+    int32_t defaultBet = 25;
+    bool redraw = true;
+    for (;;) {
+        if (redraw) {
+            draw_screen_table(kBaccaratScreen);
+            redraw = false;
+        }
+        show_money_line();
+        int16_t picked = run_option_menu(kMenuPlaces, 2, &menu);
+        if (picked == kMarkerEnded) return kGameEnded;
+        if (picked == kMarkerRedraw) {
+            clear_game_screen(kBaccaratScreen);
+            redraw = true;
+            continue;
+        }
+        if (menu == 1) return kGameBack;
+        int32_t bet = 0;
+        int16_t asked = ask_bet(bet_rules(2), &defaultBet, &bet);
+        if (asked == kBetEnded) return kGameEnded;
+        if (asked == kBetRefused) continue;
+        if (play_hand(bet) == kGameEnded) return kGameEnded;
+    }
+}

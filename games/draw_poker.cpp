@@ -1,0 +1,255 @@
+// Draw poker: five cards, one draw, paid by the table on the screen.
+#include <cstdio>
+
+#include "casino/screen_style.h"
+#include "data/player_record.h"
+#include "games/deck.h"
+#include "games/game_common.h"
+#include "games/game_screens.h"
+#include "games/games.h"
+#include "games/poker_hand.h"
+#include "terminal/output.h"
+
+const PokerPay kPokerPayTable[kPokerClassCount] = {
+    {"S. Royal", 100, "Suite Royal!  Vous Gagner $%ld!"},
+    {"Carre", 50, "Carre! Vous Gagner $%ld!"},
+    {"S. Couleur", 20, "Suite de Couleur!  Vous Gagner $%ld!"},
+    {"Quinte", 10, "Quinte!  Vous Gagner $%ld!"},
+    {"Foule", 8, "Foule!  Vous Gagner $%ld!"},
+    {"Suite", 5, "Suite!  Vous Gagner $%ld!"},
+    {"Brelan", 3, "Brelan!  Vous Gagner $%ld!"},
+    {"2 Paires", 2, "Deux Paires!  Vous Gagner $%ld!"},
+    {"Valet+", 1, "Valet ou Plus!  Vous Gagner $%ld!"},
+    {"", 0, "Rien! Vous Perder!"},
+};
+
+namespace {
+
+bool runs(const int r[5]) {
+    bool consecutive = true;
+    for (int i = 0; i < 4; ++i) consecutive = consecutive && r[i + 1] == r[i] + 1;
+    // The ace also stands above the king: ace, ten, jack, queen, king.
+    bool aceHigh = r[0] == 0 && r[1] == 9 && r[2] == 10 && r[3] == 11 && r[4] == 12;
+    return consecutive || aceHigh;
+}
+
+}  // namespace
+
+PokerClass classify_sorted_hand(const int r[5], const int s[5]) {
+    bool oneSuit = s[0] == s[1] && s[1] == s[2] && s[2] == s[3] && s[3] == s[4];
+    if (r[0] == 0 && r[1] == 9 && r[2] == 10 && r[3] == 11 && r[4] == 12 && oneSuit)
+        return kRoyalFlush;
+    if ((r[0] == r[1] && r[1] == r[2] && r[2] == r[3]) ||
+        (r[1] == r[2] && r[2] == r[3] && r[3] == r[4]))
+        return kFourOfAKind;
+    if (runs(r) && oneSuit) return kStraightFlush;
+    if (oneSuit) return kFlush;
+    if ((r[0] == r[1] && r[1] == r[2] && r[3] == r[4]) ||
+        (r[0] == r[1] && r[2] == r[3] && r[3] == r[4]))
+        return kFullHouse;
+    if (runs(r)) return kStraight;
+    if ((r[0] == r[1] && r[1] == r[2]) || (r[1] == r[2] && r[2] == r[3]) ||
+        (r[2] == r[3] && r[3] == r[4]))
+        return kThreeOfAKind;
+    if ((r[0] == r[1] && r[2] == r[3]) || (r[0] == r[1] && r[3] == r[4]) ||
+        (r[1] == r[2] && r[3] == r[4]))
+        return kTwoPairs;
+    for (int i = 0; i < 4; ++i) {
+        if (r[i] == r[i + 1] && (r[i] == 0 || r[i] >= 10)) return kJacksOrBetter;
+    }
+    return kNothing;
+}
+
+void sort_hand_in_deck(const int16_t hand[5]) {
+    bool exchanged = true;
+    while (exchanged) {
+        exchanged = false;
+        for (int i = 0; i < 4; ++i) {
+            Card& left = deck[hand[i]];
+            Card& right = deck[hand[i + 1]];
+            if (right.rank < left.rank) {
+                Card kept = left;
+                left = right;
+                right = kept;
+                exchanged = true;
+            }
+        }
+    }
+}
+
+PokerClass evaluate_hand(const int16_t hand[5]) {
+    sort_hand_in_deck(hand);
+    int ranks[5];
+    int suits[5];
+    for (int i = 0; i < 5; ++i) {
+        ranks[i] = deck[hand[i]].rank;
+        suits[i] = deck[hand[i]].suit;
+    }
+    return classify_sorted_hand(ranks, suits);
+}
+
+namespace {
+
+const ScreenLine kPokerLines[] = {
+    {26, 5, kTitleLine, "\033[1mD U R O Z A D   A R U R E R"},
+    {26, 6, kTitleRule, "==========================="},
+    {3, 7, kFrameTop, "+----------------+                                     +----------------+"},
+    {3, 8, kFrameMiddle,
+     "|                |                                     |\033[0m Valet+       1 \033[1m|"},
+    {3, 9, kFrameMiddle,
+     "|                |  \033[0m%%%%%  %%%%%  %%%%%  %%%%%  %%%%%  \033[1m|\033[0m 2 Paires     2 "
+     "\033[1m|"},
+    {3, 10, kFrameMiddle,
+     "|     POKER      |  \033[0m%%%%%  %%%%%  %%%%%  %%%%%  %%%%%  \033[1m|\033[0m Brelan       3 "
+     "\033[1m|"},
+    {3, 11, kFrameMiddle,
+     "|   ---------    |  \033[0m%%%%%  %%%%%  %%%%%  %%%%%  %%%%%  \033[1m|\033[0m Suite        5 "
+     "\033[1m|"},
+    {3, 12, kFrameMiddle,
+     "|\033[0m   [ ] Mise     \033[1m|  \033[0m%%%%%  %%%%%  %%%%%  %%%%%  %%%%%  "
+     "\033[1m|\033[0m Foule        8 \033[1m|"},
+    {3, 13, kFrameMiddle,
+     "|\033[0m   [ ] Sortie   \033[1m|  \033[0m [ ]    [ ]    [ ]    [ ]    [ ]   "
+     "\033[1m|\033[0m Quinte      10 \033[1m|"},
+    {3, 14, kFrameMiddle,
+     "|                |                                     |\033[0m S. Couleur  20 \033[1m|"},
+    {3, 15, kFrameMiddle,
+     "|                |  \033[0m              Rejet                "
+     "\033[1m|\033[0m Carre       50 \033[1m|"},
+    {3, 16, kFrameMiddle,
+     "|                |  \033[0m               [ ]                 "
+     "\033[1m|\033[0m S. Royal   100 \033[1m|"},
+    {3, 17, kFrameBottom,
+     "+----------------+                                     +----------------+\033[0m"},
+};
+
+const GameScreen kPokerScreen = {
+    kPokerLines, int16_t(sizeof kPokerLines / sizeof kPokerLines[0]),
+    "POKER",     {"\033[1;35m", "\033[0;37m", "\033[1;37m", "\033[35m", "\033[1;37m"},
+    5,           13,
+    13,          "Mise Limite de : $500",
+    58,
+};
+
+const MarkerPlace kMenuPlaces[2] = {{7, 12}, {7, 13}};  // "Mise", "Sortie"
+constexpr int kCardRow = 9;
+constexpr int kCardMarkerRow = 13;
+constexpr int kRejectColumn = 38;
+constexpr int kRejectRow = 16;
+
+int card_column(int i) {
+    return 23 + 7 * i;
+}
+
+void put_at(int column, int row, const char* text) {
+    goto_xy(column, row);
+    put_string(text);
+}
+
+// The player turns the cards to throw face down and confirms on "Rejet". False when a
+// line event ended the choosing.
+bool choose_cards(const int16_t hand[5], bool held[5]) {
+    int cursor = 0;
+    bool onReject = false;
+    auto marker_place = [&](const char* marker) {
+        if (onReject) {
+            put_at(kRejectColumn, kRejectRow, marker);
+        } else {
+            put_at(card_column(cursor) + 1, kCardMarkerRow, marker);
+        }
+    };
+    for (;;) {
+        marker_place(screenStyle.markerSelected);
+        int key = read_game_key();
+        if (key < 0) return false;
+        if (key == 13 || key == ' ') {
+            if (onReject) {
+                put_at(kRejectColumn, kRejectRow, screenStyle.markerEmpty);
+                return true;
+            }
+            if (held[cursor]) {
+                draw_card_back(card_column(cursor), kCardRow);
+            } else {
+                draw_card_face(hand[cursor], card_column(cursor), kCardRow);
+            }
+            held[cursor] = !held[cursor];
+        } else if (!onReject && (key == '4' || key == '6')) {
+            int to = key == '4' ? cursor - 1 : cursor + 1;
+            if (to >= 0 && to <= 4) {
+                marker_place(screenStyle.markerEmpty);
+                cursor = to;
+            }
+        } else if (!onReject && key == '2') {
+            marker_place(screenStyle.markerEmpty);
+            onReject = true;
+        } else if (onReject && key == '8') {
+            marker_place(screenStyle.markerEmpty);
+            onReject = false;
+        }
+    }
+}
+
+// One hand for an accepted bet, whose stake is taken at once; kGameEnded when a line
+// event ended the choosing (the stake stays taken).
+int16_t play_hand(int32_t bet) {
+    currentPlayer.money -= bet;
+    put_string(screenStyle.fgColour[7]);
+    show_money_line();
+    for (int row = 9; row <= 12; ++row) put_at(23, row, "                                 ");
+    shuffle_deck();
+    int16_t next = 0;
+    int16_t hand[5];
+    bool held[5];
+    for (int i = 0; i < 5; ++i) {
+        hand[i] = next++;
+        held[i] = true;
+        draw_card_face(hand[i], card_column(i), kCardRow);
+    }
+
+    bool chosen = choose_cards(hand, held);
+    // The thrown cards are replaced even when the line went: the hand on the screen is
+    // the one the player had.
+    for (int i = 0; i < 5; ++i) {
+        if (held[i]) continue;
+        hand[i] = next++;
+        draw_card_face(hand[i], card_column(i), kCardRow);
+    }
+    if (!chosen) return kGameEnded;
+
+    const PokerPay& pay = kPokerPayTable[evaluate_hand(hand)];
+    int32_t payout = bet * pay.multiplier;
+    char message[64];
+    std::snprintf(message, sizeof message, pay.message, long(payout));
+    show_message(message);
+    currentPlayer.money += payout;
+    return 0;
+}
+
+}  // namespace
+
+int16_t play_draw_poker() {
+    reset_deck();
+    int16_t menu = 0;
+    int32_t defaultBet = 25;
+    bool redraw = true;
+    for (;;) {
+        if (redraw) {
+            draw_screen_table(kPokerScreen);
+            redraw = false;
+        }
+        show_money_line();
+        int16_t picked = run_option_menu(kMenuPlaces, 2, &menu);
+        if (picked == kMarkerEnded) return kGameEnded;
+        if (picked == kMarkerRedraw) {
+            clear_game_screen(kPokerScreen);
+            redraw = true;
+            continue;
+        }
+        if (menu == 1) return kGameBack;
+        int32_t bet = 0;
+        int16_t asked = ask_bet(bet_rules(3), &defaultBet, &bet);
+        if (asked == kBetEnded) return kGameEnded;
+        if (asked == kBetRefused) continue;
+        if (play_hand(bet) == kGameEnded) return kGameEnded;
+    }
+}

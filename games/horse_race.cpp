@@ -1,0 +1,276 @@
+// The horse race: five horses from the stable, odds 1/1 to 4/1, run on five lanes.
+#include "games/horse_race.h"
+
+#include <cstdio>
+#include <string>
+
+#include "casino/screen_style.h"
+#include "data/player_record.h"
+#include "games/game_common.h"
+#include "games/game_screens.h"
+#include "games/games.h"
+#include "terminal/output.h"
+#include "terminal/random.h"
+
+const char kStable[kStableSize][13] = {
+    "Annabelle   ", "Bar Hopper  ", "Blossom     ", "Bullet      ", "Calif. Girl ", "Cleopatra   ",
+    "Determined  ", "Dreamer     ", "Elsewhere   ", "Fire Storm  ", "Golden Girl ", "Grey Lady   ",
+    "Hot Dog     ", "Just Lucky  ", "Katie       ", "Last Chance ", "Lightning   ", "Lucky Streak",
+    "Morning Star", "No Guarantee", "Ogre        ", "Prancer     ", "Quicksilver ", "Rain Dancer ",
+    "Shamrock    ", "Silver Shoes", "Socrates    ", "Tap Dancer  ", "Torpedo     ", "Under Rated ",
+    "Velvet      ", "Warlord     ",
+};
+
+void lower_odds(HorseField& field) {
+    for (;;) {
+        for (int i = 0; i < kHorses; ++i) {
+            if (field.odds[i] == 1) return;
+        }
+        for (int i = 0; i < kHorses; ++i) {
+            --field.odds[i];
+            ++field.weight[i];
+        }
+        field.totalWeight = static_cast<int16_t>(field.totalWeight + kHorses);
+    }
+}
+
+void draw_new_field(HorseField& field) {
+    bool used[kStableSize] = {};
+    field.totalWeight = 0;
+    for (int i = 0; i < kHorses; ++i) {
+        int name;
+        do {
+            name = random_next() & 31;
+        } while (used[name]);
+        used[name] = true;
+        field.name[i] = static_cast<int16_t>(name);
+        field.odds[i] = static_cast<int16_t>((random_next() & 3) + 1);
+        field.weight[i] = static_cast<int16_t>(11 - field.odds[i]);
+        field.totalWeight = static_cast<int16_t>(field.totalWeight + field.weight[i]);
+    }
+    lower_odds(field);
+}
+
+int16_t pick_horse(const HorseField& field, int r) {
+    for (int i = 0; i < kHorses - 1; ++i) {
+        if (r < field.weight[i]) return static_cast<int16_t>(i);
+        r -= field.weight[i];
+    }
+    return kHorses - 1;
+}
+
+namespace {
+
+// The left panel, printed at column 0 of rows 0 to 21.
+struct PanelLine {
+    LineKind kind;
+    const char* text;  // mode 0
+};
+
+const PanelLine kPanel[22] = {
+    {kTextLine, " "},
+    {kTextLine, " "},
+    {kTitleLine, "       \033[1mTHE TOLVANE CASINO"},
+    {kTitleRule, "       =================="},
+    {kTextLine, " "},
+    {kFrameTop, "   +------------------------+"},
+    {kFrameMiddle, "   |                        |"},
+    {kFrameMiddle, "   |    COURSE DE CHEVAUX   |"},
+    {kFrameMiddle, "   |    -----------------   |"},  // its last "-" stays a hyphen
+    {kFrameMiddle, "   | \033[0m[ ]                    \033[1m|"},
+    {kFrameMiddle, "   | \033[0m[ ]                    \033[1m|"},
+    {kFrameMiddle, "   | \033[0m[ ]                    \033[1m|"},
+    {kFrameMiddle, "   | \033[0m[ ]                    \033[1m|"},
+    {kFrameMiddle, "   | \033[0m[ ]                    \033[1m|"},
+    {kFrameMiddle, "   | \033[0m[ ]  Sortie            \033[1m|"},
+    {kFrameMiddle, "   |                        |"},
+    {kFrameBottom, "   +------------------------+"},
+    {kTextLine, " "},
+    {kTextLine, "      \033[1mReste  : \033[0m$"},
+    {kTextLine, "      \033[1mLimite : \033[0m$1000"},
+    {kTextLine, "      \033[1mCheval : \033[0m#"},
+    {kTextLine, "      \033[1mMise   : \033[0m$"},
+};
+constexpr int kUnderlineRow = 8;
+constexpr int kFirstLabelRow = 18;
+
+// Mode 3: the frame, its "=" line and the rails in red, the titles and the labels of the
+// money lines in bright white, the menu lines in white.
+const ScreenColours kPanelColours = {"\033[0;31m", "\033[0;37m", "\033[1;37m", "\033[0;31m",
+                                     "\033[1;37m"};
+const ScreenColours kLabelColours = {"\033[1;37m", "\033[0;37m", "\033[1;37m", "\033[0;31m",
+                                     "\033[1;37m"};
+const char kPanelTitle[] = "THE TOLVANE CASINO";
+const char kPanelName[] = "COURSE DE CHEVAUX";
+
+std::string panel_text(int row, int mode) {
+    const PanelLine& line = kPanel[row];
+    if (mode != 2 && mode != 3) return line.text;
+    std::string drawn = to_line_drawing(line.text, line.kind);
+    if (row == kUnderlineRow) drawn[drawn.rfind('\xC4')] = '-';
+    if (mode == 2) return drawn;
+    const ScreenColours& colours = row >= kFirstLabelRow ? kLabelColours : kPanelColours;
+    return to_colour(drawn, line.kind, colours, kPanelName, kPanelTitle);
+}
+
+constexpr int kTrackColumn = 31;
+constexpr int kPosts = 8;
+constexpr int kStartColumn = 40;
+constexpr int kFinishColumn = 75;
+
+// A rail (fill "=") or a line between lanes (fill "-"), from column 31: nine fills, then
+// eight posts four fills apart, one fill after the last. The fourth post is the square
+// (CP437 254) except on the Macintosh screen; the IBM screens have only squares.
+std::string rail_text(char fill, int mode) {
+    bool ibm = mode == 2 || mode == 3;
+    if (ibm) fill = fill == '=' ? '\xCD' : '\xC4';
+    const char* plain = mode == 3 ? "\033[0;31m" : "\033[0m";
+    const char* bright = mode == 3 ? "\033[1;37m" : "\033[1m";
+    std::string text = plain + std::string(9, fill);
+    for (int post = 0; post < kPosts; ++post) {
+        bool square = ibm || (mode == 0 && post == 3);
+        text += bright;
+        text += square ? '\xFE' : 'O';
+        text += plain;
+        text += std::string(post + 1 < kPosts ? 4 : 1, fill);
+    }
+    return text;
+}
+
+void put_at(int column, int row, const char* text) {
+    goto_xy(column, row);
+    put_string(text);
+}
+
+void draw_whole_screen(int mode) {
+    clear_screen();
+    put_string(screenStyle.fgColour[7]);
+    for (int row = 0; row < 22; ++row) put_at(0, row, panel_text(row, mode).c_str());
+    const std::string rail = rail_text('=', mode);
+    const std::string between = rail_text('-', mode);
+    put_at(kTrackColumn, 1, rail.c_str());
+    for (int row : {5, 9, 13, 17}) put_at(kTrackColumn, row, between.c_str());
+    put_at(kTrackColumn, 21, rail.c_str());
+}
+
+void show_money(int32_t money) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%ld        ", long(money));
+    put_at(16, 18, text);
+}
+
+// Empty lanes with their start and finish lines, the money, and the horses at the start.
+void draw_track(int mode) {
+    const char* line = (mode == 2 || mode == 3) ? "\xB3" : "|";
+    put_string(screenStyle.fgColour[15]);
+    for (int horse = 0; horse < kHorses; ++horse) {
+        for (int row = 4 * horse + 2; row <= 4 * horse + 4; ++row) {
+            goto_xy(kTrackColumn, row);
+            clear_to_eol();
+            put_at(kStartColumn, row, line);
+            put_at(kFinishColumn, row, line);
+        }
+    }
+    put_string(screenStyle.fgColour[7]);
+    show_money(currentPlayer.money);
+    put_at(16, 20, "          ");
+    put_at(16, 21, "          ");
+    for (int horse = 0; horse < kHorses; ++horse) draw_horse(horse, 0);
+}
+
+void show_field(const HorseField& field) {
+    for (int i = 0; i < kHorses; ++i) {
+        put_at(10, 9 + i, kStable[field.name[i]]);
+        char odds[16];
+        std::snprintf(odds, sizeof odds, "%d/1", field.odds[i]);
+        put_at(24, 9 + i, odds);
+    }
+}
+
+const MarkerPlace kChoicePlaces[kHorses + 1] = {{5, 9},  {5, 10}, {5, 11},
+                                                {5, 12}, {5, 13}, {5, 14}};
+constexpr int16_t kSortie = kHorses;
+constexpr int kMessageLine = 23;
+
+// Runs the race to its end and gives the winner.
+int run_race(int16_t position[kHorses], const HorseField& field) {
+    for (;;) {
+        int horse = pick_horse(field, random_next() % field.totalWeight);
+        ++position[horse];
+        draw_horse(horse, position[horse]);
+        if (position[horse] >= kFinish) return horse;
+    }
+}
+
+}  // namespace
+
+int16_t draw_horse(int i, int p) {
+    int x = kTrackColumn + p;
+    int top = 4 * i + 2;
+    bool ibm = currentPlayer.graphicsMode == 2 || currentPlayer.graphicsMode == 3;
+    const char* coat = ibm ? screenStyle.fgColour[6] : screenStyle.attrNormal;
+    const char* number = ibm ? screenStyle.fgColour[15] : screenStyle.attrBold;
+    goto_xy(x, top);
+    put_string(coat);
+    put_string("       /\xCD");
+    char body[64];
+    std::snprintf(body, sizeof body, " <\xCD\xCD%s%d%s\xCD>", number, i + 1, coat);
+    put_at(x, top + 1, body);
+    put_at(x, top + 2, p % 2 == 0 ? " /    \\  " : "  \\  /   ");
+    if (ibm) put_string(screenStyle.fgColour[7]);
+    return 0;
+}
+
+int16_t play_horse_race() {
+    int16_t choice = 0;
+    int32_t defaultBet = 25;
+    HorseField field{};
+    int16_t position[kHorses] = {};
+    bool newField = true;
+    int redraw = 2;
+    for (;;) {
+        int mode = currentPlayer.graphicsMode;
+        if (redraw == 2) draw_whole_screen(mode);
+        if (redraw >= 1) {
+            draw_track(mode);
+            for (int16_t& p : position) p = 0;
+        }
+        if (newField) draw_new_field(field);
+        if (redraw >= 1) show_field(field);
+        redraw = 0;
+        newField = false;
+
+        int16_t picked = run_option_menu(kChoicePlaces, kHorses + 1, &choice);
+        if (picked == kMarkerEnded) return kGameEnded;
+        if (picked == kMarkerRedraw) {
+            redraw = 2;
+            continue;
+        }
+        if (choice == kSortie) return kGameBack;
+        int32_t bet = 0;
+        int16_t asked = ask_bet(bet_rules(6), &defaultBet, &bet, kMessageLine);
+        if (asked == kBetEnded) return kGameEnded;
+        if (asked == kBetRefused) continue;
+
+        currentPlayer.money -= bet;
+        put_string(screenStyle.fgColour[7]);
+        show_money(currentPlayer.money);
+        char text[80];
+        std::snprintf(text, sizeof text, "%d", choice + 1);
+        put_at(16, 20, text);
+        std::snprintf(text, sizeof text, "%ld", long(bet));
+        put_at(16, 21, text);
+        pause_result(3);
+
+        int winner = run_race(position, field);
+        if (winner == choice) {
+            currentPlayer.money += bet * (field.odds[winner] + 1);
+            show_message("Felicatation, Vous avez choisi le Cheval Gagnant!", kMessageLine, 4);
+        } else {
+            std::snprintf(text, sizeof text, "Desolee, Le Gagnant est le Cheval #%d.", winner + 1);
+            show_message(text, kMessageLine, 4);
+        }
+        newField = true;
+        redraw = 1;
+    }
+}

@@ -1,0 +1,202 @@
+// Keno: a $5 ticket of six numbers out of 80, twenty numbers drawn.
+#include "games/keno.h"
+
+#include <cstdio>
+
+#include "casino/screen_style.h"
+#include "data/player_record.h"
+#include "games/game_common.h"
+#include "games/game_screens.h"
+#include "games/games.h"
+#include "terminal/output.h"
+#include "terminal/random.h"
+#include "terminal/time_routines.h"
+
+int32_t keno_payout(int hits) {
+    static const int32_t kPays[kKenoPicks + 1] = {0, 0, 0, 3, 100, 1000, 10000};
+    return hits >= 0 && hits <= kKenoPicks ? kPays[hits] : 0;
+}
+
+int16_t keno_screen_row(int gridRow) {
+    return static_cast<int16_t>(gridRow < 4 ? 8 + gridRow : 9 + gridRow);
+}
+
+int16_t keno_screen_column(int gridColumn) {
+    return static_cast<int16_t>(21 + 4 * gridColumn);
+}
+
+int16_t keno_draw_number(bool drawn[kKenoNumbers]) {
+    for (;;) {
+        int g = random_next() & 127;
+        if (g >= kKenoNumbers || drawn[g]) continue;
+        drawn[g] = true;
+        return static_cast<int16_t>(g);
+    }
+}
+
+namespace {
+
+// The underline under "KENO" is the line-drawing character in every mode.
+const ScreenLine kKenoLines[] = {
+    {26, 5, kTitleLine, "\033[1mD U R O Z A D   A R U R E R"},
+    {26, 6, kTitleRule, "==========================="},
+    {4, 8, kFrameTop,
+     "+--------------+ \033[0m01  02  03  04  05  06  07  08  09  10 \033[1m+---------------+"},
+    {4, 9, kFrameMiddle,
+     "|              | \033[0m11  12  13  14  15  16  17  18  19  20 \033[1m|               |"},
+    {4, 10, kFrameMiddle,
+     "|     KENO     | \033[0m21  22  23  24  25  26  27  28  29  30 \033[1m|     KENO      |"},
+    {4, 11, kFrameMiddle,
+     "|   \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4   | \033[0m31  32  33  34  35  36  37  38  39  40 "
+     "\033[1m|   \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4    |"},
+    {4, 12, kFrameMiddle,
+     "|\033[0m [ ] Jeu $5   \033[1m|                                        "
+     "|\033[0m 3 paye      3 \033[1m|"},
+    {4, 13, kFrameMiddle,
+     "|\033[0m [ ] Sortie   \033[1m| \033[0m41  42  43  44  45  46  47  48  49  50 "
+     "\033[1m|\033[0m 4 paye    100 \033[1m|"},
+    {4, 14, kFrameMiddle,
+     "|              | \033[0m51  52  53  54  55  56  57  58  59  60 "
+     "\033[1m|\033[0m 5 paye   1000 \033[1m|"},
+    {4, 15, kFrameMiddle,
+     "|              | \033[0m61  62  63  64  65  66  67  68  69  70 "
+     "\033[1m|\033[0m 6 paye  10000 \033[1m|"},
+    {4, 16, kFrameBottom,
+     "+--------------+ \033[0m71  72  73  74  75  76  77  78  79  80 "
+     "\033[1m+---------------+\033[0m"},
+};
+
+const GameScreen kKenoScreen = {
+    kKenoLines, int16_t(sizeof kKenoLines / sizeof kKenoLines[0]),
+    "KENO",     {"\033[31m", "\033[37m", "\033[1;37m", "\033[0;31m", "\033[1;37m"},
+    4,          15,
+    4,          nullptr,
+    0,
+};
+
+// The grid as redrawn at the start of each ticket, at column 20 of rows 8 to 16.
+const char* const kGridRows[9] = {
+    " 01  02  03  04  05  06  07  08  09  10 ", " 11  12  13  14  15  16  17  18  19  20 ",
+    " 21  22  23  24  25  26  27  28  29  30 ", " 31  32  33  34  35  36  37  38  39  40 ",
+    "                                        ", " 41  42  43  44  45  46  47  48  49  50 ",
+    " 51  52  53  54  55  56  57  58  59  60 ", " 61  62  63  64  65  66  67  68  69  70 ",
+    " 71  72  73  74  75  76  77  78  79  80 ",
+};
+
+const MarkerPlace kMenuPlaces[2] = {{6, 12}, {6, 13}};  // "Jeu $5", "Sortie"
+
+void show_keno_money() {
+    char text[40];
+    std::snprintf(text, sizeof text, "Il vous reste $%ld       ", long(currentPlayer.money));
+    goto_xy(30, 20);
+    put_string(text);
+}
+
+// Number n (1-80) as it stands in its cell of the grid: marked in brackets or bare.
+void put_number(int n, bool marked) {
+    int index = n - 1;
+    goto_xy(keno_screen_column(index % 10) - 1, keno_screen_row(index / 10));
+    char text[64];
+    const char* bright = screenStyle.fgColour[15];
+    const char* normal = screenStyle.fgColour[7];
+    if (marked) {
+        std::snprintf(text, sizeof text, n < 10 ? "%s[%s0%d%s]" : "%s[%s%2d%s]", bright, normal, n,
+                      bright);
+    } else {
+        put_string(normal);
+        std::snprintf(text, sizeof text, n < 10 ? " 0%d " : " %2d ", n);
+    }
+    put_string(text);
+}
+
+// The player marks six numbers. False when a line event ended the marking.
+bool mark_ticket(bool marked[kKenoNumbers]) {
+    int column = 0, row = 0, count = 0;
+    while (count < kKenoPicks) {
+        goto_xy(keno_screen_column(column), keno_screen_row(row));
+        int key = read_game_key();
+        if (key < 0) return false;
+        if (key == '4' && column > 0) --column;
+        if (key == '6' && column < 9) ++column;
+        if (key == '8' && row > 0) --row;
+        if (key == '2' && row < 7) ++row;
+        if (key == 13 || key == ' ') {
+            int index = 10 * row + column;
+            marked[index] = !marked[index];
+            count += marked[index] ? 1 : -1;
+            put_number(index + 1, marked[index]);
+        }
+    }
+    return true;
+}
+
+// Twenty numbers drawn, one every 3 seconds, shown in the draw colour; the hits.
+int draw_numbers(const bool marked[kKenoNumbers]) {
+    bool drawn[kKenoNumbers] = {};
+    int hits = 0;
+    const char* colour = screenStyle.fgColour[currentPlayer.graphicsMode == 3 ? 4 : 15];
+    for (int i = 0; i < kKenoDraws; ++i) {
+        int g = keno_draw_number(drawn);
+        if (marked[g]) ++hits;
+        put_string(colour);
+        goto_xy(keno_screen_column(g % 10), keno_screen_row(g / 10));
+        char text[8];
+        std::snprintf(text, sizeof text, g + 1 < 10 ? "0%d" : "%2d", g + 1);
+        put_string(text);
+        wait_seconds(3);
+    }
+    return hits;
+}
+
+// One ticket, its $5 already taken; kGameEnded when a line event ended the marking.
+int16_t play_ticket() {
+    put_string(screenStyle.fgColour[7]);
+    for (int i = 0; i < 9; ++i) {
+        goto_xy(20, 8 + i);
+        put_string(kGridRows[i]);
+    }
+    bool marked[kKenoNumbers] = {};
+    if (!mark_ticket(marked)) return kGameEnded;
+    int hits = draw_numbers(marked);
+    int32_t payout = keno_payout(hits);
+    put_string(screenStyle.fgColour[7]);
+    char message[80];
+    if (payout > 0) {
+        std::snprintf(message, sizeof message, "Vous en avez %d sur 6.  Bravo!, Vous Gagner $%ld!",
+                      hits, long(payout));
+    } else {
+        std::snprintf(message, sizeof message, "Vous en avez %d sur 6.  Desoler, Vous Perder!",
+                      hits);
+    }
+    show_message(message);
+    currentPlayer.money += payout;
+    return 0;
+}
+
+}  // namespace
+
+int16_t play_keno() {
+    int16_t menu = 0;
+    bool redraw = true;
+    for (;;) {
+        if (redraw) {
+            draw_screen_table(kKenoScreen);
+            redraw = false;
+        }
+        show_keno_money();
+        int16_t picked = run_option_menu(kMenuPlaces, 2, &menu);
+        if (picked == kMarkerEnded) return kGameEnded;
+        if (picked == kMarkerRedraw) {
+            clear_game_screen(kKenoScreen);
+            redraw = true;
+            continue;
+        }
+        if (menu == 1) return kGameBack;
+        if (currentPlayer.money < kKenoTicket) {
+            show_message("Desolee, Vous n'avez pas assez d'argents.\a");
+            continue;
+        }
+        currentPlayer.money -= kKenoTicket;
+        if (play_ticket() == kGameEnded) return kGameEnded;
+    }
+}

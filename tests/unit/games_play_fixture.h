@@ -1,0 +1,48 @@
+// A game played on the fake machine: a local player in a chosen graphics mode, keys typed
+// ahead, the bytes the local screen received.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "casino/screen_style.h"
+#include "data/player_record.h"
+#include "games/deck.h"
+#include "support/fake_host.h"
+#include "terminal/caller_info.h"
+#include "terminal/random.h"
+
+class GamePlay : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        callerInfo.graphicsLevel = 2;
+        currentPlayer = PlayerRecord{};
+        currentPlayer.money = 10000;
+        mode(0);
+        seed_random(1);
+        reset_deck();
+    }
+    void TearDown() override {
+        seed_random(1);
+        reset_deck();
+        currentPlayer = PlayerRecord{};
+    }
+    void mode(int m) {
+        currentPlayer.graphicsMode = int16_t(m);
+        load_screen_style(m);
+    }
+    void keys(const std::string& text) { host->type_local(text); }
+    std::string& out() { return host->console_.written; }
+    int count(const std::string& text) {
+        int n = 0;
+        for (size_t at = out().find(text); at != std::string::npos; at = out().find(text, at + 1))
+            ++n;
+        return n;
+    }
+    static std::string at(int column, int row) {
+        return "\033[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+    }
+
+    fake::ScopedFakeHost host;
+};
