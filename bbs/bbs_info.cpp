@@ -18,7 +18,7 @@ namespace {
 using DropReader = int16_t (*)(int node, const char* fileName);
 
 struct BbsType {
-    const char* name;      // type argument, upper case
+    const char* name;  // type argument, upper case
     DropReader reader;
     const char* fileName;  // the drop file, for the readers of one file
     int16_t offset;        // added to a failing reader's code

@@ -8,9 +8,13 @@ namespace {
 
 constexpr int kNameChars = 31;
 
-bool is_line_end(char c) { return c == '\r' || c == '\n' || c == '\0'; }
+bool is_line_end(char c) {
+    return c == '\r' || c == '\n' || c == '\0';
+}
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool begins_with(const char* s, const char* prefix) {
     return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
@@ -90,7 +94,8 @@ int32_t leading_number(const char* s) {
     int64_t value = 0;
     for (; *s >= '0' && *s <= '9'; ++s) {
         value = value * 10 + (*s - '0');
-        if (value > std::numeric_limits<int32_t>::max()) value = std::numeric_limits<int32_t>::max();
+        if (value > std::numeric_limits<int32_t>::max())
+            value = std::numeric_limits<int32_t>::max();
     }
     return static_cast<int32_t>(value);
 }
@@ -133,7 +138,9 @@ void raw_caller_name(char name[32], const uint8_t* bytes) {
     name[kNameChars] = '\0';
 }
 
-int16_t read_le16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+int16_t read_le16(const uint8_t* p) {
+    return static_cast<int16_t>(p[0] | (p[1] << 8));
+}
 
 int32_t read_le32(const uint8_t* p) {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
@@ -312,8 +319,8 @@ int16_t take_nodes_line(const char* line, CallerInfo& info) {
     while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
     const char last = length > 0 ? line[length - 1] : '\0';
     info.comPort = (last >= '0' && last <= '9') ? last - '0' : 0;
-    const bool com = length >= 3 && upper(line[0]) == 'C' && upper(line[1]) == 'O' &&
-                     upper(line[2]) == 'M';
+    const bool com =
+        length >= 3 && upper(line[0]) == 'C' && upper(line[1]) == 'O' && upper(line[2]) == 'M';
     if (info.comPort == 0 || !com) return -3;
     return 0;
 }

@@ -19,7 +19,7 @@
 // stops at it. A line longer than the line length keeps its first characters and loses the
 // rest, so the lines after it keep their numbers. A last line without a line end counts.
 class DropLines {
-public:
+  public:
     DropLines(int maxLines, int lineChars);
 
     // Takes the next byte of the file; false once maxLines lines are complete (stop reading).
@@ -33,7 +33,7 @@ public:
     // Line n (from 1) as a C string (stops at a NUL byte); "" when the file has no such line.
     const char* line(int n) const;
 
-private:
+  private:
     int maxLines_;
     size_t lineChars_;
     std::vector<std::string> lines_;
@@ -73,8 +73,7 @@ char dorinfo_suffix(int node);
 constexpr int kRbbsRecordSize = 128;
 int32_t messages_offset(int node);  // node x 128; node 0 uses 128; -1 for a negative node
 void take_messages_flags(const uint8_t record[kRbbsRecordSize], CallerInfo& info);
-bool users_record_matches(const uint8_t user[kRbbsRecordSize],
-                          const uint8_t node[kRbbsRecordSize]);
+bool users_record_matches(const uint8_t user[kRbbsRecordSize], const uint8_t node[kRbbsRecordSize]);
 void take_users_record(const uint8_t user[kRbbsRecordSize], int32_t now, CallerInfo& info);
 // Minutes of a PASSWRDS line whose second field is `security`; false for other lines.
 bool passwrds_minutes(const char* line, int security, int32_t* minutes);

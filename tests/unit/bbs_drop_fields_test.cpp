@@ -65,8 +65,14 @@ TEST(LeadingNumber, Table) {
         int32_t value;
     };
     const Case cases[] = {
-        {"    3600.00\r\n", 3600}, {"1800", 1800}, {" \t45\r", 45},   {"KB\r\n", 0},
-        {"", 0},                 {"-5", 0},     {"12abc", 12},     {"99999999999999", 2147483647},
+        {"    3600.00\r\n", 3600},
+        {"1800", 1800},
+        {" \t45\r", 45},
+        {"KB\r\n", 0},
+        {"", 0},
+        {"-5", 0},
+        {"12abc", 12},
+        {"99999999999999", 2147483647},
     };
     for (const Case& c : cases) EXPECT_EQ(leading_number(c.text), c.value) << c.text;
     EXPECT_EQ(saturate16(leading_number("70000")), 32767);
@@ -154,7 +160,7 @@ TEST(NodesLine, Table) {
         int16_t port;
     };
     const Case cases[] = {
-        {"COM1\n", 0, 1}, {"com2", 0, 2},    {"Com9\r\n", 0, 9}, {"LOCAL\n", -3, 0},
+        {"COM1\n", 0, 1},  {"com2", 0, 2},    {"Com9\r\n", 0, 9}, {"LOCAL\n", -3, 0},
         {"COM0\n", -3, 0}, {"TTY3\n", -3, 3}, {"\n", -3, 0},      {"CO1", -3, 1},
     };
     for (const Case& c : cases) {
@@ -166,8 +172,7 @@ TEST(NodesLine, Table) {
 
 TEST(TimeoffFile, LinesAndTheirBuffers) {
     MonitorTimeoff t;
-    take_timeoff(lines_of("3600\r\n2\r\n0\r\n0\r\n8\r\n2\r\nC:\\MON extra\r\nnote\r\n", 8, 254),
-                 t);
+    take_timeoff(lines_of("3600\r\n2\r\n0\r\n0\r\n8\r\n2\r\nC:\\MON extra\r\nnote\r\n", 8, 254), t);
     EXPECT_EQ(t.timeEnd, 3600);
     EXPECT_EQ(t.namesRecord, 2);
     EXPECT_EQ(t.lineFeedNulls, 8);
@@ -180,10 +185,10 @@ TEST(TimeoffFile, LinesAndTheirBuffers) {
     EXPECT_EQ(t.namesRecord, -1);
     EXPECT_STREQ(t.namesDirectory, "");
 
-    take_timeoff(lines_of("1\n1\n0\n0\n0\n0\n" + std::string(200, 'D') + "\n" +
-                              std::string(200, 'E') + "\n",
-                          8, 254),
-                 t);
+    take_timeoff(
+        lines_of("1\n1\n0\n0\n0\n0\n" + std::string(200, 'D') + "\n" + std::string(200, 'E') + "\n",
+                 8, 254),
+        t);
     EXPECT_EQ(std::string(t.namesDirectory), std::string(39, 'D'));
     EXPECT_EQ(std::string(t.line8), std::string(54, 'E'));
 }

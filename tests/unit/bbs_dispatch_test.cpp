@@ -1,0 +1,123 @@
+// read_bbs_info: the node's port from NODES.BBS, the seeding, the BBS type and its codes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "bbs/bbs_info.h"
+#include "bbs_fixtures.h"
+#include "terminal/caller_info.h"
+#include "terminal/random.h"
+
+namespace {
+
+using bbsfix::join;
+
+class DispatchTest : public bbsfix::BbsDirTest {
+  protected:
+    int16_t run(int node, const char* directory, const char* type) {
+        fake::reset_terminal_state();
+        randomState = 1;
+        return read_bbs_info(node, directory, type);
+    }
+};
+
+TEST_F(DispatchTest, LocalVisitOpensNothing) {
+    callerInfo.nodeNumber = 7;
+    std::strcpy(callerInfo.bbsDirectory, "KEEP\\");
+    randomState = 1;
+    host->clock_.seed = 0xBEEF;
+    EXPECT_EQ(read_bbs_info(-1, "BBS", "GAP"), 0);
+    EXPECT_EQ(callerInfo.comPort, 0);
+    EXPECT_EQ(callerInfo.nodeNumber, 7);
+    EXPECT_STREQ(callerInfo.bbsDirectory, "KEEP\\");
+    EXPECT_EQ(randomState, 0xBEEFu);
+}
+
+TEST_F(DispatchTest, NodesBbsTable) {
+    struct Case {
+        const char* nodes;
+        int node;
+        int16_t result;
+        int16_t port;
+    };
+    const std::string longFirstLine = std::string(400, 'x') + "\nCOM5\n";
+    const Case cases[] = {
+        {"COM1\r\nCOM2\r\n", 0, 0, 1},
+        {"COM1\r\nCOM2\r\n", 1, 0, 1},
+        {"COM1\r\nCOM2\r\n", 2, 0, 2},
+        {"com2\n", 1, 0, 2},
+        {"COM1\r\nCOM2\r\nCOM3", 3, 0, 3},  // last line without its end
+        {"LOCAL\r\n", 1, -3, 0},
+        {"COM0\r\n", 1, -3, 0},
+        {"TTY4\r\n", 1, -3, 4},
+        {"COM1\nCOM2\nCOM3\n", 4, -2, 0},
+        {"", 1, -2, 0},
+        {"", 0, -2, 0},
+        {longFirstLine.c_str(), 2, 0, 5},
+    };
+    for (const Case& c : cases) {
+        write_bbs("nodes.bbs", c.nodes);
+        // An unknown type: once the port is found the result is 1.
+        const int16_t result = run(c.node, "BBS", "NONE");
+        EXPECT_EQ(result, c.result == 0 ? 1 : c.result) << c.nodes << " node " << c.node;
+        EXPECT_EQ(callerInfo.comPort, c.port) << c.nodes << " node " << c.node;
+        EXPECT_EQ(callerInfo.sysopSnoop, '1');
+        EXPECT_EQ(callerInfo.nodeNumber, c.node);
+        // The generator is seeded only when the lookup succeeded.
+        EXPECT_EQ(randomState, c.result == 0 ? 0x1234u : 1u);
+    }
+    std::filesystem::remove(dir.path() / "BBS" / "nodes.bbs");
+    EXPECT_EQ(run(1, "BBS", "GAP"), -1);
+}
+
+TEST_F(DispatchTest, DirectoryGetsItsBackslash) {
+    EXPECT_EQ(run(1, "C:\\BBS", "GAP"), -1);
+    EXPECT_STREQ(callerInfo.bbsDirectory, "C:\\BBS\\");
+    EXPECT_EQ(run(1, "C:\\BBS\\", "GAP"), -1);
+    EXPECT_STREQ(callerInfo.bbsDirectory, "C:\\BBS\\");
+    // Too long for its field: no NODES.BBS can be named there.
+    EXPECT_EQ(run(1, std::string(80, 'D').c_str(), "GAP"), -1);
+    EXPECT_STREQ(callerInfo.bbsDirectory, "");
+    EXPECT_EQ(run(1, std::string(79, 'D').c_str(), "GAP"), -1);
+    EXPECT_EQ(std::string(callerInfo.bbsDirectory), std::string(79, 'D') + "\\");
+}
+
+TEST_F(DispatchTest, TypeNamesAndOffsets) {
+    nodes();
+    struct Case {
+        const char* type;
+        int16_t result;
+    };
+    // With no drop file at all, each reader fails to open: its code plus the type's offset.
+    const Case cases[] = {
+        {"SPITFIRE", -81},  {"SPITFIREK", -83}, {"SPITFIREM", -85}, {"spitfiref", -87},
+        {"WWIV", -71},      {"GAP", -61},       {"QBBS", -51},      {"WILDCAT", -41},
+        {"pcboard14", -31}, {"PCBOARD", -31},   {"RBBS", -21},      {"RBBS15", -11},
+        {"", -11},          {nullptr, -11},     {"PCB", 1},         {"GAPX", 1},
+        {"SPITFIREKX", 1},  {"RBBS 15", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(1, "BBS", c.type), c.result) << (c.type ? c.type : "(none)");
+        EXPECT_EQ(randomState, 0x1234u);
+    }
+}
+
+TEST_F(DispatchTest, ScreenBlankedOnlyWhenTheSysopDoesNotWatch) {
+    nodes();
+    write_bbs("DOOR.SYS", join(bbsfix::door_sys({{6, "N"}})));
+    EXPECT_EQ(run(1, "BBS", "GAP"), 0);
+    EXPECT_EQ(host->console_.clears, 1);
+    EXPECT_FALSE(host->console_.cursorVisible);
+    host->console_.cursorVisible = true;
+    write_bbs("DOOR.SYS", join(bbsfix::door_sys()));
+    EXPECT_EQ(run(1, "BBS", "GAP"), 0);
+    EXPECT_EQ(host->console_.clears, 1);
+    EXPECT_TRUE(host->console_.cursorVisible);
+    // A failing reader leaves the screen alone.
+    write_bbs("DOOR.SYS", "COM1:\r\n");
+    EXPECT_EQ(run(1, "BBS", "GAP"), -62);
+    EXPECT_EQ(host->console_.clears, 1);
+}
+
+}  // namespace
