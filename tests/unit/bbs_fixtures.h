@@ -3,16 +3,52 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "data_temp_dir.h"
 #include "support/fake_host.h"
 
 namespace bbsfix {
+
+// A fresh directory made the current one for the length of a test.
+class ScopedDir {
+public:
+    ScopedDir() {
+        char name[] = "/tmp/mira_bbs_XXXXXX";
+        if (!::mkdtemp(name)) std::abort();
+        path_ = name;
+        old_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
+    }
+    ~ScopedDir() {
+        std::filesystem::current_path(old_);
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path old_;
+};
+
+inline std::string read_all(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void write_all(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
 
 constexpr int32_t kNoon = 12 * 3600;  // the fake clock's time of day
 
@@ -150,14 +186,14 @@ class BbsDirTest : public ::testing::Test {
   protected:
     BbsDirTest() { std::filesystem::create_directory(dir.path() / "BBS"); }
     void write_bbs(const std::string& name, const std::string& bytes) {
-        testdir::write_all(dir.path() / "BBS" / name, bytes);
+        write_all(dir.path() / "BBS" / name, bytes);
     }
     void write_here(const std::string& name, const std::string& bytes) {
-        testdir::write_all(dir.path() / name, bytes);
+        write_all(dir.path() / name, bytes);
     }
     void nodes(const std::string& text = "COM1\r\nCOM2\r\n") { write_bbs("NODES.BBS", text); }
 
-    testdir::ScopedCasinoDir dir;
+    ScopedDir dir;
     fake::ScopedFakeHost host;
 };
 
