@@ -63,19 +63,17 @@ void show_dealer_total(int16_t total) {
 }
 
 // Column of the card just added as the hand's `count`th card.
-int card_column(int16_t count) { return kFirstColumn - kCardSpacing + kCardSpacing * count; }
+int card_column(int16_t count) {
+    return kFirstColumn - kCardSpacing + kCardSpacing * count;
+}
 
 }  // namespace
 
 const GameScreen kBlackjackScreen{
-    kLines,
-    int16_t(sizeof kLines / sizeof kLines[0]),
-    "BLACKJACK",
-    {"\033[1;34m", "\033[0;37m", "\033[1;37m", "\033[1;34m", "\033[1;37m"},
-    1,
-    9,
-    9,
-    "Mise Limite de : $5000",
+    kLines,      int16_t(sizeof kLines / sizeof kLines[0]),
+    "BLACKJACK", {"\033[1;34m", "\033[0;37m", "\033[1;37m", "\033[1;34m", "\033[1;37m"},
+    1,           9,
+    9,           "Mise Limite de : $5000",
     57,
 };
 
@@ -96,8 +94,8 @@ void BlackjackHand::add(int16_t position) {
     }
 }
 
-Settlement settle_blackjack(int16_t outcome, int16_t playerTotal, int16_t dealerTotal,
-                            bool insured, int32_t bet) {
+Settlement settle_blackjack(int16_t outcome, int16_t playerTotal, int16_t dealerTotal, bool insured,
+                            int32_t bet) {
     Settlement s{};
     switch (outcome) {
         case kPlayerBlackjack:
@@ -105,13 +103,22 @@ Settlement settle_blackjack(int16_t outcome, int16_t playerTotal, int16_t dealer
         case kDealerBlackjack:
             // Insurance pays exactly what the dealer's blackjack takes.
             return {insured ? 0 : -bet, "Le Donneur a un blackjack, Vous Perder!"};
-        case kPlayerBust: s = {-bet, "Vous avez depasser, Vous Perder!"}; break;
-        case kFiveCardCharlie: s = {bet, "Cinq Carte Charlie, Vous Gagner!"}; break;
-        case kDealerBust: s = {bet, "Le Donneur a depasser, Vous Gagner!"}; break;
+        case kPlayerBust:
+            s = {-bet, "Vous avez depasser, Vous Perder!"};
+            break;
+        case kFiveCardCharlie:
+            s = {bet, "Cinq Carte Charlie, Vous Gagner!"};
+            break;
+        case kDealerBust:
+            s = {bet, "Le Donneur a depasser, Vous Gagner!"};
+            break;
         default:
-            if (dealerTotal > playerTotal) s = {-bet, "Le Donneur Gagne!"};
-            else if (dealerTotal == playerTotal) s = {0, "Egaliter!"};
-            else s = {bet, "Vous Gagner!"};
+            if (dealerTotal > playerTotal)
+                s = {-bet, "Le Donneur Gagne!"};
+            else if (dealerTotal == playerTotal)
+                s = {0, "Egaliter!"};
+            else
+                s = {bet, "Vous Gagner!"};
             break;
     }
     if (insured) s.change -= bet / 2;
@@ -164,8 +171,7 @@ int16_t play_blackjack_hand(BlackjackTable& table, int32_t bet) {
         show_player_total(player.total);
     };
     while (outcome == kUndecided) {
-        if (run_choice_row(kActionPlaces, 3, &table.actionChoice, kConfirmChosen) ==
-            kMarkerEnded) {
+        if (run_choice_row(kActionPlaces, 3, &table.actionChoice, kConfirmChosen) == kMarkerEnded) {
             return kGameEnded;
         }
         if (table.actionChoice == kServie) break;

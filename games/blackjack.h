@@ -15,7 +15,7 @@ struct BlackjackHand {
     int16_t cards[5] = {};  // deck positions in the order dealt
     int16_t count = 0;
     int16_t total = 0;
-    int16_t softAces = 0;   // aces still counted as 11
+    int16_t softAces = 0;  // aces still counted as 11
     // Adds the card at deck position `position`; over 21 a soft ace counts 1.
     void add(int16_t position);
 };
@@ -30,13 +30,13 @@ enum BlackjackOutcome : int16_t {
 };
 
 // The settlement of a hand; `bet` is the bet at the end of the hand (doubled or not).
-Settlement settle_blackjack(int16_t outcome, int16_t playerTotal, int16_t dealerTotal,
-                            bool insured, int32_t bet);
+Settlement settle_blackjack(int16_t outcome, int16_t playerTotal, int16_t dealerTotal, bool insured,
+                            int32_t bet);
 
 // What lasts from hand to hand while the game runs.
 struct BlackjackTable {
-    int16_t nextCard = 100;     // deck position of the next card; over 35 shuffles first
-    int16_t actionChoice = 0;   // 0 "Carte", 1 "Servie", 2 "Double"
+    int16_t nextCard = 100;    // deck position of the next card; over 35 shuffles first
+    int16_t actionChoice = 0;  // 0 "Carte", 1 "Servie", 2 "Double"
 };
 
 // One hand on an accepted bet, from the blanking of the card area to the settlement.

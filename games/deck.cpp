@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "casino/screen_style.h"
-
 #include "terminal/random.h"
 
 Card deck[kDeckSize];
@@ -40,7 +39,7 @@ void permute_deck() {
 namespace {
 
 // Rank as printed on a card face.
-const char* const kRankText[13] = {"A", "2", "3", "4", "5", "6", "7",
+const char* const kRankText[13] = {"A", "2", "3",  "4", "5", "6", "7",
                                    "8", "9", "10", "J", "Q", "K"};
 // Suit letter of the plain screens, and the code page 437 symbol of the IBM screens.
 const char kSuitLetter[4] = {'c', 'k', 't', 'p'};
@@ -69,8 +68,8 @@ CardPicture card_picture(Card card, int mode) {
         picture.colour = screenStyle.fgColour[7];
         std::snprintf(picture.rows[0], sizeof picture.rows[0], "+---+");
         // The ten fills the face: no blank before its closing bar.
-        std::snprintf(picture.rows[1], sizeof picture.rows[1], card.rank == kTen ? "|%s%c|" : "|%s%c |",
-                      rank, kSuitLetter[card.suit]);
+        std::snprintf(picture.rows[1], sizeof picture.rows[1],
+                      card.rank == kTen ? "|%s%c|" : "|%s%c |", rank, kSuitLetter[card.suit]);
         std::snprintf(picture.rows[2], sizeof picture.rows[2], "|   |");
         std::snprintf(picture.rows[3], sizeof picture.rows[3], "+---+");
     }

@@ -135,14 +135,21 @@ int16_t run_marker_loop(const MarkerLoop& loop, int16_t* choice, int* key) {
             return kMarkerChosen;
         }
         if (menu) {
-            if (k == '8') move_to(int16_t(*choice - 1));
-            else if (k == '2') move_to(int16_t(*choice + 1));
-            else if (k == '7') move_to(0);
-            else if (k == '1') move_to(int16_t(loop.count - 1));
-            else if (k == '*') return kMarkerRedraw;
+            if (k == '8')
+                move_to(int16_t(*choice - 1));
+            else if (k == '2')
+                move_to(int16_t(*choice + 1));
+            else if (k == '7')
+                move_to(0);
+            else if (k == '1')
+                move_to(int16_t(loop.count - 1));
+            else if (k == '*')
+                return kMarkerRedraw;
         } else {
-            if (k == '4') move_to(int16_t(*choice - 1));
-            else if (k == '6') move_to(int16_t(*choice + 1));
+            if (k == '4')
+                move_to(int16_t(*choice - 1));
+            else if (k == '6')
+                move_to(int16_t(*choice + 1));
         }
         if (k == 27 && loop.escape) return kMarkerEscape;
         if (loop.exitKeys != nullptr && std::strchr(loop.exitKeys, k) != nullptr) {
@@ -186,4 +193,6 @@ void draw_screen_table(const GameScreen& screen) {
     }
 }
 
-void clear_game_screen(const GameScreen& screen) { draw_game_screen(screen.headerColour); }
+void clear_game_screen(const GameScreen& screen) {
+    draw_game_screen(screen.headerColour);
+}

@@ -54,7 +54,7 @@ struct Settlement {
 // ---- Bets ------------------------------------------------------------------------------
 
 struct BetRules {
-    const char* prompt;        // with one "%ld" for the default bet
+    const char* prompt;  // with one "%ld" for the default bet
     int32_t limit;
     const char* limitMessage;
     bool defaultFollowsTyped;  // the default takes every typed value, valid or not;
@@ -77,8 +77,7 @@ enum BetOutcome : int16_t {
     kBetEnded = 2,     // an ending line event: the game ends with kGameEnded
 };
 // The bet prompt with the checks, at (1, row); `defaultBet` follows the game's rule.
-int16_t ask_bet(const BetRules& rules, int32_t* defaultBet, int32_t* bet,
-                int row = kMessageRow);
+int16_t ask_bet(const BetRules& rules, int32_t* defaultBet, int32_t* bet, int row = kMessageRow);
 
 // ---- Marker loops ----------------------------------------------------------------------
 
@@ -100,8 +99,8 @@ struct MarkerLoop {
     int16_t count;
     MarkerKeys keys;
     ConfirmMark confirm;
-    bool escape = false;               // ESC ends the loop with kMarkerEscape
-    const char* exitKeys = nullptr;    // other keys that end the loop with kMarkerKey
+    bool escape = false;             // ESC ends the loop with kMarkerEscape
+    const char* exitKeys = nullptr;  // other keys that end the loop with kMarkerKey
 };
 
 enum MarkerResult : int16_t {

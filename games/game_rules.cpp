@@ -21,12 +21,18 @@ const BetRules kHorseRaceBet{"Combien d'argents voulez-vous miser [%ld]: ", 1000
 
 const BetRules& bet_rules(int game) {
     switch (game) {
-        case 1: return kHighLowBet;
-        case 2: return kBaccaratBet;
-        case 3: return kDrawPokerBet;
-        case 5: return kBlackjackBet;
-        case 6: return kHorseRaceBet;
-        default: std::abort();  // Keno and unknown games have no bet prompt
+        case 1:
+            return kHighLowBet;
+        case 2:
+            return kBaccaratBet;
+        case 3:
+            return kDrawPokerBet;
+        case 5:
+            return kBlackjackBet;
+        case 6:
+            return kHorseRaceBet;
+        default:
+            std::abort();  // Keno and unknown games have no bet prompt
     }
 }
 

@@ -20,8 +20,15 @@ size_t escape_length(const char* text, size_t i) {
 
 bool is_frame_byte(unsigned char c) {
     switch (c) {
-        case '+': case 218: case 191: case 192: case 217:
-        case 196: case 179: case 205: case 177:
+        case '+':
+        case 218:
+        case 191:
+        case 192:
+        case 217:
+        case 196:
+        case 179:
+        case 205:
+        case 177:
             return true;
         default:
             return false;
@@ -49,16 +56,29 @@ std::string to_line_drawing(const char* text, LineKind kind) {
         char next = text[i + 1];
         switch (c) {
             case '+':
-                if (kind == kFrameTop && next == '-') c = char(218);
-                else if (kind == kFrameTop && prev == '-') c = char(191);
-                else if (kind == kFrameBottom && next == '-') c = char(192);
-                else if (kind == kFrameBottom && prev == '-') c = char(217);
+                if (kind == kFrameTop && next == '-')
+                    c = char(218);
+                else if (kind == kFrameTop && prev == '-')
+                    c = char(191);
+                else if (kind == kFrameBottom && next == '-')
+                    c = char(192);
+                else if (kind == kFrameBottom && prev == '-')
+                    c = char(217);
                 break;
-            case '-': c = char(196); break;
-            case '|': c = char(179); break;
-            case '=': c = char(205); break;
-            case '%': c = char(177); break;
-            default: break;
+            case '-':
+                c = char(196);
+                break;
+            case '|':
+                c = char(179);
+                break;
+            case '=':
+                c = char(205);
+                break;
+            case '%':
+                c = char(177);
+                break;
+            default:
+                break;
         }
         out.push_back(c);
         ++i;

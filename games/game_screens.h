@@ -15,12 +15,12 @@
 #include <string>
 
 enum LineKind : int16_t {
-    kTextLine = 0,    // labels only (the action line, ...)
-    kFrameTop,        // a frame line whose corners are top corners
-    kFrameMiddle,     // a frame line without corners
-    kFrameBottom,     // a frame line whose corners are bottom corners
-    kTitleLine,       // the casino title on a line of its own
-    kTitleRule,       // the "=" line under it
+    kTextLine = 0,  // labels only (the action line, ...)
+    kFrameTop,      // a frame line whose corners are top corners
+    kFrameMiddle,   // a frame line without corners
+    kFrameBottom,   // a frame line whose corners are bottom corners
+    kTitleLine,     // the casino title on a line of its own
+    kTitleRule,     // the "=" line under it
 };
 
 struct ScreenLine {
@@ -43,12 +43,12 @@ extern const char kCasinoTitle[];  // "D U R O Z A D   A R U R E R"
 struct GameScreen {
     const ScreenLine* lines;
     int16_t lineCount;
-    const char* name;            // the game's name inside the frame, e.g. "HIGH / LOW"
-    ScreenColours colours;       // for mode 3
-    int16_t headerColour;        // colour index of the casino header (draw_game_screen)
-    int16_t ruleColour;          // fgColour index of the rule at (1, 19), modes 0-2
-    int16_t ruleColourMode3;     // the same in mode 3
-    const char* limitText;       // bet-limit text on row 20, or null
+    const char* name;         // the game's name inside the frame, e.g. "HIGH / LOW"
+    ScreenColours colours;    // for mode 3
+    int16_t headerColour;     // colour index of the casino header (draw_game_screen)
+    int16_t ruleColour;       // fgColour index of the rule at (1, 19), modes 0-2
+    int16_t ruleColourMode3;  // the same in mode 3
+    const char* limitText;    // bet-limit text on row 20, or null
     int16_t limitColumn;
 };
 

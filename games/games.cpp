@@ -23,12 +23,19 @@ int16_t play_game(int n) {
             goto_xy(1, 22);
             clear_to_eol();
             return 0;
-        case 1: return play_high_low();
-        case 2: return play_baccarat();
-        case 3: return play_draw_poker();
-        case 4: return play_keno();
-        case 5: return play_blackjack();
-        case 6: return play_horse_race();
-        default: return 0;
+        case 1:
+            return play_high_low();
+        case 2:
+            return play_baccarat();
+        case 3:
+            return play_draw_poker();
+        case 4:
+            return play_keno();
+        case 5:
+            return play_blackjack();
+        case 6:
+            return play_horse_race();
+        default:
+            return 0;
     }
 }

@@ -13,7 +13,7 @@
 namespace {
 
 class DeckTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         randomState = 1;
         reset_deck();

@@ -22,8 +22,9 @@ def shuffled(seed):
         deck[a], deck[b] = deck[b], deck[a]
     return deck
 
-gen = draws(1)
-print("first draws from 1:", [next(gen) for _ in range(10)])
-for seed in (1, 0x1234):
-    d = shuffled(seed)
-    print("seed", seed, "positions 13 x suit + rank:", [13 * s + r for s, r in d])
+if __name__ == "__main__":
+    gen = draws(1)
+    print("first draws from 1:", [next(gen) for _ in range(10)])
+    for seed in (1, 0x1234):
+        d = shuffled(seed)
+        print("seed", seed, "positions 13 x suit + rank:", [13 * s + r for s, r in d])
