@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdint>
@@ -20,7 +19,7 @@ namespace bbsfix {
 
 // A fresh directory made the current one for the length of a test.
 class ScopedDir {
-public:
+  public:
     ScopedDir() {
         char name[] = "/tmp/mira_bbs_XXXXXX";
         if (!::mkdtemp(name)) std::abort();
@@ -35,7 +34,7 @@ public:
     }
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
     std::filesystem::path old_;
 };

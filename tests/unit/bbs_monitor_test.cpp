@@ -1,0 +1,162 @@
+// The supervisor's files: TIMEOFFx.DOR and NAMES.DOR read, POINTSx.DOR written, and
+// MONITOR1.EXE started in place of the casino.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "bbs/bbs_info.h"
+#include "bbs/monitor.h"
+#include "bbs_fixtures.h"
+#include "terminal/caller_info.h"
+
+namespace {
+
+using bbsfix::kNoon;
+
+std::string names_record(const std::string& name) {
+    std::string record(64, '\0');
+    record.replace(0, name.size(), name);
+    return record;
+}
+
+class MonitorTest : public bbsfix::BbsDirTest {
+  protected:
+    MonitorTest() { reset(); }
+    ~MonitorTest() override { reset(); }
+    void reset() {
+        monitorPresent = 0;
+        monitorNamesRecord = -1;
+        monitorNamesDirectory[0] = '\0';
+        monitorTimeEnd = 0;
+    }
+    void names_dor(const std::filesystem::path& where) {
+        std::filesystem::create_directories(where);
+        bbsfix::write_all(where / "NAMES.DOR", names_record("FIRST CALLER") +
+                                                   names_record("JEAN TREMBLAY") +
+                                                   names_record(std::string(40, 'L')));
+    }
+};
+
+TEST_F(MonitorTest, TimeoffFileFillsTheCaller) {
+    EXPECT_EQ(read_monitor_timeoff(2), 0);
+    EXPECT_EQ(monitorPresent, 0);
+    write_here("TIMEOFF2.DOR", "50400\r\n2\r\n9\r\n9\r\n8\r\n2\r\nMON\\ rest\r\nnote\r\n");
+    EXPECT_EQ(read_monitor_timeoff(2), 1);
+    EXPECT_EQ(monitorPresent, 1);
+    EXPECT_EQ(monitorNamesRecord, 2);
+    EXPECT_STREQ(monitorNamesDirectory, "MON\\");
+    EXPECT_EQ(callerInfo.timeEntered, kNoon);
+    EXPECT_EQ(callerInfo.timeToLeave, 50400);
+    EXPECT_EQ(callerInfo.lineFeedNulls, 8);
+    EXPECT_EQ(callerInfo.graphicsLevel, 2);
+    EXPECT_EQ(callerInfo.timeLoggedOn, 0);
+}
+
+TEST_F(MonitorTest, TimeEndingTomorrow) {
+    host->set_time(2026, 12, 22, 23, 0, 0);
+    write_here("timeoff1.dor", "3600\n");
+    EXPECT_EQ(read_monitor_timeoff(1), 1);
+    EXPECT_EQ(callerInfo.timeToLeave, 90000);
+    EXPECT_EQ(monitorNamesRecord, -1);  // only line 1
+    EXPECT_EQ(read_monitor_name(callerInfo.callerName, monitorNamesRecord), 1);
+}
+
+TEST_F(MonitorTest, NamesDorRecords) {
+    char name[32] = "unchanged";
+    EXPECT_EQ(read_monitor_name(name, 1), 2);  // no supervisor
+    EXPECT_STREQ(name, "unchanged");
+    names_dor(dir.path() / "MON");
+    for (const char* line7 : {"MON", "MON\\", "mon\\   comment"}) {
+        write_here("TIMEOFF1.DOR", std::string("50400\r\n2\r\n0\r\n0\r\n0\r\n2\r\n") + line7 +
+                                       "\r\n" + std::string(300, 'z') + "\r\n");
+        ASSERT_EQ(read_monitor_timeoff(1), 1);
+        ASSERT_EQ(read_monitor_name(name, 2), 0) << line7;
+        EXPECT_STREQ(name, "JEAN TREMBLAY                  ");
+    }
+    ASSERT_EQ(read_monitor_name(name, 3), 0);
+    EXPECT_EQ(std::string(name), std::string(31, 'L'));
+    EXPECT_EQ(read_monitor_name(name, 4), 1);  // past the end
+    EXPECT_EQ(read_monitor_name(name, 0), 1);
+    EXPECT_EQ(read_monitor_name(name, -1), 1);
+    // NAMES.DOR in the current directory when line 7 is empty.
+    write_here("TIMEOFF1.DOR", "50400\r\n1\r\n0\r\n0\r\n0\r\n2\r\n\r\n");
+    ASSERT_EQ(read_monitor_timeoff(1), 1);
+    EXPECT_EQ(read_monitor_name(name, 1), 1);
+    names_dor(dir.path());
+    EXPECT_EQ(read_monitor_name(name, 1), 0);
+    EXPECT_STREQ(name, "FIRST CALLER                   ");
+}
+
+TEST_F(MonitorTest, DispatchThroughTheSupervisor) {
+    write_here("NODES.BBS", "COM1\r\nCOM2\r\n");
+    EXPECT_EQ(read_bbs_info(2, "", "GAP"), -101);
+    EXPECT_EQ(callerInfo.comPort, 2);
+    write_here("TIMEOFF2.DOR", "50400\r\n5\r\n0\r\n0\r\n0\r\n2\r\nMON\r\n");
+    names_dor(dir.path() / "MON");
+    EXPECT_EQ(read_bbs_info(2, "", "GAP"), -102);
+    write_here("TIMEOFF2.DOR", "50400\r\n2\r\n0\r\n0\r\n0\r\n2\r\nMON\r\n");
+    fake::reset_terminal_state();
+    ASSERT_EQ(read_bbs_info(2, nullptr, nullptr), 0);
+    EXPECT_EQ(std::string(callerInfo.callerName), "JEAN TREMBLAY                  ");
+    EXPECT_EQ(callerInfo.securityLevel, 0);
+    EXPECT_EQ(callerInfo.timeToLeave, 50400);
+    EXPECT_EQ(callerInfo.nodeNumber, 2);
+    EXPECT_EQ(host->console_.clears, 0);
+}
+
+TEST_F(MonitorTest, PointsFile) {
+    EXPECT_EQ(write_monitor_points(4, 0), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "POINTS4.DOR"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "points4.dor"));
+    monitorPresent = 1;
+    write_here("points4.dor", "old contents that are longer than the new ones\r\n");
+    host->set_time(2026, 12, 22, 13, 30, 5);
+    EXPECT_EQ(write_monitor_points(4, 0), 0);
+    EXPECT_EQ(bbsfix::read_all(dir.path() / "points4.dor"), "48605\r\n0\r\n");
+}
+
+void write_program(const std::filesystem::path& path) {
+    bbsfix::write_all(path, "#!/bin/sh\nprintf '%s|' \"$@\" > args.txt\n");
+    ::chmod(path.c_str(), 0755);
+}
+
+// Runs start_monitor in a child; its exit status, or 100 when start_monitor came back.
+int start_in_child(int node) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        start_monitor(node);
+        ::_exit(100);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(MonitorTest, StartReplacesTheProgram) {
+    write_program(dir.path() / "MONITOR1.EXE");
+    EXPECT_EQ(start_monitor(3), 0);  // no supervisor: nothing started
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "args.txt"));
+    monitorPresent = 1;
+    EXPECT_EQ(start_in_child(3), 0);
+    EXPECT_EQ(bbsfix::read_all(dir.path() / "args.txt"), "3|");
+}
+
+TEST_F(MonitorTest, StartFindsTheProgramInAnyCase) {
+    monitorPresent = 1;
+    write_program(dir.path() / "monitor1.exe");
+    EXPECT_EQ(start_in_child(12), 0);
+    EXPECT_EQ(bbsfix::read_all(dir.path() / "args.txt"), "12|");
+}
+
+TEST_F(MonitorTest, FailedStartReturns) {
+    monitorPresent = 1;
+    EXPECT_EQ(start_monitor(3), -1);
+    bbsfix::write_all(dir.path() / "MONITOR1.EXE", "not a program");  // not executable
+    EXPECT_EQ(start_monitor(3), -1);
+}
+
+}  // namespace
