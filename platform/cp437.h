@@ -8,6 +8,8 @@ namespace platform {
 
 // Unicode code point of CP437 byte `b`. Control bytes 7-13 and 27 map to themselves.
 char32_t cp437_to_unicode(uint8_t b);
+// The glyph the PC screen shows for byte `b` in a cell, controls included (0 is a blank).
+char32_t cp437_glyph(uint8_t b);
 // Appends the UTF-8 form of `cp` to `out`.
 void append_utf8(std::string& out, char32_t cp);
 

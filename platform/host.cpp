@@ -1,21 +1,175 @@
-// The installed Host: the real machine unless a test put a fake in its place.
 #include "platform/host.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
+
+#include "platform/fd_line.h"
+#include "platform/linux_host.h"
+#include "platform/signals.h"
+#include "platform/tty_console.h"
 
 namespace platform {
 
 namespace {
-Host* installed = nullptr;
+
+Host* installedHost = nullptr;
+
+int64_t monotonic_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-Host& host() { return installed != nullptr ? *installed : linux_host(); }
+}  // namespace
 
-void set_host(Host* h) { installed = h; }
+Host& linux_host() {
+    static LinuxHost machine;
+    return machine;
+}
+
+Host& host() { return installedHost ? *installedHost : linux_host(); }
+
+void set_host(Host* h) { installedHost = h; }
 
 void exit_program(int code) {
     host().flush();
-    std::exit(code);  // terminal modes are restored by their owners' destructors and atexit
+    std::fflush(nullptr);
+    std::exit(code);  // the terminals are put back by their owners' destructors
+}
+
+LinuxHost::LinuxHost() { install_signal_handlers(); }
+
+LinuxHost::~LinuxHost() {
+    flush();
+    // The consoles go first: they may share a terminal with a standard-input line.
+    ownTerminal_.console.reset();
+    named_.console.reset();
+    lines_.clear();
+}
+
+Line* LinuxHost::line(int comPort) {
+    if (comPort < 1) return nullptr;
+    auto it = lines_.find(comPort);
+    if (it == lines_.end()) {
+        LineSlot slot;
+        slot.line = open_line(comPort, slot.error);
+        it = lines_.emplace(comPort, std::move(slot)).first;
+    }
+    return it->second.line.get();
+}
+
+std::string LinuxHost::line_error(int comPort) const {
+    auto it = lines_.find(comPort);
+    return it == lines_.end() ? std::string() : it->second.error;
+}
+
+LinuxHost::ConsoleSlot& LinuxHost::console_slot(int comPort) {
+    bool stdioLine = comPort > 0 && line_is_stdio(comPort);
+    if (!stdioLine) {
+        // Local play, or a line of its own: the sysop watches the program's terminal.
+        if (!ownTerminal_.tried) {
+            ownTerminal_.tried = true;
+            if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+                TtyConsoleOptions o;
+                o.inFd = STDIN_FILENO;
+                o.outFd = STDOUT_FILENO;
+                o.utf8 = environment_is_utf8();
+                ownTerminal_.console = std::make_unique<TtyConsole>(o);
+            }
+        }
+        return ownTerminal_;
+    }
+    // The caller is on standard input and output: the sysop's screen, if any, is the
+    // terminal MIRABET_CONSOLE names.
+    if (!named_.tried) {
+        named_.tried = true;
+        const char* path = std::getenv("MIRABET_CONSOLE");
+        if (path && *path) {
+            int fd = open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
+            if (fd >= 0 && isatty(fd)) {
+                TtyConsoleOptions o;
+                o.inFd = o.outFd = fd;
+                o.ownsFds = true;
+                o.utf8 = environment_is_utf8();
+                named_.console = std::make_unique<TtyConsole>(o);
+            } else if (fd >= 0) {
+                close(fd);
+            }
+        }
+    }
+    return named_;
+}
+
+Console* LinuxHost::console(int comPort) { return console_slot(comPort).console.get(); }
+
+void LinuxHost::flush() {
+    for (auto& entry : lines_) {
+        if (entry.second.line) entry.second.line->flush();
+    }
+    if (ownTerminal_.console) ownTerminal_.console->flush();
+    if (named_.console) named_.console->flush();
+}
+
+void LinuxHost::wait_input(int comPort, int timeout_ms) {
+    flush();
+    std::vector<pollfd> fds;
+    if (hangup_wake_fd() >= 0) fds.push_back({hangup_wake_fd(), POLLIN, 0});
+    if (comPort > 0) {
+        Line* l = line(comPort);
+        if (l) {
+            auto* fl = dynamic_cast<FdLine*>(l);
+            if (fl && fl->has_buffered_input()) return;
+            LineSlot& slot = lines_[comPort];
+            if (!l->carrier()) {
+                // Come back once so the loss is seen at once; after that a lost line is
+                // not waited on (its end of file would end every wait at once).
+                if (!slot.lossSeen) {
+                    slot.lossSeen = true;
+                    return;
+                }
+            } else if (l->wait_fd() >= 0) {
+                if (fl && fl->has_buffered_input()) return;
+                fds.push_back({l->wait_fd(), POLLIN, 0});
+            }
+        }
+    }
+    if (TtyConsole* c = console_slot(comPort).console.get()) {
+        if (c->has_decoded_keys()) return;
+        if (c->wait_fd() >= 0) fds.push_back({c->wait_fd(), POLLIN, 0});
+    }
+    int r = poll(fds.data(), nfds_t(fds.size()), timeout_ms < 0 ? -1 : timeout_ms);
+    if (r > 0 && hangup_wake_fd() >= 0 && (fds[0].revents & POLLIN)) drain_hangup_wake();
+}
+
+void LinuxHost::sleep_ms(int ms) {
+    flush();
+    if (ms <= 0) return;
+    int64_t end = monotonic_ms() + ms;
+    for (;;) {
+        int64_t left = end - monotonic_ms();
+        if (left <= 0) return;
+        int fd = hangup_wake_fd();
+        if (fd < 0) {
+            timespec ts{time_t(left / 1000), long(left % 1000) * 1000000};
+            nanosleep(&ts, nullptr);
+            if (hangup_received()) return;
+            continue;
+        }
+        pollfd p{fd, POLLIN, 0};
+        int r = poll(&p, 1, int(left));
+        if (r > 0) {
+            drain_hangup_wake();
+            return;  // a hang-up ends the pause
+        }
+        if (r < 0 && errno == EINTR && hangup_received()) return;
+    }
 }
 
 }  // namespace platform

@@ -1,0 +1,45 @@
+#include "platform/fd_io.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/signals.h"
+
+namespace platform {
+
+WriteResult write_all(int fd, const char* data, size_t n, bool stopOnHangup) {
+    while (n > 0) {
+        if (stopOnHangup && hangup_received()) return WriteResult::kHangup;
+        ssize_t w = write(fd, data, n);
+        if (w > 0) {
+            data += w;
+            n -= size_t(w);
+            continue;
+        }
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd fds[2] = {{fd, POLLOUT, 0}, {hangup_wake_fd(), POLLIN, 0}};
+            int count = stopOnHangup && fds[1].fd >= 0 ? 2 : 1;
+            int r = poll(fds, nfds_t(count), -1);
+            if (r < 0 && errno != EINTR) return WriteResult::kClosed;
+            if (count == 2 && (fds[1].revents & POLLIN)) drain_hangup_wake();
+            if (r > 0 && (fds[0].revents & (POLLERR | POLLNVAL))) return WriteResult::kClosed;
+            continue;
+        }
+        return WriteResult::kClosed;  // EPIPE, EIO, ECONNRESET, EBADF, or a write of 0
+    }
+    return WriteResult::kDone;
+}
+
+bool wait_readable(int fd, int ms) {
+    pollfd fds[2] = {{fd, POLLIN, 0}, {hangup_wake_fd(), POLLIN, 0}};
+    nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+    int r = poll(fds, count, ms);
+    if (r <= 0) return false;
+    if (count == 2 && (fds[1].revents & POLLIN)) drain_hangup_wake();
+    return (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+// The caller's line on Linux descriptors: a serial device, the program's standard input
+// and output, or an inherited connected socket.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/line.h"
+
+namespace platform {
+
+struct FdLineOptions {
+    int inFd = -1;
+    int outFd = -1;
+    bool ownsFds = false;    // close them when the line goes away
+    bool modemLines = false; // carrier is the DCD modem line (where the device has one)
+};
+
+class FdLine : public Line {
+public:
+    explicit FdLine(const FdLineOptions& options);
+    ~FdLine() override;
+
+    bool carrier() override;
+    bool data_ready() override;
+    int read_byte() override;
+    void send(uint8_t ch) override;
+    void flush() override;
+    int wait_fd() const override;
+
+    // Bytes already read from the descriptor and not yet taken.
+    bool has_buffered_input() const { return readPos_ < input_.size(); }
+
+private:
+    void mark_lost();
+    // Reads what the descriptor has without blocking. False when nothing came.
+    bool fill();
+
+    FdLineOptions options_;
+    struct Modes;
+    std::unique_ptr<Modes> modes_;  // raw mode of the terminals involved
+    bool lost_ = false;
+    std::string input_;
+    size_t readPos_ = 0;
+    std::string output_;
+};
+
+// The line of a serial device path: opened, put into raw mode, carrier from DCD.
+std::unique_ptr<Line> open_device_line(const std::string& path, std::string& error);
+
+}  // namespace platform

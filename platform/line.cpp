@@ -1,0 +1,180 @@
+#include "platform/line.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/fd_io.h"
+#include "platform/fd_line.h"
+#include "platform/raw_mode.h"
+#include "platform/signals.h"
+
+namespace platform {
+
+namespace {
+
+constexpr size_t kReadChunk = 4096;
+
+std::string env_name(int comPort) { return "MIRABET_COM" + std::to_string(comPort); }
+
+// "fd:<N>" with N a plain decimal number that fits a descriptor.
+bool parse_fd(const std::string& spec, int& fd) {
+    if (spec.compare(0, 3, "fd:") != 0 || spec.size() == 3 || spec.size() > 12) return false;
+    long v = 0;
+    for (size_t i = 3; i < spec.size(); ++i) {
+        if (spec[i] < '0' || spec[i] > '9') return false;
+        v = v * 10 + (spec[i] - '0');
+    }
+    if (v > 1 << 30) return false;
+    fd = int(v);
+    return true;
+}
+
+}  // namespace
+
+struct FdLine::Modes {
+    RawMode in;
+    RawMode out;
+    Modes(int inFd, int outFd) : in(inFd), out(outFd) {}
+};
+
+FdLine::FdLine(const FdLineOptions& options) : options_(options) {
+    install_signal_handlers();
+    modes_ = std::make_unique<Modes>(options_.inFd, options_.outFd);
+}
+
+FdLine::~FdLine() {
+    flush();
+    modes_.reset();
+    if (options_.ownsFds) {
+        close(options_.inFd);
+        if (options_.outFd != options_.inFd) close(options_.outFd);
+    }
+}
+
+void FdLine::mark_lost() {
+    lost_ = true;
+    output_.clear();
+}
+
+bool FdLine::fill() {
+    if (lost_) return false;
+    pollfd p{options_.inFd, POLLIN, 0};
+    int r = poll(&p, 1, 0);
+    if (r <= 0) return false;
+    if (p.revents & POLLNVAL) {
+        mark_lost();
+        return false;
+    }
+    if (readPos_ == input_.size()) {
+        input_.clear();
+        readPos_ = 0;
+    }
+    char buf[kReadChunk];
+    ssize_t n = read(options_.inFd, buf, sizeof buf);
+    if (n > 0) {
+        input_.append(buf, size_t(n));
+        return true;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return false;
+    mark_lost();  // end of file, EIO, ECONNRESET and the like: the caller is gone
+    return false;
+}
+
+bool FdLine::carrier() {
+    if (lost_) return false;
+    if (hangup_received()) {
+        mark_lost();
+        return false;
+    }
+    if (options_.modemLines) {
+        int bits = 0;
+        if (ioctl(options_.inFd, TIOCMGET, &bits) == 0 && !(bits & TIOCM_CD)) {
+            mark_lost();
+            return false;
+        }
+    }
+    // An end of file shows only when read: look now, keeping what comes in.
+    if (!has_buffered_input()) fill();
+    return !lost_;
+}
+
+bool FdLine::data_ready() {
+    if (has_buffered_input()) return true;
+    return fill();
+}
+
+int FdLine::read_byte() {
+    if (!has_buffered_input() && !fill()) return -1;
+    return uint8_t(input_[readPos_++]);
+}
+
+void FdLine::send(uint8_t ch) {
+    if (lost_) return;
+    output_ += char(ch);
+}
+
+void FdLine::flush() {
+    if (lost_ || output_.empty()) return;
+    if (hangup_received()) {
+        mark_lost();
+        return;
+    }
+    WriteResult r = write_all(options_.outFd, output_.data(), output_.size(), true);
+    output_.clear();
+    if (r != WriteResult::kDone) mark_lost();
+}
+
+int FdLine::wait_fd() const { return lost_ ? -1 : options_.inFd; }
+
+std::unique_ptr<Line> open_device_line(const std::string& path, std::string& error) {
+    int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = path + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    FdLineOptions o;
+    o.inFd = o.outFd = fd;
+    o.ownsFds = true;
+    o.modemLines = isatty(fd) != 0;
+    return std::make_unique<FdLine>(o);
+}
+
+bool line_is_stdio(int comPort) {
+    const char* v = std::getenv(env_name(comPort).c_str());
+    return v == nullptr || std::strcmp(v, "stdio") == 0;
+}
+
+std::unique_ptr<Line> open_line(int comPort, std::string& error) {
+    const char* v = std::getenv(env_name(comPort).c_str());
+    std::string spec = v ? v : "stdio";
+    if (spec == "stdio") {
+        FdLineOptions o;
+        o.inFd = STDIN_FILENO;
+        o.outFd = STDOUT_FILENO;
+        return std::make_unique<FdLine>(o);
+    }
+    int fd = -1;
+    if (parse_fd(spec, fd)) {
+        if (fcntl(fd, F_GETFD) < 0) {
+            error = env_name(comPort) + "=" + spec + ": " + std::strerror(errno);
+            return nullptr;
+        }
+        FdLineOptions o;
+        o.inFd = o.outFd = fd;
+        return std::make_unique<FdLine>(o);
+    }
+    if (spec.empty() || spec[0] != '/') {
+        error = env_name(comPort) + "=" + spec + ": not a device path, \"stdio\" or \"fd:<N>\"";
+        return nullptr;
+    }
+    return open_device_line(spec, error);
+}
+
+}  // namespace platform

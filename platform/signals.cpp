@@ -1,0 +1,115 @@
+#include "platform/signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/raw_mode.h"
+
+namespace platform {
+
+const char kConsoleResetSequence[] = "\0337\033[r\0338\033[0m\033[?25h";
+
+namespace {
+
+volatile sig_atomic_t hangupFlag = 0;
+int wakePipe[2] = {-1, -1};
+bool installed = false;
+
+constexpr int kConsoles = 4;
+volatile sig_atomic_t consoleFds[kConsoles] = {-1, -1, -1, -1};
+
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGSEGV,
+                                 SIGBUS, SIGFPE,  SIGILL,  SIGABRT};
+constexpr int kFatalCount = sizeof(kFatalSignals) / sizeof(kFatalSignals[0]);
+struct sigaction previous[kFatalCount];
+
+void on_hangup(int) {
+    int saved = errno;
+    hangupFlag = 1;
+    if (wakePipe[1] >= 0) {
+        char b = 1;
+        ssize_t n = write(wakePipe[1], &b, 1);
+        (void)n;
+    }
+    errno = saved;
+}
+
+void on_fatal(int sig) {
+    for (int i = 0; i < kConsoles; ++i) {
+        int fd = consoleFds[i];
+        if (fd >= 0) {
+            ssize_t n = write(fd, kConsoleResetSequence, sizeof(kConsoleResetSequence) - 1);
+            (void)n;
+        }
+    }
+    restore_all_terminals_from_signal();
+    // Hand the signal to whoever had it before (the default action, or a sanitizer's
+    // report). A fault comes back by itself when the instruction runs again.
+    for (int i = 0; i < kFatalCount; ++i) {
+        if (kFatalSignals[i] == sig) sigaction(sig, &previous[i], nullptr);
+    }
+    if (sig != SIGSEGV && sig != SIGBUS && sig != SIGFPE && sig != SIGILL) raise(sig);
+}
+
+}  // namespace
+
+void install_signal_handlers() {
+    if (installed) return;
+    installed = true;
+
+    if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
+
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no SA_RESTART: a hang-up interrupts blocking calls
+    sa.sa_handler = on_hangup;
+    sigaction(SIGHUP, &sa, nullptr);
+
+    struct sigaction ign {};
+    sigemptyset(&ign.sa_mask);
+    ign.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ign, nullptr);
+
+    for (int i = 0; i < kFatalCount; ++i) {
+        struct sigaction old {};
+        sigaction(kFatalSignals[i], nullptr, &old);
+        previous[i] = old;
+        if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) continue;
+        struct sigaction fatal {};
+        sigemptyset(&fatal.sa_mask);
+        fatal.sa_flags = SA_ONSTACK;
+        fatal.sa_handler = on_fatal;
+        sigaction(kFatalSignals[i], &fatal, nullptr);
+    }
+}
+
+bool hangup_received() { return hangupFlag != 0; }
+
+int hangup_wake_fd() { return wakePipe[0]; }
+
+void drain_hangup_wake() {
+    if (wakePipe[0] < 0) return;
+    char buf[64];
+    while (read(wakePipe[0], buf, sizeof buf) > 0) {
+    }
+}
+
+int register_console_reset(int fd) {
+    for (int i = 0; i < kConsoles; ++i) {
+        if (consoleFds[i] < 0) {
+            consoleFds[i] = fd;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void unregister_console_reset(int slot) {
+    if (slot >= 0 && slot < kConsoles) consoleFds[slot] = -1;
+}
+
+}  // namespace platform
