@@ -21,12 +21,6 @@ namespace {
 
 Host* installedHost = nullptr;
 
-int64_t monotonic_ms() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 }  // namespace
 
 Host& linux_host() {
@@ -151,25 +145,16 @@ void LinuxHost::wait_input(int comPort, int timeout_ms) {
 void LinuxHost::sleep_ms(int ms) {
     flush();
     if (ms <= 0) return;
-    int64_t end = monotonic_ms() + ms;
-    for (;;) {
-        int64_t left = end - monotonic_ms();
-        if (left <= 0) return;
-        int fd = hangup_wake_fd();
-        if (fd < 0) {
-            timespec ts{time_t(left / 1000), long(left % 1000) * 1000000};
-            nanosleep(&ts, nullptr);
-            if (hangup_received()) return;
-            continue;
-        }
-        pollfd p{fd, POLLIN, 0};
-        int r = poll(&p, 1, int(left));
-        if (r > 0) {
-            drain_hangup_wake();
-            return;  // a hang-up ends the pause
-        }
-        if (r < 0 && errno == EINTR && hangup_received()) return;
+    // One poll on the hang-up descriptor: a SIGHUP ends the pause early. (A single call,
+    // not a loop on a clock, so that a sped-up clock also shortens the pause.)
+    int fd = hangup_wake_fd();
+    if (fd < 0) {
+        timespec ts{time_t(ms / 1000), long(ms % 1000) * 1000000};
+        nanosleep(&ts, nullptr);
+        return;
     }
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, ms) > 0) drain_hangup_wake();
 }
 
 }  // namespace platform
