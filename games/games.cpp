@@ -1,24 +1,14 @@
 // The dispatch from the game menu to the six games.
 #include "games/games.h"
 
+#include "data/error_log.h"
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
-
-namespace {
-
-// Interim until the error log is on main: shows the message as the log would.
-void report_bad_game() {
-    goto_xy(1, 22);
-    put_string("Erreur - Mauvais chois de jeu.\a\r\n");
-    wait_seconds(3);
-}
-
-}  // namespace
 
 int16_t play_game(int n) {
     switch (n) {
         case 0:
-            report_bad_game();
+            log_error(1, "Erreur - Mauvais chois de jeu.\a");
             wait_seconds(4);
             goto_xy(1, 22);
             clear_to_eol();

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "data_support.h"
 #include "games/game_common.h"
 #include "games/game_screens.h"
 #include "games/games.h"
@@ -232,6 +233,7 @@ TEST_F(CommonTest, MessageAndMoney) {
 }
 
 TEST_F(CommonTest, GameNumbers) {
+    testdir::ScopedCasinoDir dir;
     EXPECT_EQ(play_game(7), 0);
     EXPECT_EQ(play_game(100), 0);
     EXPECT_EQ(sent(), "");
@@ -240,6 +242,8 @@ TEST_F(CommonTest, GameNumbers) {
     EXPECT_TRUE(shown("Erreur - Mauvais chois de jeu.\a"));
     EXPECT_GE(host->clock_.ms - before, 7000);
     EXPECT_EQ(sent().substr(sent().size() - 10), "\033[23;2H\033[K");
+    EXPECT_NE(testdir::read_all(dir.path() / "MIRABET.ERR").find("Erreur - Mauvais chois de jeu."),
+              std::string::npos);
 }
 
 // The screen variants.
