@@ -1,0 +1,27 @@
+// The ten richest players and the bulletin the BBS shows them in.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kTopTen = 10;
+
+struct TopTen {
+    int32_t money[kTopTen + 1] = {};
+    int16_t slots[kTopTen + 1] = {};
+    int16_t placed = 0;  // entries in use, best first once built
+    int16_t rank = 1;    // 1 + counted players with more money than the final money
+    int16_t total = 0;   // counted players
+};
+
+// One pass over the open player file ("CAS03"): the counted players (a slot in use, not
+// broke), the rank of `finalMoney` among them and the ten with the most money. The records
+// pass through currentPlayer.
+TopTen build_top_ten(int32_t finalMoney);
+
+// Rewrites the bulletin file `path` (text, CR LF) with the entries of `top`, each record
+// read again ("CAS04"); an entry whose record cannot be read is left out. A file that cannot
+// be created is skipped.
+void write_bulletin(const char* path, const TopTen& top);
+
+// "Www Mmm dd hh:mm:ss yyyy" of the host clock's present moment, 24 characters.
+void bulletin_date(char out[25]);

@@ -1,0 +1,48 @@
+// A new player's slot is chosen without a lock at the login and written only at the end of
+// the visit; two nodes registering at once may have chosen the same one. The save checks the
+// slot again while it holds the write lock, so neither player is lost.
+#include "data/player_slot.h"
+
+#include "data/casino_files.h"
+#include "data/player_record.h"
+#include "data/shared_file.h"
+
+namespace {
+
+constexpr int kNameLength = 31;
+constexpr int kMaxRecords = 32767;
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+enum class Slot { kPastEnd, kFree, kTaken };
+
+// Slot n as the file holds it now: past the end, free (or this player's), or taken.
+Slot slot_state(int n) {
+    uint8_t raw[kPlayerRecordSize];
+    if (!shared_seek(playerFile, int32_t(n - 1) * kPlayerRecordSize)) return Slot::kPastEnd;
+    if (shared_read(playerFile, raw, sizeof raw) != sizeof raw) return Slot::kPastEnd;
+    PlayerRecord held = decode_player(raw);
+    if (held.recordNumber == 0 || same_player_name(held.name, currentPlayer.name)) {
+        return Slot::kFree;
+    }
+    return Slot::kTaken;
+}
+
+}  // namespace
+
+bool same_player_name(const char* a, const char* b) {
+    for (int i = 0; i < kNameLength; ++i) {
+        if (upper(a[i]) != upper(b[i])) return false;
+        if (a[i] == '\0') return true;
+    }
+    return true;
+}
+
+int16_t confirm_player_slot() {
+    if (currentRecord <= 0 || slot_state(currentRecord) != Slot::kTaken) return currentRecord;
+    int n = 1;
+    while (n < kMaxRecords && slot_state(n) == Slot::kTaken) ++n;
+    currentRecord = int16_t(n);
+    currentPlayer.recordNumber = int16_t(n);
+    return currentRecord;
+}
