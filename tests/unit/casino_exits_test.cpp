@@ -1,0 +1,221 @@
+// The end of a visit: the top-ten sort, the rank, the bulletin byte for byte, the save with
+// the daily counters and the broke player, and the fatal and plain ends.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "casino/exits.h"
+#include "casino/screen_style.h"
+#include "casino/time_control.h"
+#include "casino/time_table.h"
+#include "casino/top_ten.h"
+#include "data/casino_files.h"
+#include "data/error_log.h"
+#include "data/player_record.h"
+#include "casino_visit_files.h"
+#include "support/fake_host.h"
+#include "terminal/caller_info.h"
+
+namespace {
+
+using visitfiles::player;
+
+std::string fixture(const char* name) {
+    return testdir::read_all(std::filesystem::path(__FILE__).parent_path().parent_path() /
+                             "fixtures" / name);
+}
+
+class ExitsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        host_->set_time(2026, 12, 22, 12, 0, 0);
+        currentPlayer = PlayerRecord{};
+        currentRecord = 0;
+        std::strcpy(startDate, "Dec 22 2026");
+        std::strcpy(dailyDate, "Jan 01 1900");
+        dailySeconds = 0;
+        dailyVisits = 0;
+        load_screen_style(3);
+        visitfiles::write_info("Dec 22 2026");
+        visitfiles::write_config();
+    }
+    void TearDown() override { close_casino_files(0, "TEST0"); }
+
+    fake::ScopedFakeHost host_;
+    testdir::ScopedCasinoDir dir_;
+};
+
+TEST(SortTopTen, DescendingAndStable) {
+    int32_t money[11] = {5, 9, 5, -3, 9, 0, 7};
+    int16_t slots[11] = {1, 2, 3, 4, 5, 6, 7};
+    sort_top_ten(money, slots, 7);
+    const int32_t wantMoney[] = {9, 9, 7, 5, 5, 0, -3};
+    const int16_t wantSlots[] = {2, 5, 7, 1, 3, 6, 4};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(money[i], wantMoney[i]) << i;
+        EXPECT_EQ(slots[i], wantSlots[i]) << i;
+    }
+    int32_t one[1] = {4};
+    int16_t oneSlot[1] = {8};
+    sort_top_ten(one, oneSlot, 1);
+    sort_top_ten(one, oneSlot, 0);
+    EXPECT_EQ(one[0], 4);
+    EXPECT_EQ(oneSlot[0], 8);
+}
+
+TEST_F(ExitsTest, FifteenPlayersEqualMoneyBrokeAndFreeSlots) {
+    std::vector<PlayerRecord> players;
+    for (int n = 1; n <= 15; ++n) {
+        players.push_back(player(n, ("P" + std::to_string(n)).c_str(),
+                                 ("nick" + std::to_string(n)).c_str(), 1000 + 10 * n));
+    }
+    players[2].money = 1100;   // slot 3 and slot 10 have equal money
+    players[9].money = 1100;
+    players[4].brokeFlag = -1;  // broke: not counted, whatever his money
+    players[4].money = 999999;
+    players[6].recordNumber = 0;  // a free slot
+    players[6].money = 999999;
+    players[10].money = 50000;  // the eleventh in record order is the richest
+    visitfiles::write_players(players);
+    open_casino_files("TEST1");
+
+    TopTen top = build_top_ten(1100);
+    EXPECT_EQ(top.total, 13);
+    EXPECT_EQ(top.placed, 11);
+    // Richer than 1100: slot 11 (50000), 12..15 (1120..1150) -> rank 6; equal money does
+    // not push the rank down.
+    EXPECT_EQ(top.rank, 6);
+    const int16_t want[] = {11, 15, 14, 13, 12, 3, 10, 9, 8, 6};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(top.slots[i], want[i]) << i;
+
+    TopTen poorest = build_top_ten(0);
+    EXPECT_EQ(poorest.rank, 14);
+}
+
+TEST_F(ExitsTest, BulletinByteForByte) {
+    visitfiles::write_players({player(1, "ALICE", "Tolvane Trente-et-un caracteres", 500),
+                               player(2, "BOB", "Le Grand Joueur", 900),
+                               player(3, "CAROL", "bob", 500)});
+    open_casino_files("TEST1");
+    write_bulletin("BULLET", build_top_ten(500));
+    EXPECT_EQ(testdir::read_all("BULLET"), fixture("bulletin_three_players.txt"));
+}
+
+TEST_F(ExitsTest, BulletinWithNobodyCountedHasTheHeadOnly) {
+    PlayerRecord broke = player(1, "ALICE", "alice", 0);
+    broke.brokeFlag = -1;
+    visitfiles::write_players({broke});
+    open_casino_files("TEST1");
+    write_bulletin("BULLET", build_top_ten(0));
+    std::string expected = fixture("bulletin_three_players.txt");
+    expected = expected.substr(0, expected.find("  Le Grand")) + "\r\n\r\n";
+    EXPECT_EQ(testdir::read_all("BULLET"), expected);
+}
+
+struct Ending {
+    const char* what;
+    int32_t money;
+    int comPort;
+    int16_t wantBroke;
+    const char* shown;  // a regular expression for what the caller saw
+};
+
+class EndVisitTest : public ExitsTest, public ::testing::WithParamInterface<Ending> {};
+
+fake::FakeHost* exitingHost = nullptr;
+
+TEST_P(EndVisitTest, SavesTheCountersAndWritesTheBulletin) {
+    const Ending& e = GetParam();
+    visitfiles::write_players({player(1, "ALICE", "alice", 700), player(2, "BOB", "bob", 300)});
+    open_casino_files("TEST1");
+    read_player(1, 2, "TEST2");
+    currentPlayer.money = e.money;
+    // This visit: 23:50 to 00:10, after one earlier visit of 100 seconds the same day.
+    callerInfo.comPort = int16_t(e.comPort);
+    callerInfo.timeEntered = 23 * 3600 + 50 * 60;
+    std::strcpy(startDate, "Dec 21 2026");
+    std::strcpy(dailyDate, "Dec 21 2026");
+    dailyVisits = 1;
+    dailySeconds = 100;
+    host_->set_time(2026, 12, 22, 0, 10, 0);
+    exitingHost = &*host_;
+    EXPECT_EXIT(
+        {
+            std::atexit([] {
+                std::fputs(exitingHost->line_.sent.c_str(), stderr);
+                std::fputs(exitingHost->console_.written.c_str(), stderr);
+            });
+            end_visit();
+        },
+        ::testing::ExitedWithCode(0), e.shown);
+
+    std::vector<PlayerRecord> saved = visitfiles::read_players();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[1].money, e.money);
+    EXPECT_EQ(saved[1].brokeFlag, e.wantBroke);
+    EXPECT_STREQ(saved[1].lastPlayDate, "Dec 21 2026");
+    EXPECT_EQ(saved[1].visitsToday, 2);
+    EXPECT_EQ(saved[1].secondsToday, 100 + 1200);
+    EXPECT_EQ(last_visit_end(saved[1]), 86400 + 600);
+    std::string bulletin = testdir::read_all("BULLET");
+    EXPECT_NE(bulletin.find("  alice"), std::string::npos);
+    EXPECT_EQ(bulletin.find("  bob") != std::string::npos, e.wantBroke == 0) << bulletin;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, EndVisitTest,
+    ::testing::Values(
+        Ending{"richest_remote", 900, 1, 0,
+               "Vous avez maintenant .900\\..*Vous etes classer #1 dans le total des #2 "
+               "Gamblers.*Felicitation, vous etes dans les 10 premiers!.*Je retourne au Le BBS "
+               "du Test"},
+        Ending{"second_local", 300, 0, 0, "classer #2 dans le total des #2 Gamblers"},
+        Ending{"broke", 0, 1, -1, "Vous avez fais \\.\\.\\.PATATE!!!\a"},
+        Ending{"less_than_nothing", -500, 1, -1, "PATATE!!!"}),
+    [](const testing::TestParamInfo<Ending>& info) { return std::string(info.param.what); });
+
+TEST_F(ExitsTest, BrokePlayerSeesNoMoneyNorRank) {
+    visitfiles::write_players({player(1, "ALICE", "alice", 0)});
+    open_casino_files("TEST1");
+    read_player(1, 1, "TEST2");
+    callerInfo.comPort = 0;
+    exitingHost = &*host_;
+    EXPECT_EXIT(
+        {
+            std::atexit([] {
+                const std::string& sent = exitingHost->console_.written;
+                bool quiet = sent.find("maintenant") == std::string::npos &&
+                             sent.find("classer") == std::string::npos;
+                // No pause of 5 seconds either.
+                bool paused = exitingHost->waitedMs >= 5000;
+                std::fputs(quiet && !paused ? "quiet" : sent.c_str(), stderr);
+            });
+            end_visit();
+        },
+        ::testing::ExitedWithCode(0), "quiet");
+}
+
+TEST_F(ExitsTest, FatalExitSavesNothing) {
+    visitfiles::write_players({player(1, "ALICE", "alice", 700)});
+    open_casino_files("TEST1");
+    read_player(1, 1, "TEST2");
+    currentPlayer.money = 1;
+    EXPECT_EXIT(fatal_exit(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(visitfiles::read_players()[0].money, 700);
+    EXPECT_FALSE(std::filesystem::exists("BULLET"));
+}
+
+TEST_F(ExitsTest, PlainExitWritesNoPlayer) {
+    visitfiles::write_players({player(1, "ALICE", "alice", 700)});
+    std::string before = testdir::read_all("CSPLAYER.DAT");
+    open_casino_files("TEST1");
+    EXPECT_EXIT(plain_exit(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(testdir::read_all("CSPLAYER.DAT"), before);
+}
+
+}  // namespace

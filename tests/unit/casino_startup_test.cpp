@@ -1,0 +1,325 @@
+// Start-up in local play and maintenance mode: the daily maintenance and the purge, the
+// search, the registration dialogue, the title screen, the sysop, the status bar.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "casino/start_visit.h"
+#include "casino/time_control.h"
+#include "data/casino_files.h"
+#include "data/error_log.h"
+#include "data/player_record.h"
+#include "casino_visit_files.h"
+#include "support/fake_host.h"
+#include "terminal/caller_info.h"
+#include "terminal/output.h"
+
+namespace {
+
+using visitfiles::player;
+using visitfiles::trimmed;
+
+// The record MIRAINIT leaves: one free slot.
+PlayerRecord initial_record() {
+    PlayerRecord p;
+    std::strcpy(p.name, "CASINO 1.12");
+    std::strcpy(p.nickname, "Par Tolvane RBBS");
+    return p;
+}
+
+// What put_backspaces(count) sends: each backspace erases with a blank.
+std::string erased(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "\b \b";
+    return text;
+}
+
+std::string numbered_lines(const char* prefix, int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += prefix + std::to_string(i) + "\r\n";
+    return text;
+}
+
+fake::FakeHost* exitingHost = nullptr;
+
+class StartupTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        host_->set_time(2026, 12, 22, 12, 0, 0);
+        currentPlayer = PlayerRecord{};
+        currentRecord = 0;
+        editorAllowed = 0;
+        visitfiles::write_info("Dec 22 2026");
+        visitfiles::write_config();
+        exitingHost = &*host_;
+    }
+    void TearDown() override { close_casino_files(0, "TEST0"); }
+
+    int16_t run(std::vector<const char*> args = {}) {
+        args.insert(args.begin(), "mirabet");
+        std::vector<char*> argv;
+        for (const char* a : args) argv.push_back(const_cast<char*>(a));
+        argv.push_back(nullptr);
+        return start_visit(int(args.size()), argv.data());
+    }
+    const std::string& shown() { return host_->console_.written; }
+    bool saw(const std::string& text) { return shown().find(text) != std::string::npos; }
+    std::string log() { return testdir::read_all("MIRABET.ERR"); }
+
+    fake::ScopedFakeHost host_;
+    testdir::ScopedCasinoDir dir_;
+};
+
+TEST_F(StartupTest, FirstStartOfAFreshCasinoRegistersTheSysop) {
+    visitfiles::write_info("Jan 15 1989");
+    visitfiles::write_players({initial_record()});
+    host_->type_local("Alice Martin\r\r\rAli\r4\r3\r");
+    EXPECT_EQ(run(), 0);
+
+    EXPECT_TRUE(saw("Le Casino de Tolvane\r\nEdition 1.30 - 11/30/89\r\n"));
+    EXPECT_TRUE(saw("Le systeme supporte le ANSI/VT100\r\n"
+                    "Vous devez installer votre touche [Num Lock]...\r\n\r\n"));
+    EXPECT_TRUE(saw("Compilation de vos informations, Un instant S.V.P....\r\n"));
+    EXPECT_EQ(testdir::read_all("CSINFO.DAT"), std::string("Dec 22 2026") + '\0');
+    EXPECT_TRUE(saw("Entrez votre nom: "));
+    EXPECT_TRUE(saw("Voulez vous jouer ([O]/N)? "));
+    EXPECT_TRUE(saw("Entrez votre selection (1-4): "));
+    EXPECT_TRUE(saw("  3 = Sans documentation\r\n\nEntrez votre selection (1-3): "));
+    EXPECT_NE(log().find("CASINO\r\nErreur (236) - Peut pas trouver dans le fichier.\r\n"),
+              std::string::npos)
+        << log();
+
+    EXPECT_EQ(currentRecord, 1);
+    EXPECT_EQ(currentPlayer.recordNumber, 1);
+    EXPECT_STREQ(currentPlayer.name, "ALICE MARTIN                   ");
+    EXPECT_STREQ(currentPlayer.nickname, "Ali");
+    EXPECT_STREQ(currentPlayer.lastPlayDate, "Jan 01 1900");
+    EXPECT_EQ(currentPlayer.graphicsMode, 3);
+    EXPECT_EQ(currentPlayer.money, 10000);
+    EXPECT_EQ(currentPlayer.brokeFlag, 0);
+    EXPECT_EQ(currentPlayer.pauseIndex, 1);
+    EXPECT_EQ(currentPlayer.spareWord, 1);
+    EXPECT_EQ(callerInfo.graphicsLevel, 2);
+    EXPECT_GE(callerInfo.timeEntered, 12 * 3600 + 1);  // after the banner's pause
+    EXPECT_LE(callerInfo.timeEntered, 12 * 3600 + 3);
+    EXPECT_EQ(editorAllowed, 0);
+    EXPECT_EQ(std::string(statusLine),
+              "Casino de Tolvane" + std::string(51, ' ') + "Edition 1.30");
+    EXPECT_EQ(statusAttribute, 0x6F);
+    // Nothing is written before the end of the visit.
+    EXPECT_EQ(visitfiles::read_players()[0].recordNumber, 0);
+}
+
+TEST_F(StartupTest, NicknameRules) {
+    visitfiles::write_players({player(1, "BOB", "Ace", 500), player(2, "CAROL", "Queen", 500)});
+    std::string tooLong(32, 'x');
+    host_->type_local("alice\r\r\rACE\r" + tooLong + "\r\r1\r3\r");
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(saw("Votre Surnon est deja utilizer par un autre.\r\n"));
+    EXPECT_TRUE(saw("Votre Surnom est trop long.\r\n"));
+    EXPECT_STREQ(currentPlayer.nickname, "ALICE");  // empty answer: the name, trimmed
+    EXPECT_EQ(currentRecord, 3);                    // no free slot: the one past the end
+    EXPECT_EQ(currentPlayer.recordNumber, 3);
+    EXPECT_EQ(currentPlayer.graphicsMode, 0);
+}
+
+TEST_F(StartupTest, FreedNicknameIsAcceptedInTheLowestFreeSlot) {
+    PlayerRecord gone = player(2, "DAVE", "Taken Once", 500);
+    gone.recordNumber = 0;  // a free slot keeps its old nickname, which is free again
+    visitfiles::write_players({player(1, "BOB", "Ace", 500), gone});
+    host_->type_local("alice\r\r\rtaken once\r2\r3\r");
+    EXPECT_EQ(run(), 0);
+    EXPECT_STREQ(currentPlayer.nickname, "taken once");
+    EXPECT_EQ(currentRecord, 2);  // the lowest free slot
+    EXPECT_EQ(currentPlayer.graphicsMode, 1);
+}
+
+TEST_F(StartupTest, GraphicsAndDocumentationAnswers) {
+    visitfiles::write_players({});
+    host_->type_local("alice\r\r\r\r5\r\r3x\rx\r03\r");
+    EXPECT_EQ(run(), 0);
+    const std::string error = " Erreur - Mauvaise reponse\r\n\r\n";
+    size_t first = shown().find(error);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(shown().find(error, first + 1), std::string::npos);
+    EXPECT_EQ(currentPlayer.graphicsMode, 2);
+    size_t menu = shown().find("Acces a la Documentation");
+    ASSERT_NE(menu, std::string::npos);
+    EXPECT_NE(shown().find("Acces a la Documentation", menu + 1), std::string::npos);
+}
+
+TEST_F(StartupTest, NewsAndDocumentationArePagedAfter21Lines) {
+    visitfiles::write_players({});
+    testdir::write_all("MIRABET.NEW", numbered_lines("news ", 23));
+    testdir::write_all("MIRABET.DOC", numbered_lines("doc ", 22));
+    // name, news page, start, yes, nickname, graphics, view, doc page, doc end.
+    host_->type_local("alice\rok\r\r\r\r1\r1\r\r\r");
+    EXPECT_EQ(run(), 0);
+    const std::string newsPrompt = std::string(22, ' ') + "Pressez [ENTER] pour continuer...";
+    EXPECT_TRUE(saw("news 21\r\n" + newsPrompt + "ok" + erased(55 + 2) + "news 22\r\n"))
+        << shown();
+    const std::string docPrompt = std::string(25, ' ') + "Pressez [ENTER] pour continuer...";
+    EXPECT_TRUE(saw("doc 21\r\n" + docPrompt));
+    EXPECT_TRUE(saw("doc 22\r\nDocument completer! Pressez [ENTER] pour continuer..."));
+    EXPECT_EQ(log().find("Erreur (23"), std::string::npos);
+}
+
+TEST_F(StartupTest, DocumentationCaptureAndMissingFiles) {
+    visitfiles::write_players({});
+    testdir::write_all("MIRABET.DOC", numbered_lines("doc ", 30));
+    host_->type_local("alice\r\r\r\r1\r2\r\r\r");
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(saw("Partez votre capture, Et pressez [ENTER]...\r\ndoc 1\r\n"));
+    EXPECT_TRUE(saw("doc 30\r\nDocument completer!  Arretez votre capture, Et pressez "
+                    "[ENTER]..."));
+    EXPECT_FALSE(saw("Pressez [ENTER] pour continuer..."));
+
+    std::filesystem::remove("MIRABET.DOC");
+    close_casino_files(0, "TEST0");
+    host_->type_local("bob\r\r\r\r1\r1\r");
+    EXPECT_EQ(run(), 0);
+    close_casino_files(0, "TEST0");
+    host_->type_local("carol\r\r\r\r1\r2\r");
+    EXPECT_EQ(run(), 0);
+    EXPECT_NE(log().find("Erreur (237) - Peut pas trouver la documentation.\r\n"),
+              std::string::npos);
+    EXPECT_NE(log().find("Erreur (238) - Peut pas trouver la documentation.\r\n"),
+              std::string::npos);
+}
+
+TEST_F(StartupTest, NoToPlayEndsWithNothingWritten) {
+    for (const char* answer : {"n", "N", "  n  and more words"}) {
+        SCOPED_TRACE(answer);
+        visitfiles::write_players({initial_record()});
+        std::string before = testdir::read_all("CSPLAYER.DAT");
+        host_->type_local(std::string("alice\r\r") + answer + "\r");
+        EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+        EXPECT_EQ(testdir::read_all("CSPLAYER.DAT"), before);
+        host_->console_.keys.clear();
+    }
+}
+
+TEST_F(StartupTest, NonAndEmptyAnswersGoOn) {
+    visitfiles::write_players({});
+    host_->type_local("alice\r\rnon\r\r1\r3\r");
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(currentRecord, 1);
+}
+
+TEST_F(StartupTest, ReturningPlayerSeesTheTitleAndWaits) {
+    visitfiles::write_players({initial_record(), player(2, "ALICE", "Ali", 777)});
+    testdir::write_all("MIRABET.TTC", "Bienvenue au casino\r\n");
+    host_->type_local("aLiCe\r");
+    int64_t before = host_->waitedMs;
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(currentRecord, 2);
+    EXPECT_EQ(currentPlayer.money, 777);
+    EXPECT_TRUE(saw("Bienvenue au casino\r\n"));
+    EXPECT_GE(host_->waitedMs - before, 2000 + 8000);
+    EXPECT_FALSE(saw("Entrez votre Surnom"));
+}
+
+TEST_F(StartupTest, KeyStopsTheTitleAndDoesNotReachTheMenu) {
+    visitfiles::write_players({player(1, "ALICE", "Ali", 777)});
+    testdir::write_all("MIRABET.TTC", numbered_lines("title ", 5));
+    host_->type_local("alice\r");
+    host_->type_local("x", 1500);
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(host_->console_.keys.empty());
+    EXPECT_LT(host_->waitedMs, 2000 + 8000);
+}
+
+TEST_F(StartupTest, MissingTitleIsLogged) {
+    PlayerRecord p = player(1, "ALICE", "Ali", 777);
+    p.graphicsMode = 0;
+    visitfiles::write_players({p});
+    host_->type_local("alice\r");
+    EXPECT_EQ(run(), 0);
+    EXPECT_NE(log().find("Erreur (239) - Peut pas localiser les titres.\r\n"), std::string::npos);
+}
+
+TEST_F(StartupTest, BrokePlayerIsCreatedAgainInHisSlotWithHisNickname) {
+    PlayerRecord broke = player(2, "ALICE", "Ali", 0);
+    broke.brokeFlag = -1;
+    broke.pauseIndex = 4;
+    broke.visitsToday = 3;
+    visitfiles::write_players({player(1, "BOB", "Ace", 500), broke});
+    host_->type_local("alice\rali\r4\r3\r");
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(saw("Notez, vous etes ...PATATES. Creation du nouveau joueur..." +
+                    erased(58)));
+    EXPECT_FALSE(saw("Voulez vous jouer"));
+    EXPECT_EQ(currentRecord, 2);
+    EXPECT_EQ(currentPlayer.recordNumber, 2);
+    EXPECT_STREQ(currentPlayer.nickname, "ali");
+    EXPECT_EQ(currentPlayer.money, 10000);
+    EXPECT_EQ(currentPlayer.brokeFlag, 0);
+    EXPECT_EQ(currentPlayer.pauseIndex, 1);
+    EXPECT_EQ(currentPlayer.visitsToday, 3);  // the day's counters stay
+}
+
+TEST_F(StartupTest, SysopNamedInLowerCaseGetsTheEditor) {
+    visitfiles::write_config("alice martin");
+    visitfiles::write_players({player(1, "ALICE MARTIN", "Ali", 777)});
+    host_->type_local("Alice Martin\r");
+    int64_t before = host_->waitedMs;
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(editorAllowed, 1);
+    EXPECT_TRUE(saw("Acces a l'editeur accorder...\r\n"
+                    "Entrez CTRL E dans le MENU PRINCIPAL pour entrer dans l'EDITEUR."));
+    EXPECT_GE(host_->waitedMs - before, 2000 + 6000);
+}
+
+TEST_F(StartupTest, MaintenanceModeRunsOncePerDay) {
+    visitfiles::write_info("Dec 21 2026");
+    visitfiles::write_players({player(1, "BOB", "Ace", 500, "Nov 20 2026")});
+    EXPECT_EQ(run({"maintenance"}), -1);
+    EXPECT_TRUE(saw("Compilation de vos informations, Un instant S.V.P....\r\n"));
+    EXPECT_EQ(testdir::read_all("CSINFO.DAT"), std::string("Dec 22 2026") + '\0');
+    EXPECT_EQ(visitfiles::read_players()[0].recordNumber, 0);  // 32 days: purged
+    close_casino_files(1, "TEST0");
+    host_->console_.written.clear();
+    EXPECT_EQ(run({"MAINTENANCE"}), -1);
+    EXPECT_TRUE(saw("Le Casino de Tolvane"));
+    EXPECT_FALSE(saw("Compilation"));
+}
+
+TEST_F(StartupTest, PurgeFreesStaleSlotsAndWipesDamagedRecords) {
+    // Today is Dec 22 2026: 30 day counts back is Nov 22, 31 is Nov 21.
+    PlayerRecord damaged = player(3, "DAMAGED", "x", 5);
+    damaged.recordNumber = -4;
+    PlayerRecord freeSlot = player(4, "FREE", "y", 6, "Jan 01 1990");
+    freeSlot.recordNumber = 0;
+    visitfiles::write_players({player(1, "STAYS", "a", 1, "Nov 22 2026"),
+                               player(2, "GOES", "b", 2, "Nov 21 2026"), damaged, freeSlot,
+                               player(5, "NEW", "c", 3, "Jan 01 1900")});
+    std::strcpy(startDate, "Dec 22 2026");
+    open_casino_files("TEST1");
+    EXPECT_EQ(purge_players(), 0);
+    std::vector<PlayerRecord> after = visitfiles::read_players();
+    ASSERT_EQ(after.size(), 5u);
+    EXPECT_EQ(after[0].recordNumber, 1);
+    EXPECT_EQ(after[1].recordNumber, 0);
+    EXPECT_EQ(trimmed(after[1].name, 32), "GOES");  // the rest of the record stays
+    EXPECT_EQ(visitfiles::encode(after[2]), std::string(kPlayerRecordSize, '\0'));
+    EXPECT_EQ(visitfiles::encode(after[3]), visitfiles::encode(freeSlot));
+    // A player who never finished a visit is 1900 days old: purged too.
+    EXPECT_EQ(after[4].recordNumber, 0);
+    EXPECT_NE(log().find("Erreur (241) - Corruption du joueur #3.\r\n"), std::string::npos)
+        << log();
+}
+
+TEST_F(StartupTest, LocalNameIsUpperCasePaddedAndCutTo31) {
+    visitfiles::write_players({player(1, "A", "a", 1)});
+    host_->type_local("\rSomebody With A Very Long Name Indeed\r\r\rLong\r1\r3\r");
+    EXPECT_EQ(run(), 0);
+    EXPECT_STREQ(callerInfo.callerName, "SOMEBODY WITH A VERY LONG NAME ");
+    host_->console_.written.clear();
+}
+
+}  // namespace
