@@ -42,7 +42,9 @@ const char* const kBulletinColumns =
     "       Surnom du joueur                  Effort\n"
     " ------------------------------------------------\n";
 
-bool counted(const PlayerRecord& p) { return p.recordNumber > 0 && p.brokeFlag >= 0; }
+bool counted(const PlayerRecord& p) {
+    return p.recordNumber > 0 && p.brokeFlag >= 0;
+}
 
 // The terminal is left in normal colours.
 void reset_colours() {

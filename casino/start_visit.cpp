@@ -118,7 +118,9 @@ void put_lines(const char* const* lines, size_t count) {
     for (size_t i = 0; i < count; ++i) put_string(lines[i]);
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 
 // The decimal value of a text (leading blanks, a sign and digits), held to 16 bits.
 int decimal(const char* text) {
@@ -137,7 +139,9 @@ bool same_text(const char* a, const char* b, size_t size) {
     return true;
 }
 
-bool same_name(const char* a, const char* b) { return same_player_name(a, b); }
+bool same_name(const char* a, const char* b) {
+    return same_player_name(a, b);
+}
 
 bool is_event_token(const char* text) {
     return std::strcmp(text, kTokenNoCarrier) == 0 || std::strcmp(text, kTokenNotActive) == 0 ||
@@ -232,7 +236,8 @@ void ask_local_name() {
         if (line_event(line) == -1) abandon();
     } while (line[0] == '\0' || is_event_token(line));
     std::memset(callerInfo.callerName, ' ', kNameLength);
-    for (int i = 0; i < kNameLength && line[i] != '\0'; ++i) callerInfo.callerName[i] = upper(line[i]);
+    for (int i = 0; i < kNameLength && line[i] != '\0'; ++i)
+        callerInfo.callerName[i] = upper(line[i]);
     callerInfo.callerName[kNameLength] = '\0';
 }
 
@@ -438,7 +443,8 @@ void draw_status_bar() {
     char text[81];
     if (callerInfo.comPort != 0) {
         std::snprintf(text, sizeof text, "%29sCasino de Tolvane%22sEdition 1.30", "", "");
-        for (int i = 0; i < 18 && currentPlayer.name[i] != '\0'; ++i) text[i] = currentPlayer.name[i];
+        for (int i = 0; i < 18 && currentPlayer.name[i] != '\0'; ++i)
+            text[i] = currentPlayer.name[i];
     } else {
         std::snprintf(text, sizeof text, "Casino de Tolvane%51sEdition 1.30", "");
     }
@@ -477,8 +483,7 @@ int16_t start_visit(int argc, char** argv) {
                        same_text(argv[1], "MAINTENANCE", std::strlen("MAINTENANCE"));
 
     if (argc > 1 && !maintenance) {
-        int r = read_bbs_info(decimal(argv[1]), argc > 2 ? argv[2] : "",
-                              argc > 3 ? argv[3] : "");
+        int r = read_bbs_info(decimal(argv[1]), argc > 2 ? argv[2] : "", argc > 3 ? argv[3] : "");
         if (r != 0) {
             report_bbs_failure(r);
             platform::exit_program(1);

@@ -26,7 +26,9 @@ constexpr int kRowSize = 20;
 constexpr int kRowsOffset = 76;
 constexpr int32_t kLastVisitEndLimit = 2 * 86400;
 
-int16_t get16(const uint8_t* p) { return int16_t(uint16_t(p[0] | p[1] << 8)); }
+int16_t get16(const uint8_t* p) {
+    return int16_t(uint16_t(p[0] | p[1] << 8));
+}
 int32_t get32(const uint8_t* p) {
     return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
                    uint32_t(p[3]) << 24);
@@ -88,7 +90,9 @@ int32_t last_visit_end(const PlayerRecord& record) {
     return (v < 0 || v > kLastVisitEndLimit) ? 0 : v;
 }
 
-void set_last_visit_end(PlayerRecord& record, int32_t seconds) { put32(record.unused, seconds); }
+void set_last_visit_end(PlayerRecord& record, int32_t seconds) {
+    put32(record.unused, seconds);
+}
 
 int16_t check_play_window(const char* fileName) {
     timeClass = -1;

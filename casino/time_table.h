@@ -13,12 +13,12 @@ constexpr int kTimeWindows = 8;  // rows 0-6 end at windowEnd; row 7 has no end
 struct TimeTable {
     int32_t spareWindowStart = 0;
     int32_t spareWindowEnd = 0;
-    int16_t classThreshold[kTimeClasses] = {};  // rising security levels
-    int16_t minutesPerDay[kTimeClasses] = {};   // 0 = no daily limit
-    int16_t visitsPerDay[kTimeClasses] = {};    // 0 = no limit
-    int16_t waitMinutes[kTimeClasses] = {};     // 0 = no wait between visits
+    int16_t classThreshold[kTimeClasses] = {};               // rising security levels
+    int16_t minutesPerDay[kTimeClasses] = {};                // 0 = no daily limit
+    int16_t visitsPerDay[kTimeClasses] = {};                 // 0 = no limit
+    int16_t waitMinutes[kTimeClasses] = {};                  // 0 = no wait between visits
     int16_t windowMinutes[kTimeWindows][kTimeClasses] = {};  // 0 = may not play
-    int32_t windowEnd[kTimeWindows - 1] = {};   // seconds since midnight; 0 = last row used
+    int32_t windowEnd[kTimeWindows - 1] = {};  // seconds since midnight; 0 = last row used
 };
 
 // Little-endian, field by field.
@@ -38,6 +38,6 @@ int32_t last_visit_end(const PlayerRecord& record);
 void set_last_visit_end(PlayerRecord& record, int32_t seconds);
 
 extern TimeTable timeTable;
-extern int16_t timeClass;       // 0-7; -1 no time control
-extern char dailyDate[12];      // the player's lastPlayDate
-extern int32_t lastVisitEnd;    // the player's last_visit_end
+extern int16_t timeClass;     // 0-7; -1 no time control
+extern char dailyDate[12];    // the player's lastPlayDate
+extern int32_t lastVisitEnd;  // the player's last_visit_end

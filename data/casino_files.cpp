@@ -6,6 +6,7 @@
 
 #include "data/casino_config.h"
 #include "data/error_log.h"
+#include "data/player_slot.h"
 #include "platform/host.h"
 
 SharedFile infoFile;
@@ -122,12 +123,15 @@ int16_t close_casino_files(int save, const char* tag) {
     }
     if (!playerOpen) return 0;
     if (save == 1 && currentRecord != 0) {
-        if (switch_shared_mode(playerFile, kModeUpdate, 1, 0) != 0) {
+        if (switch_to_update_waiting(playerFile) != 0) {
             report(111, 0, tag);
-        } else if (!seek_record(playerFile, currentRecord)) {
-            report(112, 0, tag, currentRecord);
-        } else if (!write_record(playerFile, currentPlayer)) {
-            report(113, 0, tag);
+        } else {
+            confirm_player_slot();  // another node may have taken a new player's slot
+            if (!seek_record(playerFile, currentRecord)) {
+                report(112, 0, tag, currentRecord);
+            } else if (!write_record(playerFile, currentPlayer)) {
+                report(113, 0, tag);
+            }
         }
         restore_shared_mode(playerFile);
     }
@@ -137,7 +141,7 @@ int16_t close_casino_files(int save, const char* tag) {
 }
 
 int16_t lock_casino_info(const char* tag) {
-    if (switch_shared_mode(infoFile, kModeUpdate, 1, 0) != 0) fatal(116, tag);
+    if (switch_to_update_waiting(infoFile) != 0) fatal(116, tag);
     if (!shared_seek(infoFile, 0)) fatal(117, tag);
     if (!read_info()) fatal(118, tag);
     return 0;

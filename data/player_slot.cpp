@@ -6,13 +6,18 @@
 #include "data/casino_files.h"
 #include "data/player_record.h"
 #include "data/shared_file.h"
+#include "platform/host.h"
 
 namespace {
 
 constexpr int kNameLength = 31;
 constexpr int kMaxRecords = 32767;
+constexpr int kLockRetries = 50;
+constexpr int kLockRetryMs = 20;
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 
 enum class Slot { kPastEnd, kFree, kTaken };
 
@@ -45,4 +50,15 @@ int16_t confirm_player_slot() {
     currentRecord = int16_t(n);
     currentPlayer.recordNumber = int16_t(n);
     return currentRecord;
+}
+
+int16_t switch_to_update_waiting(SharedFile& file) {
+    int16_t result = switch_shared_mode(file, kModeUpdate, 1, 0);
+    // Retries open again without a new switch, so that the saved mode and position of the
+    // first one stay for restore_shared_mode.
+    for (int i = 0; result == -5 && i < kLockRetries; ++i) {
+        platform::host().sleep_ms(kLockRetryMs);
+        result = open_shared(file, kModeUpdate, 1, 0);
+    }
+    return result;
 }

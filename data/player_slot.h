@@ -11,3 +11,10 @@ bool same_player_name(const char* a, const char* b);
 // currentPlayer (currentRecord and its recordNumber) to the first free slot, or to the slot
 // past the end. Returns the slot to write.
 int16_t confirm_player_slot();
+
+struct SharedFile;
+
+// Switches an open data file to update mode, binary, like switch_shared_mode; a sharing
+// conflict (another node writing a record at this moment) is waited out for up to a second
+// before the switch is given up. Returns the result of the last attempt.
+int16_t switch_to_update_waiting(SharedFile& file);

@@ -14,10 +14,10 @@
 #include "casino/time_control.h"
 #include "casino/time_table.h"
 #include "casino/top_ten.h"
+#include "casino_visit_files.h"
 #include "data/casino_files.h"
 #include "data/error_log.h"
 #include "data/player_record.h"
-#include "casino_visit_files.h"
 #include "support/fake_host.h"
 #include "terminal/caller_info.h"
 
@@ -74,7 +74,7 @@ TEST_F(ExitsTest, FifteenPlayersEqualMoneyBrokeAndFreeSlots) {
         players.push_back(player(n, ("P" + std::to_string(n)).c_str(),
                                  ("nick" + std::to_string(n)).c_str(), 1000 + 10 * n));
     }
-    players[2].money = 1100;   // slot 3 and slot 10 have equal money
+    players[2].money = 1100;  // slot 3 and slot 10 have equal money
     players[9].money = 1100;
     players[4].brokeFlag = -1;  // broke: not counted, whatever his money
     players[4].money = 999999;
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         Ending{"second_local", 300, 0, 0, "classer #2 dans le total des #2 Gamblers"},
         Ending{"broke", 0, 1, -1, "Vous avez fais \\.\\.\\.PATATE!!!\a"},
         Ending{"less_than_nothing", -500, 1, -1, "PATATE!!!"}),
-    [](const testing::TestParamInfo<Ending>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<Ending>& p) { return std::string(p.param.what); });
 
 TEST_F(ExitsTest, BrokePlayerSeesNoMoneyNorRank) {
     visitfiles::write_players({player(1, "ALICE", "alice", 0)});
@@ -198,6 +198,49 @@ TEST_F(ExitsTest, BrokePlayerSeesNoMoneyNorRank) {
             end_visit();
         },
         ::testing::ExitedWithCode(0), "quiet");
+}
+
+// Two nodes registering at once may both have chosen the same slot; the save checks it
+// again under the lock.
+TEST_F(ExitsTest, SaveFindsANewPlayerAnotherSlotWhenHisWasTaken) {
+    struct Case {
+        const char* what;
+        std::vector<PlayerRecord> onFile;  // what the other nodes saved meanwhile
+        int chosen;                        // the slot chosen at the login
+        int savedAt;
+    };
+    PlayerRecord freed = player(3, "GONE", "gone", 1);
+    freed.recordNumber = 0;
+    const Case cases[] = {
+        {"still free", {player(1, "BOB", "b", 1), freed}, 2, 2},
+        {"still his", {player(1, "BOB", "b", 1), player(2, "alice", "a", 5)}, 2, 2},
+        {"taken, a free slot further",
+         {player(1, "BOB", "b", 1), player(2, "CAROL", "c", 1), freed},
+         2,
+         3},
+        {"taken, none free", {player(1, "BOB", "b", 1), player(2, "CAROL", "c", 1)}, 2, 3},
+        {"past the end taken", {player(1, "BOB", "b", 1)}, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<PlayerRecord>& file = c.onFile;
+        visitfiles::write_players(file);
+        open_casino_files("TEST1");
+        currentPlayer = player(c.chosen, "ALICE", "Ali", 4321);
+        set_current_player(c.chosen);
+        close_casino_files(1, "TEST2");
+        std::vector<PlayerRecord> saved = visitfiles::read_players();
+        ASSERT_GE(int(saved.size()), c.savedAt);
+        EXPECT_EQ(visitfiles::trimmed(saved[size_t(c.savedAt - 1)].name, 32), "ALICE");
+        EXPECT_EQ(saved[size_t(c.savedAt - 1)].recordNumber, c.savedAt);
+        EXPECT_EQ(saved[size_t(c.savedAt - 1)].money, 4321);
+        int players = 0;
+        for (const PlayerRecord& p : saved) players += p.recordNumber > 0;
+        int before = 0;
+        for (const PlayerRecord& p : file) before += p.recordNumber > 0;
+        bool replacedHimself = std::string(c.what) == "still his";
+        EXPECT_EQ(players, before + (replacedHimself ? 0 : 1));
+    }
 }
 
 TEST_F(ExitsTest, FatalExitSavesNothing) {

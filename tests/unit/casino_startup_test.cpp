@@ -11,10 +11,10 @@
 
 #include "casino/start_visit.h"
 #include "casino/time_control.h"
+#include "casino_visit_files.h"
 #include "data/casino_files.h"
 #include "data/error_log.h"
 #include "data/player_record.h"
-#include "casino_visit_files.h"
 #include "support/fake_host.h"
 #include "terminal/caller_info.h"
 #include "terminal/output.h"
@@ -75,22 +75,24 @@ class StartupTest : public ::testing::Test {
     testdir::ScopedCasinoDir dir_;
 };
 
-TEST_F(StartupTest, FirstStartOfAFreshCasinoRegistersTheSysop) {
+TEST_F(StartupTest, FirstStartOfAFreshCasinoRegistersTheCaller) {
     visitfiles::write_info("Jan 15 1989");
     visitfiles::write_players({initial_record()});
     host_->type_local("Alice Martin\r\r\rAli\r4\r3\r");
     EXPECT_EQ(run(), 0);
 
     EXPECT_TRUE(saw("Le Casino de Tolvane\r\nEdition 1.30 - 11/30/89\r\n"));
-    EXPECT_TRUE(saw("Le systeme supporte le ANSI/VT100\r\n"
-                    "Vous devez installer votre touche [Num Lock]...\r\n\r\n"));
+    EXPECT_TRUE(
+        saw("Le systeme supporte le ANSI/VT100\r\n"
+            "Vous devez installer votre touche [Num Lock]...\r\n\r\n"));
     EXPECT_TRUE(saw("Compilation de vos informations, Un instant S.V.P....\r\n"));
     EXPECT_EQ(testdir::read_all("CSINFO.DAT"), std::string("Dec 22 2026") + '\0');
     EXPECT_TRUE(saw("Entrez votre nom: "));
     EXPECT_TRUE(saw("Voulez vous jouer ([O]/N)? "));
     EXPECT_TRUE(saw("Entrez votre selection (1-4): "));
     EXPECT_TRUE(saw("  3 = Sans documentation\r\n\nEntrez votre selection (1-3): "));
-    EXPECT_NE(log().find("CASINO\r\nErreur (236) - Peut pas trouver dans le fichier.\r\n"),
+    EXPECT_NE(log().find("ALICE MARTIN                   \r\nErreur (236) - Peut pas trouver dans "
+                         "le fichier.\r\n"),
               std::string::npos)
         << log();
 
@@ -108,8 +110,7 @@ TEST_F(StartupTest, FirstStartOfAFreshCasinoRegistersTheSysop) {
     EXPECT_GE(callerInfo.timeEntered, 12 * 3600 + 1);  // after the banner's pause
     EXPECT_LE(callerInfo.timeEntered, 12 * 3600 + 3);
     EXPECT_EQ(editorAllowed, 0);
-    EXPECT_EQ(std::string(statusLine),
-              "Casino de Tolvane" + std::string(51, ' ') + "Edition 1.30");
+    EXPECT_EQ(std::string(statusLine), "Casino de Tolvane" + std::string(51, ' ') + "Edition 1.30");
     EXPECT_EQ(statusAttribute, 0x6F);
     // Nothing is written before the end of the visit.
     EXPECT_EQ(visitfiles::read_players()[0].recordNumber, 0);
@@ -161,8 +162,7 @@ TEST_F(StartupTest, NewsAndDocumentationArePagedAfter21Lines) {
     host_->type_local("alice\rok\r\r\r\r1\r1\r\r\r");
     EXPECT_EQ(run(), 0);
     const std::string newsPrompt = std::string(22, ' ') + "Pressez [ENTER] pour continuer...";
-    EXPECT_TRUE(saw("news 21\r\n" + newsPrompt + "ok" + erased(55 + 2) + "news 22\r\n"))
-        << shown();
+    EXPECT_TRUE(saw("news 21\r\n" + newsPrompt + "ok" + erased(55 + 2) + "news 22\r\n")) << shown();
     const std::string docPrompt = std::string(25, ' ') + "Pressez [ENTER] pour continuer...";
     EXPECT_TRUE(saw("doc 21\r\n" + docPrompt));
     EXPECT_TRUE(saw("doc 22\r\nDocument completer! Pressez [ENTER] pour continuer..."));
@@ -175,8 +175,9 @@ TEST_F(StartupTest, DocumentationCaptureAndMissingFiles) {
     host_->type_local("alice\r\r\r\r1\r2\r\r\r");
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(saw("Partez votre capture, Et pressez [ENTER]...\r\ndoc 1\r\n"));
-    EXPECT_TRUE(saw("doc 30\r\nDocument completer!  Arretez votre capture, Et pressez "
-                    "[ENTER]..."));
+    EXPECT_TRUE(
+        saw("doc 30\r\nDocument completer!  Arretez votre capture, Et pressez "
+            "[ENTER]..."));
     EXPECT_FALSE(saw("Pressez [ENTER] pour continuer..."));
 
     std::filesystem::remove("MIRABET.DOC");
@@ -251,8 +252,7 @@ TEST_F(StartupTest, BrokePlayerIsCreatedAgainInHisSlotWithHisNickname) {
     visitfiles::write_players({player(1, "BOB", "Ace", 500), broke});
     host_->type_local("alice\rali\r4\r3\r");
     EXPECT_EQ(run(), 0);
-    EXPECT_TRUE(saw("Notez, vous etes ...PATATES. Creation du nouveau joueur..." +
-                    erased(58)));
+    EXPECT_TRUE(saw("Notez, vous etes ...PATATES. Creation du nouveau joueur..." + erased(58)));
     EXPECT_FALSE(saw("Voulez vous jouer"));
     EXPECT_EQ(currentRecord, 2);
     EXPECT_EQ(currentPlayer.recordNumber, 2);
@@ -270,8 +270,9 @@ TEST_F(StartupTest, SysopNamedInLowerCaseGetsTheEditor) {
     int64_t before = host_->waitedMs;
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(editorAllowed, 1);
-    EXPECT_TRUE(saw("Acces a l'editeur accorder...\r\n"
-                    "Entrez CTRL E dans le MENU PRINCIPAL pour entrer dans l'EDITEUR."));
+    EXPECT_TRUE(
+        saw("Acces a l'editeur accorder...\r\n"
+            "Entrez CTRL E dans le MENU PRINCIPAL pour entrer dans l'EDITEUR."));
     EXPECT_GE(host_->waitedMs - before, 2000 + 6000);
 }
 

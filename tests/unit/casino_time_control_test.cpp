@@ -10,7 +10,7 @@
 #include "casino/time_control.h"
 #include "casino/time_table.h"
 #include "data/player_record.h"
-#include "data_temp_dir.h"
+#include "data_support.h"
 #include "support/fake_host.h"
 #include "terminal/caller_info.h"
 #include "terminal/time_routines.h"
@@ -102,16 +102,16 @@ TEST_F(TimeControlTest, ClassesAndWindows) {
         int32_t leaveAfter;
     };
     const Case cases[] = {
-        {5, 10 * kHour, 11 * kHour, -2, -1, 11 * kHour},          // below the first threshold
-        {10, 10 * kHour, 11 * kHour, 1, 0, 11 * kHour},           // exactly the threshold
-        {25, 10 * kHour, 11 * kHour, 1, 1, 11 * kHour},           // 90 minutes: keeps 11:00
+        {5, 10 * kHour, 11 * kHour, -2, -1, 11 * kHour},  // below the first threshold
+        {10, 10 * kHour, 11 * kHour, 1, 0, 11 * kHour},   // exactly the threshold
+        {25, 10 * kHour, 11 * kHour, 1, 1, 11 * kHour},   // 90 minutes: keeps 11:00
         {80, 10 * kHour, 11 * kHour, 1, 7, 11 * kHour},
         {32000, 10 * kHour, 11 * kHour, 1, 7, 11 * kHour},
         {25, 8 * kHour - 1, 9 * kHour, 1, 1, 8 * kHour - 1 + 30 * 60},  // row 0 to 7:59:59
-        {25, 8 * kHour, 11 * kHour, 1, 1, 9 * kHour + 30 * 60},    // row 1 from 8:00
-        {25, 20 * kHour, 22 * kHour, 1, 1, 20 * kHour + 45 * 60},  // row 2, the last used
-        {40, 10 * kHour, 11 * kHour, -3, 3, 11 * kHour},           // no minutes in row 1
-        {40, 7 * kHour, 11 * kHour, 1, 3, 7 * kHour + 30 * 60},    // but some in row 0
+        {25, 8 * kHour, 11 * kHour, 1, 1, 9 * kHour + 30 * 60},         // row 1 from 8:00
+        {25, 20 * kHour, 22 * kHour, 1, 1, 20 * kHour + 45 * 60},       // row 2, the last used
+        {40, 10 * kHour, 11 * kHour, -3, 3, 11 * kHour},                // no minutes in row 1
+        {40, 7 * kHour, 11 * kHour, 1, 3, 7 * kHour + 30 * 60},         // but some in row 0
     };
     write_table(sample_table());
     for (const Case& c : cases) {
@@ -158,7 +158,7 @@ TEST_F(TimeControlTest, DailyLimits) {
         const char* date;  // dailyDate: the day of the last visit
         int visits;        // before this visit
         int32_t seconds;
-        int32_t lastEnd;   // when the last visit ended
+        int32_t lastEnd;  // when the last visit ended
         int16_t perDay, minutes, wait;
         int expected;
         int32_t leaveAfter;
@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"too_soon", 25, kTimeTableSize, 0, 10,
                 "Vous n'avez pas attendu sufisament entre chaque parties.\r\n"
                 "Essayez encore plus tard."}),
-    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<Refusal>& p) { return std::string(p.param.what); });
 
 TEST_F(TimeControlTest, ShortFileIsLogged) {
     write_table(sample_table(), 10);

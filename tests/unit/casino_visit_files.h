@@ -9,7 +9,7 @@
 
 #include "data/casino_files.h"
 #include "data/player_record.h"
-#include "data_temp_dir.h"
+#include "data_support.h"
 
 namespace visitfiles {
 
@@ -57,8 +57,8 @@ inline void write_info(const char* lastMaintenance) {
 }
 
 inline void write_config(const char* sysop = "SYSOP", const char* bulletin = "BULLET") {
-    testdir::write_all("MIRABET.CFG", std::string("Le BBS du Test\r\nMIRABET.DOC\r\n") +
-                                          bulletin + "\r\n" + sysop + "\r\nsecret\r\n");
+    testdir::write_all("MIRABET.CFG", std::string("Le BBS du Test\r\nMIRABET.DOC\r\n") + bulletin +
+                                          "\r\n" + sysop + "\r\nsecret\r\n");
 }
 
 inline std::string trimmed(const char* text, size_t size) {
