@@ -1,0 +1,234 @@
+"""A caller handed over by each BBS family: NODES.BBS, the family's drop file, the caller's
+line on stdio, registration, a move in High/Low and the return to the BBS."""
+
+import os
+import struct
+import unittest
+
+from harness import Casino, Session, crlf, players, today_stamp
+
+CFG = crlf("Test BBS\nMIRABET.DOC\nBULLET\nSYSOP\nsecret\n")
+
+
+def lines(count, values, eol="\r\n"):
+    return "".join(values.get(n, "line %d" % n) + eol for n in range(1, count + 1))
+
+
+def door_sys(**over):
+    values = {1: "COM1:", 2: "38400", 3: "8", 4: "1", 5: "38400", 6: "Y", 7: "N", 8: "Y",
+              9: "Y", 10: "Jean Tremblay", 15: "110", 18: "1800", 19: "30", 20: "GR"}
+    values.update(over)
+    return lines(52, values)
+
+
+def chain_txt(**over):
+    values = {1: "27", 2: "EDITOR", 3: "Bob Marx", 11: "255", 14: "1", 15: "1",
+              16: "    3600.00", 20: "38400", 21: "1"}
+    values.update(over)
+    return lines(31, values)
+
+
+def dorinfo():
+    return lines(13, {1: "LA BOITE BBS", 4: "COM1", 5: "38400 BAUD,N,8,1", 7: "JEAN",
+                      8: "TREMBLAY", 10: "2", 11: "50", 12: "45", 13: "-1"})
+
+
+def callinfo():
+    return lines(28, {1: "MARIE CURIE", 4: "40", 5: "60", 6: "COLOR"}, "\n")
+
+
+def sfdoors():
+    return lines(21, {2: "Paul Martin", 7: "45", 10: "TRUE", 11: "60", 20: "38400"})
+
+
+def pcboard(version):
+    data = bytearray(b" " * 128)
+    data[0:2] = b"-1"
+    data[4:6] = b"-1"
+    if version == 12:
+        data[14:14 + 10] = b"PIERRE ROY"
+        data[56:58] = b"-1"
+        struct.pack_into("<i", data, 72, 0)
+        data[76:80] = bytes([0x00, 0x00, 0x61, 0x8C])  # 3600 seconds as PCBoard writes them
+    else:
+        data[11:12] = b"Y"
+        data[84:84 + 10] = b"PIERRE ROY"
+        struct.pack_into("<h", data, 109, 60)
+    return bytes(data)
+
+
+def messages(name):
+    record = bytearray(b" " * 128)
+    record[0:len(name)] = name.encode()
+    record[32:33] = b"1"
+    record[34:35] = b"1"
+    record[58:59] = b"1"
+    return b" " * 128 + bytes(record)
+
+
+def users(name, security):
+    record = bytearray(b" " * 128)
+    record[0:len(name)] = name.encode()
+    struct.pack_into("<h", record, 46, security)
+    record[53:54] = b"2"
+    struct.pack_into("<h", record, 56, 0)
+    struct.pack_into("<h", record, 126, 0)
+    return bytes(record)
+
+
+# type, files in the BBS directory, the caller's name as the drop file gives it
+FAMILIES = [
+    ("RBBS15", {"MESSAGES": messages("LOUIS RIEL"), "USERS": users("LOUIS RIEL", 20),
+                "PASSWRDS": "PW,20,60\r\n"}, "LOUIS RIEL"),
+    ("RBBS", {"MESSAGES": messages("IGNORED"), "DORINFO1.DEF": dorinfo()}, "JEAN TREMBLAY"),
+    ("QBBS", {"dorinfo1.def": dorinfo()}, "JEAN TREMBLAY"),
+    ("PCBOARD", {"PCBOARD.SYS": pcboard(12)}, "PIERRE ROY"),
+    ("PCBOARD14", {"pcboard.sys": pcboard(14)}, "PIERRE ROY"),
+    ("WILDCAT", {"CALLINFO.BBS": callinfo()}, "MARIE CURIE"),
+    ("GAP", {"door.sys": door_sys()}, "Jean Tremblay"),
+    ("WWIV", {"CHAIN.TXT": chain_txt()}, "Bob Marx"),
+    ("SPITFIRE", {"SFDOORS.DAT": sfdoors()}, "Paul Martin"),
+    ("SPITFIREK", {"SFMAIN.DAT": sfdoors()}, "Paul Martin"),
+    ("SPITFIREM", {"sfmess.dat": sfdoors()}, "Paul Martin"),
+    ("SPITFIREF", {"SFFILE.DAT": sfdoors()}, "Paul Martin"),
+]
+
+
+def bbs_casino(files, nodes="COM1\r\nCOM2\r\n"):
+    casino = Casino()
+    casino.write("MIRABET.CFG", CFG)
+    casino.write("CSINFO.DAT", today_stamp().encode() + b"\0")
+    casino.write(os.path.join("BBS", "NODES.BBS"), nodes)
+    for name, content in files.items():
+        casino.write(os.path.join("BBS", name), content)
+    return casino
+
+
+def register(s, until="S E L E C T I O N"):
+    s.wait_for("pur commencer", timeout=30)
+    s.enter()
+    s.wait_for("Voulez vous jouer")
+    s.enter()
+    s.wait_for("Entrez votre Surnom")
+    s.enter("Surnom")
+    s.wait_for("Entrez votre selection (1-4)")
+    s.enter("4")
+    s.wait_for("Entrez votre selection (1-3)")
+    s.enter("3")
+    s.wait_for(until, timeout=30)
+
+
+class EachFamily(unittest.TestCase):
+    def test_visit(self):
+        for bbs_type, files, name in FAMILIES:
+            with self.subTest(bbs=bbs_type):
+                casino = bbs_casino(files)
+                s = Session(casino, args=["1", "BBS", bbs_type], remote=True, speed=20)
+                try:
+                    register(s)
+                    # The sysop's status bar carries the caller's name.
+                    s.pump(0.3)
+                    self.assertEqual(s.row(24, who="local")[:18], (name + " " * 18)[:18])
+                    # A move in High/Low: into the game and out by "Sortie".
+                    s.enter()
+                    s.wait_for("Mise Basse")
+                    s.type("1")
+                    s.enter()
+                    s.wait_for("S E L E C T I O N")
+                    # Back to the BBS: the new player is written under the drop file's name.
+                    s.type("1")
+                    s.enter()
+                    self.assertEqual(s.wait_exit(60), 0)
+                    found = [p for p in players(casino) if p["recordNumber"] > 0]
+                    self.assertEqual(len(found), 1)
+                    self.assertEqual(found[0]["name"], (name + " " * 31)[:31])
+                    self.assertEqual(found[0]["nickname"], "Surnom")
+                    self.assertEqual(found[0]["graphicsMode"], 3)
+                finally:
+                    s.close()
+                    casino.remove()
+
+
+class Failures(unittest.TestCase):
+    CASES = [
+        ("GAP", {}, "Erreur (220) - Peut pas ouvrir DOOR.SYS"),
+        ("GAP", {"DOOR.SYS": lines(30, {})}, "Erreur (221) - Peut pas lire DOOR.SYS"),
+        ("WWIV", {"CHAIN.TXT": lines(20, {})}, "Erreur (223) - Peut pas lire CHAIN.TXT"),
+        ("QBBS", {}, "Erreur (218) - Peut pas ouvrir DORINFOx.DEF"),
+        ("PCBOARD14", {"PCBOARD.SYS": b"-1" * 20}, "Erreur (215) - Peut pas lire PCBOARD.SYS"),
+        ("SPITFIREM", {}, "Erreur (228) - Peut pas ouvrir SFMESS.DAT"),
+        ("PCB", {}, "Erreur (234) - Sorte de BBS inconnue."),
+    ]
+
+    def test_each_failure_is_shown_logged_and_ends_with_1(self):
+        for bbs_type, files, message in self.CASES:
+            with self.subTest(bbs=bbs_type, message=message):
+                casino = bbs_casino(files)
+                s = Session(casino, args=["1", "BBS", bbs_type], remote=True, speed=20)
+                try:
+                    s.wait_for(message, who="local")
+                    self.assertEqual(s.wait_exit(30), 1)
+                    self.assertIn(message.encode(), casino.read("MIRABET.ERR"))
+                    self.assertFalse(any(p["recordNumber"] > 0 for p in players(casino)))
+                finally:
+                    s.close()
+                    casino.remove()
+
+    def test_nodes_bbs_failures_are_logged_only(self):
+        for nodes, node, message in [(None, "1", "Erreur (201) - Peut pas ouvrir la node."),
+                                     ("COM1\r\n", "3", "Erreur (202) - Numero de la node invalide."),
+                                     ("LOCAL\r\n", "1", "Erreur (203) - Nom de port invalide.")]:
+            with self.subTest(message=message):
+                casino = bbs_casino({"DOOR.SYS": door_sys()}, nodes=nodes or "")
+                if nodes is None:
+                    os.remove(casino.file(os.path.join("BBS", "NODES.BBS")))
+                s = Session(casino, args=[node, "BBS", "GAP"], remote=True, speed=20)
+                try:
+                    self.assertEqual(s.wait_exit(30), 1)
+                    self.assertIn(message.encode(), casino.read("MIRABET.ERR"))
+                finally:
+                    s.close()
+                    casino.remove()
+
+
+class CallerTime(unittest.TestCase):
+    def test_time_from_door_sys(self):
+        # Four minutes left: the five-minute warning comes at the first wait.
+        casino = bbs_casino({"DOOR.SYS": door_sys(**{18: "240"})})
+        s = Session(casino, args=["1", "BBS", "GAP"], remote=True, speed=20)
+        try:
+            s.wait_for("ATTENTION - Il reste 5 minutes a la Partie!!!", timeout=30)
+        finally:
+            s.close()
+            casino.remove()
+
+    def test_security_level_from_door_sys(self):
+        table = bytearray(232)
+        struct.pack_into("<8h", table, 8, 200, 300, 400, 500, 600, 700, 800, 900)
+        struct.pack_into("<8h", table, 76, 60, 60, 60, 60, 60, 60, 60, 60)
+        casino = bbs_casino({"DOOR.SYS": door_sys()})
+        casino.write("CASINO.TIM", bytes(table))
+        s = Session(casino, args=["1", "BBS", "GAP"], remote=True, speed=20)
+        try:
+            register(s, until="Desolee, vous n'avez pas la securite requise pour jouer.")
+            self.assertEqual(s.wait_exit(60), 0)
+            self.assertFalse(any(p["recordNumber"] > 0 for p in players(casino)))
+        finally:
+            s.close()
+            casino.remove()
+
+
+class LocalCallerOfWwiv(unittest.TestCase):
+    def test_kb_makes_the_visit_local(self):
+        casino = bbs_casino({"CHAIN.TXT": chain_txt(**{20: "KB"})})
+        s = Session(casino, args=["1", "BBS", "WWIV"], remote=False, speed=20)
+        try:
+            register(s)
+            self.assertIn("Casino de Tolvane", s.row(24))
+        finally:
+            s.close()
+            casino.remove()
+
+
+if __name__ == "__main__":
+    unittest.main()
