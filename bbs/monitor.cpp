@@ -11,6 +11,7 @@
 #include "bbs/drop_fields.h"
 #include "bbs/monitor_fields.h"
 #include "data/shared_file.h"
+#include "platform/raw_mode.h"
 #include "terminal/caller_info.h"
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
@@ -108,7 +109,10 @@ int16_t start_monitor(int node) {
     std::snprintf(nodeText, sizeof nodeText, "%d", node);
     char name[] = "MONITOR1.EXE";
     char* const argv[] = {name, nodeText, nullptr};
+    // The supervisor takes over the caller's line and the console as the casino leaves them:
+    // everything sent, the terminals back in the modes they had before the casino started.
     flush_output();
+    platform::restore_all_terminals_from_signal();
     execv(program.c_str(), argv);
     return -1;
 }
