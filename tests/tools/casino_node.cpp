@@ -1,0 +1,103 @@
+// A second casino node for the whole-program tests: it works on the data files of its
+// current directory as a node would, one command a line from standard input, and answers
+// each command with one line on standard output.
+//
+//   open <path> <mode> <binary> <create>   open_shared          -> the result code
+//   switch <mode> <binary> <create>        switch_shared_mode   -> the result code
+//   restore | close                        restore / close      -> the result code
+//   seek <offset> | write <text> | read <count>                 -> ok / bytes / the text
+//   files | lock_info | write_info <date> | info | save <slot> <money> | close_files
+//                                          the casino's own operations; a fatal error
+//                                          answers "fatal" and ends the node with code 3
+// End of input or "quit" ends the node with code 0.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "data/casino_files.h"
+#include "data/error_log.h"
+#include "data/shared_file.h"
+
+namespace {
+
+void answer(const std::string& text) {
+    std::cout << text << std::endl;  // flushed: the test waits for it
+}
+
+void on_fatal() {
+    answer("fatal");
+    std::_Exit(3);
+}
+
+}  // namespace
+
+int main() {
+    fatalExitHandler = on_fatal;
+    std::strcpy(startDate, "Dec 22 2026");
+    std::strcpy(currentPlayer.name, "CASINO");
+    SharedFile file;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::istringstream in(line);
+        std::string command;
+        in >> command;
+        if (command == "open") {
+            std::string path;
+            int mode = 0, binary = 1, create = 0;
+            in >> path >> mode >> binary >> create;
+            std::snprintf(file.path, sizeof file.path, "%s", path.c_str());
+            answer(std::to_string(open_shared(file, mode, binary, create)));
+        } else if (command == "switch") {
+            int mode = 1, binary = 1, create = 0;
+            in >> mode >> binary >> create;
+            answer(std::to_string(switch_shared_mode(file, mode, binary, create)));
+        } else if (command == "restore") {
+            answer(std::to_string(restore_shared_mode(file)));
+        } else if (command == "close") {
+            answer(std::to_string(close_shared(file)));
+        } else if (command == "seek") {
+            int32_t offset = 0;
+            in >> offset;
+            answer(shared_seek(file, offset) ? "ok" : "failed");
+        } else if (command == "write") {
+            std::string text;
+            std::getline(in >> std::ws, text);
+            answer(std::to_string(shared_write(file, text.data(), text.size())));
+        } else if (command == "read") {
+            size_t count = 0;
+            in >> count;
+            std::string bytes(count, '\0');
+            bytes.resize(shared_read(file, bytes.data(), count));
+            answer(bytes);
+        } else if (command == "files") {
+            answer(std::to_string(open_casino_files("MNT01")));
+        } else if (command == "lock_info") {
+            answer(std::to_string(lock_casino_info("MNT02")));
+        } else if (command == "write_info") {
+            size_t at = line.find(' ');
+            std::string stamp = at == std::string::npos ? "" : line.substr(at + 1);
+            std::memset(casinoInfo.lastMaintenanceDate, 0, kCasinoInfoSize);
+            std::snprintf(casinoInfo.lastMaintenanceDate, kCasinoInfoSize, "%s", stamp.c_str());
+            answer(std::to_string(write_casino_info("MNT03")));
+        } else if (command == "info") {
+            answer(casinoInfo.lastMaintenanceDate);
+        } else if (command == "save") {
+            int slot = 0;
+            int32_t money = 0;
+            in >> slot >> money;
+            if (read_player(0, slot, "MNT04") != 0) set_current_player(slot);
+            currentPlayer.money = money;
+            answer(std::to_string(close_casino_files(1, "CAS01")));
+        } else if (command == "close_files") {
+            answer(std::to_string(close_casino_files(0, "CAS05")));
+        } else if (command == "quit") {
+            break;
+        } else {
+            answer("unknown command");
+        }
+    }
+    return 0;
+}
