@@ -76,7 +76,10 @@ def faketime_env():
     for lib in ("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
                 "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1"):
         if os.path.exists(lib):
-            return {"LD_PRELOAD": lib, "DONT_FAKE_MONOTONIC": "1"}
+            # Under AddressSanitizer the preloaded library comes before its runtime.
+            asan = os.environ.get("ASAN_OPTIONS", "")
+            asan = (asan + ":" if asan else "") + "verify_asan_link_order=0"
+            return {"LD_PRELOAD": lib, "DONT_FAKE_MONOTONIC": "1", "ASAN_OPTIONS": asan}
     raise RuntimeError("libfaketime is not installed (Debian package faketime)")
 
 

@@ -35,6 +35,8 @@ class Node:
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
+        for stream in (self.proc.stdin, self.proc.stdout, self.proc.stderr):
+            stream.close()
 
 
 class LockingTest(unittest.TestCase):
@@ -97,7 +99,7 @@ class LockingTest(unittest.TestCase):
         before = self.casino.read("CSPLAYER.DAT")
         self.assertEqual(visitor.do("save 2 5000"), "0")  # not fatal: the visit goes on
         self.assertEqual(self.casino.read("CSPLAYER.DAT"), before)
-        self.assertEqual(self.log(), b"Dec 22 2026   CASINO\r\n"
+        self.assertEqual(self.log(), b"Dec 22 2026   " + b"MARIE ROY".ljust(31) + b"\r\n"
                          b"Erreur (111) - Peut pas acceder au fichier des joueurs. [CAS01]\r\n")
         self.assertEqual(writer.do("close"), "0")
         self.assertEqual(visitor.do("files"), "0")

@@ -120,6 +120,7 @@ class MirainitTest(unittest.TestCase):
             f.write(b"Dec 22 2026\0")
         node = subprocess.Popen([os.path.join(harness.TOOLS, "casino_node")], cwd=self.dir,
                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.addCleanup(node.stdout.close)
         self.addCleanup(node.kill)
         node.stdin.write(b"open CSINFO.DAT 1 1 0\n")
         node.stdin.flush()
