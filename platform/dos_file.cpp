@@ -235,6 +235,7 @@ bool DosFile::seek(int64_t offset) {
     if (offset < 0) return false;
     position_ = offset;
     atEnd_ = false;
+    bufferLength_ = 0;  // as fseek does: what another node wrote since is read afresh
     return true;
 }
 

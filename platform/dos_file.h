@@ -68,7 +68,8 @@ FileHandle open_handle(const char* dosPath, const OpenRequest& request, OpenErro
 // write go to the end of the file. Attaching never truncates: that is the open's business.
 //
 // Positions are byte offsets in the file. A write leaves the stream as one positioned
-// write of all its bytes, so a record written whole is never left half written.
+// write of all its bytes, so a record written whole is never left half written. A seek
+// drops what the read buffer holds, so a record read after it is what the file holds now.
 class DosFile {
   public:
     // Null when the mode text is not one of the above; the handle is then left to the

@@ -205,6 +205,22 @@ TEST_F(SharedFileTest, PositionedReadsAndWrites) {
     EXPECT_EQ(shared_gets(file, buf, 8), nullptr);
 }
 
+TEST_F(SharedFileTest, ARecordReadAfterASeekIsWhatTheFileHoldsNow) {
+    write_all("CSPLAYER.DAT", std::string(272, 'a'));
+    SharedFile reader, writer;
+    set_path(reader, "CSPLAYER.DAT");
+    set_path(writer, "CSPLAYER.DAT");
+    ASSERT_EQ(open_shared(reader, kModeRead, 1, 0), 0);
+    char record[136];
+    ASSERT_EQ(shared_read(reader, record, sizeof record), 136u);
+    ASSERT_EQ(open_shared(writer, kModeUpdate, 1, 0), 0);
+    ASSERT_TRUE(shared_seek(writer, 136));
+    ASSERT_EQ(shared_write(writer, std::string(136, 'b').data(), 136), 136u);
+    ASSERT_TRUE(shared_seek(reader, 136));
+    ASSERT_EQ(shared_read(reader, record, sizeof record), 136u);
+    EXPECT_EQ(std::string(record, 136), std::string(136, 'b'));
+}
+
 TEST_F(SharedFileTest, SwitchAndRestoreKeepModeTextModeAndPosition) {
     write_all("S.TXT", "line1\r\nline2\r\n");
     SharedFile file;
