@@ -36,12 +36,12 @@ class MenuScreen(unittest.TestCase):
                     self.assertEqual(s.text_at(22, 6, 35), "S E L E C T I O N   D E S   J E U X")
                     self.assertEqual(s.text_at(22, 7, 35), sep * 35)
                     for i, item in enumerate(ITEMS):
-                        self.assertEqual(s.text_at(29, 8 + i, len(item)).replace(MARK[mode], " "),
-                                         item)
+                        shown = s.text_at(29, 8 + i, len(item))
+                        self.assertEqual(shown[0] + " " + shown[2:], item)
                     self.assertEqual(s.text_at(30, 8, 1), MARK[mode])
                     self.assertEqual(s.text_at(30, 9, 1), " ")
                     if mode == 3:
-                        self.assertEqual(s.cell(0, 0).fg, "yellow")  # header colour 6
+                        self.assertEqual(s.cell(0, 0).fg, "brown")  # header colour 6: bold brown, yellow
                         self.assertTrue(s.cell(0, 0).bold)
                     self.assertEqual(s.text_at(1, 21, 78), ("-" if mode < 2 else "\u2500") * 78)
                 finally:
