@@ -1,7 +1,532 @@
-// Interim: replaced by the player editor.
+// The sysop's player editor: the password asked at the first Ctrl-E of a run, then a
+// full-screen walk through CSPLAYER.DAT that edits, deletes and saves records.
 #include "casino/player_editor.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "casino/screen.h"
+#include "casino/screen_style.h"
+#include "casino/start_visit.h"
+#include "data/casino_config.h"
+#include "data/casino_files.h"
+#include "data/error_log.h"
+#include "data/player_record.h"
+#include "terminal/input.h"
+#include "terminal/output.h"
+#include "terminal/time_routines.h"
 
 int16_t editorUnlocked = 0;
 
-int16_t request_editor() { return 0; }
-int16_t run_player_editor() { return 0; }
+namespace {
+
+constexpr int kLineLength = 80;  // line input holds at most 80 characters
+constexpr int kNameLength = 31;
+constexpr int kNicknameMax = 31;
+constexpr int kDateLength = 11;
+constexpr int kMessageColumn = 1;
+constexpr int kMessageRow = 22;
+constexpr int kMessageSeconds = 3;
+constexpr int kEditorColour = 3;
+
+const char* const kEventTokens[] = {kTokenNoCarrier, kTokenNotActive, kTokenTimeWarning,
+                                    kTokenTimeout};
+
+bool is_event_token(const char* line) {
+    for (const char* token : kEventTokens) {
+        if (std::strcmp(line, token) == 0) return true;
+    }
+    return false;
+}
+
+// Wipes a buffer that held a secret, in a way the compiler keeps.
+void wipe(char* buffer, size_t size) {
+    volatile char* p = buffer;
+    while (size-- > 0) *p++ = 0;
+}
+
+// Line input as get_line gives it (80 characters, backspace editing, event tokens in
+// place of the line), but every character typed is echoed as an asterisk.
+void get_secret_line(char* buffer) {
+    int length = 0;
+    for (;;) {
+        int k = get_key();
+        const char* token = nullptr;
+        switch (k) {
+            case kKeyCarrierLost:
+                token = kTokenNoCarrier;
+                break;
+            case kKeyIdle:
+                token = kTokenNotActive;
+                break;
+            case kKeyTimeWarning:
+                token = kTokenTimeWarning;
+                break;
+            case kKeyTimeUp:
+                token = kTokenTimeout;
+                break;
+            default:
+                break;
+        }
+        if (token != nullptr) {
+            std::strcpy(buffer, token);
+            return;
+        }
+        if (k == '\r') {
+            buffer[length] = '\0';
+            return;
+        }
+        if (k == '\b') {
+            if (length > 0) {
+                --length;
+                put_char('\b');
+            }
+            continue;
+        }
+        if (k < 32 || length >= kLineLength) continue;
+        buffer[length++] = char(k);
+        put_char('*');
+    }
+}
+
+// The password check: exact, case counts, and an empty password opens nothing.
+bool password_matches(const char* typed) {
+    const char* expected = casinoConfig.editorPassword;
+    size_t expectedLength = strnlen(expected, sizeof casinoConfig.editorPassword);
+    if (expectedLength == 0) return false;
+    if (std::strlen(typed) != expectedLength) return false;
+    unsigned char diff = 0;
+    for (size_t i = 0; i < expectedLength; ++i) diff |= uint8_t(typed[i] ^ expected[i]);
+    return diff == 0;
+}
+
+// Two player names, each at most 31 characters (blank padded), compared without regard
+// to case.
+bool same_name(const char* a, const char* b) {
+    for (int i = 0; i < kNameLength; ++i) {
+        int ca = std::toupper(static_cast<unsigned char>(a[i]));
+        int cb = std::toupper(static_cast<unsigned char>(b[i]));
+        if (ca != cb) return false;
+        if (ca == 0) return true;
+    }
+    return true;
+}
+
+// --- The editor screen ---
+
+enum EditorLine : int {
+    kLineName,
+    kLineNickname,
+    kLineDate,
+    kLineMoney,
+    kLineGraphics,
+    kLinePause,
+    kLinePrevious,
+    kLineNext,
+    kLineDelete,
+    kLineSave,
+    kLineReturn,
+    kLineCount
+};
+
+constexpr int kFieldCount = 6;
+constexpr int kItemColumn = 16;
+constexpr int kFirstRow = 8;
+
+const char* const kLineTexts[kLineCount] = {
+    "[ ]  Nom du joueur       : ", "[ ]  Surnom du joueur    : ", "[ ]  Derniere date jouer : ",
+    "[ ]  Votre reste d'argent: ", "[ ]  Votre graphique     : ", "[ ]  Votre pause         : ",
+    "[ ]  Joueur precedent",       "[ ]  Joueur suivant",         "[ ]  Joueur detruit",
+    "[ ]  Sauvegarder Joueur",     "[ ]  Retourner au Casino",
+};
+
+const char* const kModeNames[4] = {" (Sans Graphique)", " (Graphique MacIntosh)",
+                                   " (Graphique IBM)", " (Graphique IBM Couleur)"};
+
+// Redraw requests.
+constexpr int kRedrawNone = 0;
+constexpr int kRedrawFields = 100;
+constexpr int kRedrawAll = 200;
+// 1 to 6: field line request - 1.
+
+// What one field line asks for and how the entry is checked.
+struct FieldEntry {
+    const char* prompt;
+    const char* error;
+};
+
+const FieldEntry kFieldEntries[kFieldCount] = {
+    {"Entrer le nouveau nom: ", "Erreur - Nom trop long!\a"},
+    {"Entrer le nouveau surnom: ", "Erreur - Surnom trop long!\a"},
+    {"Entrer la nouvelle date: ", "Erreur - Le format doit etre 'MMM JJ AAAA'\a"},
+    {"Entrer le nouveau credit: ", "Erreur - Credit ilegal!\a"},
+    {"Entrer le mode graphique (0-3): ", "Erreur - Mode graphique ilegal!\a"},
+    {"Entrer le nouveau delais (1-5): ", "Erreur - Delais illegal!\a"},
+};
+
+const char* const kFreeRecordText = "<Joueur Effacer>";
+const char* const kEditFreeError = "Erreur - Vous ne pouvez pas editer un joueur effacer!\a";
+const char* const kDeleteFreeError = "Erreur - Vous pouvez pas effacer un joueur effacer!\a";
+const char* const kDeleteSelfError = "Erreur - Vous pouvez pas effacer ton record du joueur!\a";
+const char* const kSaveFreeError = "Erreur - Vous ne pouvez pas sauvegarder un joueur effacer!\a";
+const char* const kSavedMessage = "Record du joueur sauvegarder!";
+const char* const kFirstRecordMessage = "Depart du joueur!\a";
+const char* const kLastRecordMessage = "Fin du joueur!\a";
+
+// Puts at most `limit` characters of a record's text field, which may lack its NUL.
+void put_field_text(const char* text, size_t limit) {
+    char copy[kLineLength + 1];
+    size_t length = strnlen(text, limit);
+    std::memcpy(copy, text, length);
+    copy[length] = '\0';
+    put_string(copy);
+}
+
+void draw_field(int line) {
+    goto_xy(kItemColumn, kFirstRow + line);
+    put_string(kLineTexts[line]);
+    const PlayerRecord& p = editedPlayer;
+    if (p.recordNumber == 0) {
+        if (line == kLineName) put_string(kFreeRecordText);
+    } else {
+        char text[48];
+        switch (line) {
+            case kLineName:
+                put_field_text(p.name, kNameLength);
+                break;
+            case kLineNickname:
+                put_field_text(p.nickname, kNicknameMax);
+                break;
+            case kLineDate:
+                put_field_text(p.lastPlayDate, kDateLength);
+                break;
+            case kLineMoney:
+                std::snprintf(text, sizeof text, "$%ld", long(p.money));
+                put_string(text);
+                break;
+            case kLineGraphics:
+                std::snprintf(text, sizeof text, "%d", int(p.graphicsMode));
+                put_string(text);
+                if (p.graphicsMode >= 0 && p.graphicsMode <= 3)
+                    put_string(kModeNames[p.graphicsMode]);
+                break;
+            case kLinePause:
+                std::snprintf(text, sizeof text, "%d", p.pauseIndex + 1);
+                put_string(text);
+                break;
+            default:
+                break;
+        }
+    }
+    clear_to_eol();
+}
+
+void draw_editor_screen() {
+    if (currentPlayer.graphicsMode == kModeIbmColour) {
+        draw_game_screen(kEditorColour);
+    } else {
+        clear_play_area();
+    }
+    goto_xy(15, 6);
+    put_string("S E L E C T I O N   D E   L ' E D I T E U R");
+    char rule = 0;
+    if (currentPlayer.graphicsMode == kModePlain || currentPlayer.graphicsMode == kModeMac)
+        rule = '=';
+    if (currentPlayer.graphicsMode == kModeIbm || currentPlayer.graphicsMode == kModeIbmColour)
+        rule = char(205);
+    if (rule != 0) {
+        char line[44];
+        std::memset(line, rule, 43);
+        line[43] = '\0';
+        goto_xy(15, 7);
+        put_string(line);
+    }
+    for (int line = 0; line < kFieldCount; ++line) draw_field(line);
+    for (int line = kFieldCount; line < kLineCount; ++line) {
+        goto_xy(kItemColumn, kFirstRow + line);
+        put_string(kLineTexts[line]);
+    }
+}
+
+void redraw(int request) {
+    if (request == kRedrawAll) {
+        draw_editor_screen();
+    } else if (request == kRedrawFields) {
+        for (int line = 0; line < kFieldCount; ++line) draw_field(line);
+    } else if (request >= 1 && request <= kFieldCount) {
+        draw_field(request - 1);
+    }
+}
+
+// A message on row 22 for three seconds, then the row is blank again.
+void show_message(const char* text) {
+    goto_xy(kMessageColumn, kMessageRow);
+    put_string(text);
+    wait_seconds(kMessageSeconds);
+    goto_xy(kMessageColumn, kMessageRow);
+    clear_to_eol();
+}
+
+// A decimal number as the sysop typed it: blanks, a sign, digits; anything else ends it
+// (no digits at all gives 0). False when the value does not fit in 32 bits.
+bool parse_number(const char* text, int32_t& value) {
+    while (*text == ' ' || *text == '\t') ++text;
+    bool negative = false;
+    if (*text == '+' || *text == '-') negative = *text++ == '-';
+    int64_t n = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        n = n * 10 + (*text - '0');
+        if (n > int64_t(INT32_MAX) + 1) return false;
+    }
+    if (negative) n = -n;
+    if (n > INT32_MAX || n < INT32_MIN) return false;
+    value = int32_t(n);
+    return true;
+}
+
+class Editor {
+public:
+    int16_t run() {
+        read_edited_player(1, 1, "EDT01");
+        while (result_ == kRunning) {
+            redraw(redraw_);
+            redraw_ = kRedrawNone;
+            cursor_loop();
+        }
+        return int16_t(result_ - 1);
+    }
+
+private:
+    static constexpr int kRunning = 0;
+    static constexpr int kReturn = 1;
+    static constexpr int kLineGone = 2;
+
+    void put_marker(const char* marker) {
+        goto_xy(kItemColumn, kFirstRow + cursor_);
+        put_string(marker);
+    }
+
+    // Reads keys until one acts on a line, asks for a redraw or ends the editor.
+    void cursor_loop() {
+        for (;;) {
+            put_marker(screenStyle.markerSelected);
+            int k = get_key();
+            int next = cursor_;
+            switch (k) {
+                case '\r':
+                case ' ':
+                    put_string(screenStyle.fgColour[7]);
+                    act();
+                    return;
+                case '*':
+                    redraw_ = kRedrawAll;
+                    return;
+                case '8':
+                    if (cursor_ > 0) next = cursor_ - 1;
+                    break;
+                case '2':
+                    if (cursor_ < kLineCount - 1) next = cursor_ + 1;
+                    break;
+                case '7':
+                    next = 0;
+                    break;
+                case '1':
+                    next = kLineCount - 1;
+                    break;
+                case kKeyCarrierLost:
+                case kKeyIdle:
+                case kKeyTimeUp:
+                    show_key_event(k);
+                    result_ = kLineGone;
+                    return;
+                case kKeyTimeWarning:
+                    show_key_event(k);
+                    goto_xy(kMessageColumn, kMessageRow);
+                    clear_to_eol();
+                    break;
+                default:
+                    break;
+            }
+            if (next != cursor_) {
+                put_marker(screenStyle.markerEmpty);
+                cursor_ = next;
+            }
+        }
+    }
+
+    void act() {
+        if (cursor_ < kFieldCount) {
+            edit_field(cursor_);
+            return;
+        }
+        switch (cursor_) {
+            case kLinePrevious:
+                previous_record();
+                break;
+            case kLineNext:
+                next_record();
+                break;
+            case kLineDelete:
+                delete_record();
+                break;
+            case kLineSave:
+                save_record();
+                break;
+            case kLineReturn:
+                result_ = kReturn;
+                break;
+            default:
+                break;
+        }
+    }
+
+    void edit_field(int line) {
+        if (editedPlayer.recordNumber == 0) {
+            show_message(kEditFreeError);
+            return;
+        }
+        char entry[kLineLength + 1];
+        goto_xy(kMessageColumn, kMessageRow);
+        put_string(kFieldEntries[line].prompt);
+        get_line(entry);
+        goto_xy(kMessageColumn, kMessageRow);
+        clear_to_eol();
+        if (show_line_event(entry) == -1) {
+            result_ = kLineGone;
+            return;
+        }
+        // The five-minute warning arriving at the prompt ends the entry: nothing typed.
+        if (is_event_token(entry)) return;
+        size_t length = std::strlen(entry);
+        if (length == 0 && line != kLineDate) return;
+        if (!check_and_store(line, entry, length)) {
+            show_message(kFieldEntries[line].error);
+            return;
+        }
+        redraw_ = line + 1;
+    }
+
+    // Stores a checked entry in the edited copy; false when it breaks the field's rule.
+    static bool check_and_store(int line, const char* entry, size_t length) {
+        PlayerRecord& p = editedPlayer;
+        int32_t number = 0;
+        switch (line) {
+            case kLineName:
+                if (length > size_t(kNameLength)) return false;
+                for (int i = 0; i < kNameLength; ++i) {
+                    char c = size_t(i) < length ? entry[i] : ' ';
+                    p.name[i] = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+                }
+                p.name[kNameLength] = '\0';
+                p.brokeFlag = 0;
+                return true;
+            case kLineNickname:
+                if (length > size_t(kNicknameMax)) return false;
+                std::memset(p.nickname, 0, sizeof p.nickname);
+                std::memcpy(p.nickname, entry, length);
+                return true;
+            case kLineDate:
+                if (length != size_t(kDateLength)) return false;
+                std::memset(p.lastPlayDate, 0, sizeof p.lastPlayDate);
+                std::memcpy(p.lastPlayDate, entry, length);
+                return true;
+            case kLineMoney:
+                if (!parse_number(entry, number) || number < 0) return false;
+                p.money = number;
+                return true;
+            case kLineGraphics:
+                if (!parse_number(entry, number) || number < 0 || number > 3) return false;
+                p.graphicsMode = int16_t(number);
+                p.brokeFlag = number == 0 ? -1 : 0;
+                return true;
+            case kLinePause:
+                if (!parse_number(entry, number) || number < 1 || number > 5) return false;
+                p.pauseIndex = int16_t(number - 1);
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    void previous_record() {
+        if (editedRecord > 1) {
+            read_edited_player(1, editedRecord - 1, "EDT02");
+            redraw_ = kRedrawFields;
+        } else {
+            show_message(kFirstRecordMessage);
+        }
+    }
+
+    void next_record() {
+        int16_t current = editedRecord;
+        if (current < INT16_MAX && read_edited_player(0, current + 1, "EDT03") == 0) {
+            redraw_ = kRedrawFields;
+            return;
+        }
+        read_edited_player(0, current, "EDT04");
+        show_message(kLastRecordMessage);
+    }
+
+    void delete_record() {
+        if (editedPlayer.recordNumber == 0) {
+            show_message(kDeleteFreeError);
+            return;
+        }
+        if (same_name(editedPlayer.name, casinoConfig.sysopName)) {
+            show_message(kDeleteSelfError);
+            return;
+        }
+        editedPlayer.recordNumber = 0;
+        lock_edited_player(1, "EDT05");
+        write_edited_player("EDT06");
+        redraw_ = kRedrawFields;
+    }
+
+    void save_record() {
+        if (editedPlayer.recordNumber == 0) {
+            show_message(kSaveFreeError);
+            return;
+        }
+        // The sysop's own slot: the end of this visit writes currentPlayer there, so it
+        // takes the saved values too. Another slot, even one given the sysop's name,
+        // never replaces the visiting record.
+        if (currentRecord != 0 && editedRecord == currentRecord) currentPlayer = editedPlayer;
+        lock_edited_player(1, "EDT07");
+        write_edited_player("EDT08");
+        show_message(kSavedMessage);
+    }
+
+    int cursor_ = 0;
+    int redraw_ = kRedrawAll;
+    int result_ = kRunning;
+};
+
+}  // namespace
+
+int16_t request_editor() {
+    if (editorAllowed == 0) return 0;
+    if (editorUnlocked != 0) return 1;
+    char typed[kLineLength + 1];
+    goto_xy(kMessageColumn, kMessageRow);
+    put_string("Entrer le mot de passe: ");
+    get_secret_line(typed);
+    goto_xy(kMessageColumn, kMessageRow);
+    clear_to_eol();
+    bool visitEnds = show_line_event(typed) == -1;
+    bool granted = !visitEnds && !is_event_token(typed) && password_matches(typed);
+    wipe(typed, sizeof typed);
+    if (granted) {
+        log_error(0, "-> Entre du Editeur!");
+        editorUnlocked = 1;
+        return 1;
+    }
+    log_error(0, "-> Acces interdit a l'Editeur!");
+    return visitEnds ? -1 : 0;
+}
+
+int16_t run_player_editor() {
+    Editor editor;
+    return editor.run();
+}

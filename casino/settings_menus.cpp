@@ -1,5 +1,173 @@
-// Interim: replaced by the settings menus.
+// The pause and graphics settings of the game menu: two small selection menus in the play
+// area that change currentPlayer at once; the record is written at the end of the visit.
 #include "casino/settings_menus.h"
 
-int16_t pause_menu() { return 0; }
-int16_t graphics_menu() { return 0; }
+#include <cstring>
+
+#include "casino/screen.h"
+#include "casino/screen_style.h"
+#include "data/player_record.h"
+#include "terminal/input.h"
+#include "terminal/output.h"
+
+namespace {
+
+constexpr int kMenuColour = 6;
+constexpr uint8_t kLineDrawingRule = 196;  // code page 437, single horizontal line
+constexpr int kRuleLength = 78;
+
+struct SettingsMenu {
+    const char* title;
+    int titleColumn;  // the separator starts there too, as long as the title
+    int separatorLength;
+    int itemColumn;
+    int firstRow;
+    int itemCount;
+    const char* items[5];
+};
+
+constexpr int kTitleRow = 9;
+constexpr int kSeparatorRow = 10;
+
+const SettingsMenu kPauseMenu = {
+    "C H A N G E M E N T   D E   L A   P A U S E",
+    18,
+    43,
+    28,
+    12,
+    5,
+    {"[ ]  Pause Facteur 1", "[ ]  Pause Facteur 2", "[ ]  Pause Facteur 3",
+     "[ ]  Pause Facteur 4", "[ ]  Pause Facteur 5"},
+};
+
+const SettingsMenu kGraphicsMenu = {
+    "C H A N G E M E N T   D U   G R A P H I Q U E",
+    17,
+    45,
+    26,
+    12,
+    4,
+    {"[ ]  Sans Graphique", "[ ]  Graphique MacIntosh", "[ ]  Graphique IBM",
+     "[ ]  Graphique IBM Couleur"},
+};
+
+// The separator character of the player's mode; 0 for a mode that has none.
+char separator_char(int mode) {
+    if (mode == kModePlain || mode == kModeMac) return '=';
+    if (mode == kModeIbm || mode == kModeIbmColour) return char(205);
+    return 0;
+}
+
+void draw_menu(const SettingsMenu& menu) {
+    clear_play_area();
+    goto_xy(menu.titleColumn, kTitleRow);
+    put_string(menu.title);
+    char sep = separator_char(currentPlayer.graphicsMode);
+    if (sep != 0) {
+        char line[64];
+        std::memset(line, sep, size_t(menu.separatorLength));
+        line[menu.separatorLength] = '\0';
+        goto_xy(menu.titleColumn, kSeparatorRow);
+        put_string(line);
+    }
+    for (int i = 0; i < menu.itemCount; ++i) {
+        goto_xy(menu.itemColumn, menu.firstRow + i);
+        put_string(menu.items[i]);
+    }
+}
+
+enum class MenuEnd { kChosen, kLineEvent, kRedraw };
+
+// Moves the mark with the keypad keys until a choice, a line event or "*".
+MenuEnd run_key_loop(const SettingsMenu& menu, int& selection) {
+    const int last = menu.itemCount - 1;
+    for (;;) {
+        goto_xy(menu.itemColumn, menu.firstRow + selection);
+        put_string(screenStyle.markerSelected);
+        int k = get_key();
+        int next = selection;
+        switch (k) {
+            case '8':
+                if (selection > 0) next = selection - 1;
+                break;
+            case '2':
+                if (selection < last) next = selection + 1;
+                break;
+            case '7':
+                next = 0;
+                break;
+            case '1':
+                next = last;
+                break;
+            case '\r':
+            case ' ':
+                return MenuEnd::kChosen;
+            case '*':
+                draw_game_screen(kMenuColour);
+                return MenuEnd::kRedraw;
+            case kKeyCarrierLost:
+            case kKeyIdle:
+            case kKeyTimeUp:
+                show_key_event(k);
+                return MenuEnd::kLineEvent;
+            case kKeyTimeWarning:
+                show_key_event(k);
+                goto_xy(1, 22);
+                clear_to_eol();
+                break;
+            default:
+                break;
+        }
+        if (next != selection) {
+            goto_xy(menu.itemColumn, menu.firstRow + selection);
+            put_string(screenStyle.markerEmpty);
+            selection = next;
+        }
+    }
+}
+
+// A value out of range in a damaged record puts the mark on the nearest item.
+int start_selection(int value, const SettingsMenu& menu) {
+    if (value < 0) return 0;
+    if (value >= menu.itemCount) return menu.itemCount - 1;
+    return value;
+}
+
+}  // namespace
+
+int16_t pause_menu() {
+    int selection = start_selection(currentPlayer.pauseIndex, kPauseMenu);
+    for (;;) {
+        draw_menu(kPauseMenu);
+        switch (run_key_loop(kPauseMenu, selection)) {
+            case MenuEnd::kChosen:
+                currentPlayer.pauseIndex = int16_t(selection);
+                return 0;
+            case MenuEnd::kLineEvent:
+                return 1;
+            case MenuEnd::kRedraw:
+                break;
+        }
+    }
+}
+
+int16_t graphics_menu() {
+    int selection = start_selection(currentPlayer.graphicsMode, kGraphicsMenu);
+    for (;;) {
+        draw_menu(kGraphicsMenu);
+        MenuEnd end = run_key_loop(kGraphicsMenu, selection);
+        if (end == MenuEnd::kChosen) currentPlayer.graphicsMode = int16_t(selection);
+        // Whatever ended the loop, the screen is drawn again in the (new) mode. The login
+        // leaves the rule alone for the line-drawing modes; here it is put back, since
+        // an earlier choice of a plain mode may have replaced it with hyphens.
+        int mode = currentPlayer.graphicsMode;
+        load_screen_style(mode);
+        if (mode == kModeIbm || mode == kModeIbmColour) {
+            std::memset(screenStyle.horizontalRule, kLineDrawingRule, kRuleLength);
+            screenStyle.horizontalRule[kRuleLength] = '\0';
+        }
+        if (mode != kModeIbmColour) draw_game_screen(kMenuColour);
+        if (end == MenuEnd::kChosen) return 0;
+        if (end == MenuEnd::kLineEvent) return 1;
+    }
+}
