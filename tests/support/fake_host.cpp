@@ -95,7 +95,9 @@ int64_t FakeHost::next_input_at() const {
     };
     if (!line_.input.empty()) consider(line_.input.front().at);
     if (hasConsole && !console_.keys.empty()) consider(console_.keys.front().at);
-    if (line_.dropAt >= 0) consider(line_.dropAt);
+    // A loss still to come ends a wait; one already seen does not (the real host stops
+    // waiting on a lost line too).
+    if (line_.dropAt > clock_.ms) consider(line_.dropAt);
     return next;
 }
 
