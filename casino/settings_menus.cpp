@@ -13,8 +13,6 @@
 namespace {
 
 constexpr int kMenuColour = 6;
-constexpr uint8_t kLineDrawingRule = 196;  // code page 437, single horizontal line
-constexpr int kRuleLength = 78;
 
 struct SettingsMenu {
     const char* title;
@@ -162,10 +160,7 @@ int16_t graphics_menu() {
         // an earlier choice of a plain mode may have replaced it with hyphens.
         int mode = currentPlayer.graphicsMode;
         load_screen_style(mode);
-        if (mode == kModeIbm || mode == kModeIbmColour) {
-            std::memset(screenStyle.horizontalRule, kLineDrawingRule, kRuleLength);
-            screenStyle.horizontalRule[kRuleLength] = '\0';
-        }
+        if (mode == kModeIbm || mode == kModeIbmColour) restore_line_drawing_rule();
         if (mode != kModeIbmColour) draw_game_screen(kMenuColour);
         if (end == MenuEnd::kChosen) return 0;
         if (end == MenuEnd::kLineEvent) return 1;

@@ -1,0 +1,487 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "casino/player_editor.h"
+#include "casino/screen_style.h"
+#include "casino/start_visit.h"
+#include "data/casino_config.h"
+#include "data/casino_files.h"
+#include "data/player_record.h"
+#include "data_support.h"
+#include "support/fake_host.h"
+#include "terminal/caller_info.h"
+#include "terminal/time_routines.h"
+#include "unit/games_fixture.h"
+
+namespace {
+
+using testdir::read_all;
+using testdir::write_all;
+
+const CasinoConfig kBuiltInConfig = casinoConfig;
+const std::string kInfo("Dec 22 2026\0", 12);
+const char* const kPassword = "Sesame";
+
+struct FatalExit {};
+void throwing_fatal_exit() { throw FatalExit{}; }
+
+PlayerRecord player(int16_t slot, const char* name, int32_t money) {
+    PlayerRecord r;
+    r.recordNumber = slot;
+    std::snprintf(r.name, sizeof r.name, "%-31s", name);
+    std::snprintf(r.nickname, sizeof r.nickname, "Nick%d", slot);
+    std::strcpy(r.lastPlayDate, "Dec 21 2026");
+    r.secondsToday = 600;
+    r.visitsToday = 2;
+    r.graphicsMode = 3;
+    r.money = money;
+    r.pauseIndex = 1;
+    r.spareWord = 1;
+    return r;
+}
+
+std::string bytes_of(const PlayerRecord& r) {
+    uint8_t raw[kPlayerRecordSize];
+    encode_player(r, raw);
+    return std::string(reinterpret_cast<const char*>(raw), kPlayerRecordSize);
+}
+
+// Editor keys: the cursor to a line from the top, and Enter on it.
+std::string to(int line) { return "7" + std::string(size_t(line), '2'); }
+std::string choose(int line) { return to(line) + "\r"; }
+const std::string kLeave = "1\r";
+const std::string kNext = choose(7);
+const std::string kPrevious = choose(6);
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        callerInfo.comPort = 1;
+        callerInfo.graphicsLevel = 2;
+        callerInfo.sysopSnoop = '1';
+        callerInfo.timeEntered = seconds_now();
+        callerInfo.timeLoggedOn = callerInfo.timeEntered;
+        callerInfo.timeToLeave = callerInfo.timeEntered + 3600;
+        casinoConfig = kBuiltInConfig;
+        fatalExitHandler = throwing_fatal_exit;
+        records = {player(1, "SYSOP", 10000), player(2, "ALICE", 500), PlayerRecord{},
+                   player(4, "sysop", 42)};
+        records[0].graphicsMode = 0;
+        currentPlayer = records[0];
+        currentRecord = 1;
+        load_screen_style(0);
+        editorAllowed = 1;
+        editorUnlocked = 0;
+        write_all("MIRABET.CFG",
+                  std::string("Test BBS\r\nMIRABET.DOC\r\nBULLET\r\nSysop\r\n") + kPassword +
+                      "\r\n");
+        write_all("CSINFO.DAT", kInfo);
+        write_files();
+    }
+    void TearDown() override {
+        close_casino_files(0, "CAS05");
+        editorAllowed = 0;
+        editorUnlocked = 0;
+        currentPlayer = PlayerRecord{};
+        currentRecord = 0;
+        editedPlayer = PlayerRecord{};
+        editedRecord = 0;
+        casinoConfig = kBuiltInConfig;
+        fatalExitHandler = nullptr;
+        load_screen_style(0);
+    }
+    void write_files() {
+        std::string file;
+        for (const PlayerRecord& r : records) file += bytes_of(r);
+        write_all("CSPLAYER.DAT", file);
+    }
+    // Runs the editor on the keys typed by the caller (the sysop on the line).
+    int16_t edit(const std::string& keys) {
+        open_casino_files("MNT01");
+        host->type_line(keys);
+        return run_player_editor();
+    }
+    std::string file() { return read_all("CSPLAYER.DAT"); }
+    std::string record_in_file(int n) {
+        return file().substr(size_t(n - 1) * kPlayerRecordSize, kPlayerRecordSize);
+    }
+    std::string log() { return read_all("MIRABET.ERR"); }
+    std::string& sent() { return host->line_.sent; }
+    bool shown(const std::string& text) { return sent().find(text) != std::string::npos; }
+    games_test::Screen screen() {
+        games_test::Screen s;
+        s.feed(sent());
+        return s;
+    }
+
+    std::vector<PlayerRecord> records;
+    fake::ScopedFakeHost host;
+    testdir::ScopedCasinoDir dir;
+};
+
+// --- The password at the first Ctrl-E ---
+
+TEST_F(EditorTest, NotTheSysopGetsNothing) {
+    editorAllowed = 0;
+    open_casino_files("MNT01");
+    EXPECT_EQ(request_editor(), 0);
+    EXPECT_EQ(sent(), "");
+    EXPECT_EQ(log(), "");
+}
+
+TEST_F(EditorTest, RightPasswordOpensForTheRestOfTheRun) {
+    open_casino_files("MNT01");
+    host->type_line("Sesamx\be\r");
+    EXPECT_EQ(request_editor(), 1);
+    EXPECT_EQ(editorUnlocked, 1);
+    EXPECT_TRUE(shown("\033[23;2HEntrer le mot de passe: ******\b \b*\033[23;2H\033[K"));
+    EXPECT_EQ(sent().find("Sesam"), std::string::npos);
+    EXPECT_NE(log().find("-> Entre du Editeur!"), std::string::npos);
+    EXPECT_EQ(log().find("Sesam"), std::string::npos);
+
+    sent().clear();
+    EXPECT_EQ(request_editor(), 1);  // no second question
+    EXPECT_EQ(sent(), "");
+}
+
+struct RefusalCase {
+    const char* name;
+    const char* config;  // MIRABET.CFG, or null for none
+    const char* typed;
+};
+
+class EditorRefusalTest : public EditorTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(EditorRefusalTest, IsLoggedAndShowsNothing) {
+    const RefusalCase& c = GetParam();
+    if (c.config == nullptr) {
+        std::remove("MIRABET.CFG");
+    } else {
+        write_all("MIRABET.CFG", c.config);
+    }
+    open_casino_files("MNT01");
+    std::string before = log();
+    host->type_line(c.typed);
+    EXPECT_EQ(request_editor(), 0);
+    EXPECT_EQ(editorUnlocked, 0);
+    std::string entry = log().substr(before.size());
+    EXPECT_NE(entry.find("-> Acces interdit a l'Editeur!\r\n"), std::string::npos);
+    std::string typed(c.typed, std::strlen(c.typed) - 1);  // without the Enter
+    if (!typed.empty()) {
+        EXPECT_EQ(entry.find(typed), std::string::npos);
+        EXPECT_EQ(sent().find(typed), std::string::npos);
+    }
+    EXPECT_EQ(screen().text(1, 22, 40), std::string(40, ' '));
+}
+
+const char* const kFullConfig = "B\r\nD\r\nU\r\nSysop\r\nSesame\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Password, EditorRefusalTest,
+    ::testing::Values(RefusalCase{"Wrong", kFullConfig, "Sesam\r"},
+                      RefusalCase{"OtherCase", kFullConfig, "sesame\r"},
+                      RefusalCase{"Longer", kFullConfig, "Sesame!\r"},
+                      RefusalCase{"NoConfigEmptyLine", nullptr, "\r"},
+                      RefusalCase{"NoConfigAnything", nullptr, "Sesame\r"},
+                      RefusalCase{"EmptyLineFive", "B\r\nD\r\nU\r\nSysop\r\n\r\n", "\r"},
+                      RefusalCase{"TokenAsPassword", "B\r\nD\r\nU\r\nSysop\r\n~TIME_WARNING\r\n",
+                                  "~TIME_WARNING\r"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& p) { return p.param.name; });
+
+TEST_F(EditorTest, LineEventAtThePasswordEndsTheVisit) {
+    open_casino_files("MNT01");
+    host->type_line("Ses");  // then 180 seconds of silence
+    EXPECT_EQ(request_editor(), -1);
+    EXPECT_EQ(editorUnlocked, 0);
+    EXPECT_TRUE(shown("Erreur - Pas de ligne, Fin de la Partie!!!"));
+    EXPECT_NE(log().find("-> Acces interdit a l'Editeur!"), std::string::npos);
+}
+
+TEST_F(EditorTest, PasswordLineHoldsEightyCharacters) {
+    std::string longPassword(80, 'p');
+    write_all("MIRABET.CFG", "B\r\nD\r\nU\r\nSysop\r\n" + std::string(79, 'p') + "\r\n");
+    open_casino_files("MNT01");
+    host->type_line(longPassword + "ppppp\r");
+    EXPECT_EQ(request_editor(), 0);  // 80 typed, 79 in the file
+    EXPECT_NE(sent().find(std::string(80, '*')), std::string::npos);
+    EXPECT_EQ(sent().find(std::string(81, '*')), std::string::npos);
+    sent().clear();
+    host->type_line(std::string(79, 'p') + "\r");
+    EXPECT_EQ(request_editor(), 1);
+}
+
+// --- The editor screen and the walk through the file ---
+
+TEST_F(EditorTest, ScreenOfTheFirstRecord) {
+    EXPECT_EQ(edit(kLeave), 0);
+    games_test::Screen s = screen();
+    EXPECT_EQ(s.text(15, 6, 43), "S E L E C T I O N   D E   L ' E D I T E U R");
+    EXPECT_EQ(s.text(15, 7, 44), std::string(43, '=') + " ");
+    const std::string lines[11] = {
+        "[ ]  Nom du joueur       : SYSOP" + std::string(26, ' '),
+        "[ ]  Surnom du joueur    : Nick1",
+        "[ ]  Derniere date jouer : Dec 21 2026",
+        "[ ]  Votre reste d'argent: $10000",
+        "[ ]  Votre graphique     : 0 (Sans Graphique)",
+        "[ ]  Votre pause         : 2",
+        "[ ]  Joueur precedent",
+        "[ ]  Joueur suivant",
+        "[ ]  Joueur detruit",
+        "[ ]  Sauvegarder Joueur",
+        "[x]  Retourner au Casino",
+    };
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_EQ(s.text(16, 8 + i, int(lines[i].size()) + 1), lines[i] + " ") << i;
+    }
+}
+
+TEST_F(EditorTest, ColourModeDrawsTheHeaderAndTheDoubleRule) {
+    currentPlayer.graphicsMode = 3;
+    load_screen_style(3);
+    EXPECT_EQ(edit("*" + kLeave), 0);
+    EXPECT_EQ(screen().text(15, 7, 43), std::string(43, char(205)));
+    size_t headers = 0;
+    for (size_t at = sent().find("T O L V A N E"); at != std::string::npos;
+         at = sent().find("T O L V A N E", at + 1))
+        ++headers;
+    EXPECT_EQ(headers, 2u);  // at the start and after "*"
+    EXPECT_TRUE(shown("\033[1;36m"));  // colour 3: cyan
+}
+
+TEST_F(EditorTest, AFreeSlotShowsOnlyItsNameLineAndRefusesEverything) {
+    std::string keys = kNext + kNext;  // record 3
+    for (int line = 0; line < 6; ++line) keys += choose(line);
+    keys += choose(8) + choose(9) + kLeave;
+    EXPECT_EQ(edit(keys), 0);
+    EXPECT_EQ(editedRecord, 3);
+    games_test::Screen s = screen();
+    EXPECT_EQ(s.text(16, 8, 44), "[ ]  Nom du joueur       : <Joueur Effacer> ");
+    EXPECT_EQ(s.text(16, 9, 28), "[ ]  Surnom du joueur    :  ");
+    EXPECT_EQ(s.text(16, 11, 30), "[ ]  Votre reste d'argent:    ");
+    size_t refusals = 0;
+    for (size_t at = sent().find("Erreur - Vous ne pouvez pas editer un joueur effacer!\a");
+         at != std::string::npos;
+         at = sent().find("Erreur - Vous ne pouvez pas editer un joueur effacer!\a", at + 1))
+        ++refusals;
+    EXPECT_EQ(refusals, 6u);
+    EXPECT_TRUE(shown("Erreur - Vous pouvez pas effacer un joueur effacer!\a"));
+    EXPECT_TRUE(shown("Erreur - Vous ne pouvez pas sauvegarder un joueur effacer!\a"));
+    EXPECT_FALSE(shown("Entrer le"));
+    EXPECT_EQ(record_in_file(3), bytes_of(PlayerRecord{}));
+}
+
+TEST_F(EditorTest, WalkStopsAtBothEnds) {
+    EXPECT_EQ(edit(kPrevious + kNext + kNext + kNext + kNext + kPrevious + kLeave), 0);
+    EXPECT_TRUE(shown("\033[23;2HDepart du joueur!\a\033[23;2H\033[K"));
+    EXPECT_TRUE(shown("\033[23;2HFin du joueur!\a\033[23;2H\033[K"));
+    EXPECT_EQ(editedRecord, 3);  // 1, 1, 2, 3, 4, 4 (end), then back to 3
+    EXPECT_EQ(screen().text(43, 8, 16), "<Joueur Effacer>");
+}
+
+TEST_F(EditorTest, CursorKeysStopAtTheEndsAndOtherKeysDoNothing) {
+    // Up at line 0, then far down: on line 10; letters and other digits are ignored.
+    EXPECT_EQ(edit("8" + std::string(14, '2') + "a3456x9\r"), 0);
+    EXPECT_FALSE(shown("Entrer le"));
+}
+
+TEST_F(EditorTest, MovingToAnotherRecordDropsUnsavedChanges) {
+    EXPECT_EQ(edit(kNext + choose(3) + "777\r" + kNext + kPrevious + kLeave), 0);
+    EXPECT_EQ(editedRecord, 2);
+    EXPECT_EQ(editedPlayer.money, 500);
+    EXPECT_EQ(file(), bytes_of(records[0]) + bytes_of(records[1]) + bytes_of(records[2]) +
+                          bytes_of(records[3]));
+}
+
+TEST_F(EditorTest, MissingFirstRecordIsFatal) {
+    write_all("CSPLAYER.DAT", "");
+    EXPECT_THROW(edit(kLeave), FatalExit);
+    EXPECT_NE(log().find("Erreur (129) - Peut pas lire le record 1 des joueurs. [EDT01]"),
+              std::string::npos);
+}
+
+// --- Each field's prompt and check ---
+
+struct FieldCase {
+    const char* name;
+    int line;
+    const char* entry;
+    const char* error;  // null: accepted
+    std::function<void(PlayerRecord&)> expect;  // what the accepted entry changes
+};
+
+class EditorFieldTest : public EditorTest, public ::testing::WithParamInterface<FieldCase> {};
+
+const char* const kPrompts[6] = {
+    "Entrer le nouveau nom: ",    "Entrer le nouveau surnom: ",
+    "Entrer la nouvelle date: ",  "Entrer le nouveau credit: ",
+    "Entrer le mode graphique (0-3): ", "Entrer le nouveau delais (1-5): ",
+};
+
+TEST_P(EditorFieldTest, ChecksAndStores) {
+    const FieldCase& c = GetParam();
+    records[1].brokeFlag = -1;
+    write_files();
+    // Record 2, edit the line, then save it.
+    EXPECT_EQ(edit(kNext + choose(c.line) + c.entry + "\r" + choose(9) + kLeave), 0);
+    EXPECT_TRUE(shown(std::string("\033[23;2H") + kPrompts[c.line] + c.entry +
+                      "\033[23;2H\033[K"));
+    PlayerRecord expected = records[1];
+    if (c.error != nullptr) {
+        EXPECT_TRUE(shown(std::string("\033[23;2H") + c.error + "\033[23;2H\033[K"));
+    } else if (c.expect) {
+        c.expect(expected);
+    }
+    EXPECT_EQ(record_in_file(2), bytes_of(expected));
+    EXPECT_TRUE(shown("Record du joueur sauvegarder!"));
+}
+
+void name_of(PlayerRecord& r, const char* name) { std::snprintf(r.name, 32, "%-31s", name); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, EditorFieldTest,
+    ::testing::Values(
+        FieldCase{"NameUpperCasedAndNotBroke", 0, "alice b-2", nullptr,
+                  [](PlayerRecord& r) {
+                      name_of(r, "ALICE B-2");
+                      r.brokeFlag = 0;
+                  }},
+        FieldCase{"Name31", 0, "abcdefghijklmnopqrstuvwxyz12345", nullptr,
+                  [](PlayerRecord& r) {
+                      name_of(r, "ABCDEFGHIJKLMNOPQRSTUVWXYZ12345");
+                      r.brokeFlag = 0;
+                  }},
+        FieldCase{"Name32", 0, "abcdefghijklmnopqrstuvwxyz123456", "Erreur - Nom trop long!\a",
+                  nullptr},
+        FieldCase{"NameEmptyKeepsIt", 0, "", nullptr, nullptr},
+        FieldCase{"NicknameAsTyped", 1, "la Reine", nullptr,
+                  [](PlayerRecord& r) { std::strcpy(r.nickname, "la Reine"); }},
+        FieldCase{"Nickname31", 1, "1234567890123456789012345678901", nullptr,
+                  [](PlayerRecord& r) {
+                      std::strcpy(r.nickname, "1234567890123456789012345678901");
+                  }},
+        FieldCase{"Nickname32", 1, "12345678901234567890123456789012",
+                  "Erreur - Surnom trop long!\a", nullptr},
+        FieldCase{"DateAnyElevenCharacters", 2, "xyz 99 abcd", nullptr,
+                  [](PlayerRecord& r) { std::strcpy(r.lastPlayDate, "xyz 99 abcd"); }},
+        FieldCase{"DateTooShort", 2, "Jan 1 2027", "Erreur - Le format doit etre 'MMM JJ AAAA'\a",
+                  nullptr},
+        FieldCase{"DateEmpty", 2, "", "Erreur - Le format doit etre 'MMM JJ AAAA'\a", nullptr},
+        FieldCase{"CreditZero", 3, "0", nullptr, [](PlayerRecord& r) { r.money = 0; }},
+        FieldCase{"CreditLargest", 3, "2147483647", nullptr,
+                  [](PlayerRecord& r) { r.money = 2147483647; }},
+        FieldCase{"CreditNotANumberIsZero", 3, "abc", nullptr,
+                  [](PlayerRecord& r) { r.money = 0; }},
+        FieldCase{"CreditNegative", 3, "-1", "Erreur - Credit ilegal!\a", nullptr},
+        FieldCase{"CreditPast32Bits", 3, "4294967296", "Erreur - Credit ilegal!\a", nullptr},
+        FieldCase{"CreditEmptyKeepsIt", 3, "", nullptr, nullptr},
+        FieldCase{"ModeZeroMarksBroke", 4, "0", nullptr,
+                  [](PlayerRecord& r) {
+                      r.graphicsMode = 0;
+                      r.brokeFlag = -1;
+                  }},
+        FieldCase{"ModeTwoClearsBroke", 4, "2", nullptr,
+                  [](PlayerRecord& r) {
+                      r.graphicsMode = 2;
+                      r.brokeFlag = 0;
+                  }},
+        FieldCase{"ModeFour", 4, "4", "Erreur - Mode graphique ilegal!\a", nullptr},
+        FieldCase{"ModeNegative", 4, "-1", "Erreur - Mode graphique ilegal!\a", nullptr},
+        FieldCase{"PauseFive", 5, "5", nullptr, [](PlayerRecord& r) { r.pauseIndex = 4; }},
+        FieldCase{"PauseOne", 5, "1", nullptr, [](PlayerRecord& r) { r.pauseIndex = 0; }},
+        FieldCase{"PauseZero", 5, "0", "Erreur - Delais illegal!\a", nullptr},
+        FieldCase{"PauseSix", 5, "6", "Erreur - Delais illegal!\a", nullptr}),
+    [](const ::testing::TestParamInfo<FieldCase>& p) { return p.param.name; });
+
+TEST_F(EditorTest, AnAcceptedEntryRedrawsItsLine) {
+    EXPECT_EQ(edit(kNext + choose(3) + "1234\r" + choose(4) + "1\r" + kLeave), 0);
+    games_test::Screen s = screen();
+    const std::string money = "[ ]  Votre reste d'argent: $1234";
+    const std::string mode = "[ ]  Votre graphique     : 1 (Graphique MacIntosh)";
+    EXPECT_EQ(s.text(16, 11, int(money.size()) + 1), money + " ");
+    EXPECT_EQ(s.text(16, 12, int(mode.size()) + 1), mode + " ");
+}
+
+// --- Delete and save, seen in the file ---
+
+TEST_F(EditorTest, DeleteFreesTheSlotWithTheUnsavedChanges) {
+    EXPECT_EQ(edit(kNext + choose(3) + "99\r" + choose(8) + kLeave), 0);
+    PlayerRecord expected = records[1];
+    expected.recordNumber = 0;
+    expected.money = 99;
+    EXPECT_EQ(file(), bytes_of(records[0]) + bytes_of(expected) + bytes_of(records[2]) +
+                          bytes_of(records[3]));
+    EXPECT_EQ(screen().text(16, 8, 44), "[ ]  Nom du joueur       : <Joueur Effacer> ");
+}
+
+TEST_F(EditorTest, TheSysopsRecordCannotBeDeletedInAnyCase) {
+    // Record 1 is the sysop's; record 4 holds the sysop's name in lower case.
+    EXPECT_EQ(edit(choose(8) + kNext + kNext + kNext + choose(8) + kLeave), 0);
+    size_t refusals = 0;
+    const std::string message = "Erreur - Vous pouvez pas effacer ton record du joueur!\a";
+    for (size_t at = sent().find(message); at != std::string::npos;
+         at = sent().find(message, at + 1))
+        ++refusals;
+    EXPECT_EQ(refusals, 2u);
+    EXPECT_EQ(file(), bytes_of(records[0]) + bytes_of(records[1]) + bytes_of(records[2]) +
+                          bytes_of(records[3]));
+}
+
+TEST_F(EditorTest, SavingTheSysopsOwnRecordUpdatesTheVisitingRecord) {
+    EXPECT_EQ(edit(choose(3) + "123456\r" + choose(5) + "4\r" + choose(9) + kLeave), 0);
+    PlayerRecord expected = records[0];
+    expected.money = 123456;
+    expected.pauseIndex = 3;
+    EXPECT_EQ(record_in_file(1), bytes_of(expected));
+    EXPECT_EQ(bytes_of(currentPlayer), bytes_of(expected));
+    EXPECT_TRUE(shown("\033[23;2HRecord du joueur sauvegarder!\033[23;2H\033[K"));
+}
+
+TEST_F(EditorTest, SavingAnotherRecordLeavesTheVisitingRecordAlone) {
+    // Record 4 carries the sysop's name but is not the slot being played.
+    EXPECT_EQ(edit(kNext + kNext + kNext + choose(3) + "7\r" + choose(9) + kLeave), 0);
+    PlayerRecord expected = records[3];
+    expected.money = 7;
+    EXPECT_EQ(record_in_file(4), bytes_of(expected));
+    EXPECT_EQ(bytes_of(currentPlayer), bytes_of(records[0]));
+}
+
+// --- Line events in the editor ---
+
+TEST_F(EditorTest, LostLineEndsTheEditorAndTheVisit) {
+    open_casino_files("MNT01");
+    host->type_line("22");
+    host->drop_carrier(5000);
+    EXPECT_EQ(run_player_editor(), 1);
+}
+
+TEST_F(EditorTest, SilenceAtAPromptEndsTheVisitWithNothingStored) {
+    EXPECT_EQ(edit(kNext + choose(1) + "Nouveau"), 1);
+    EXPECT_TRUE(shown("Erreur - Pas de ligne, Fin de la Partie!!!"));
+    EXPECT_STREQ(editedPlayer.nickname, "Nick2");
+}
+
+TEST_F(EditorTest, TimeWarningAtAPromptStoresNothingAndTheEditorGoesOn) {
+    callerInfo.timeToLeave = seconds_now() + 400;
+    open_casino_files("MNT01");
+    host->type_line(kNext + choose(1) + "Nouv");  // the warning comes while typing
+    host->type_line("7", 120 * 1000);
+    host->type_line("2\rNeuf\r" + kLeave);
+    EXPECT_EQ(run_player_editor(), 0);
+    EXPECT_TRUE(shown("ATTENTION - Il reste 5 minutes a la Partie!!!"));
+    EXPECT_STREQ(editedPlayer.nickname, "Neuf");
+}
+
+TEST_F(EditorTest, TimeWarningAtTheCursorIsShownAndCleared) {
+    callerInfo.timeToLeave = seconds_now() + 310;
+    open_casino_files("MNT01");
+    host->type_line(kLeave, 30 * 1000);
+    EXPECT_EQ(run_player_editor(), 0);
+    EXPECT_TRUE(shown("ATTENTION - Il reste 5 minutes a la Partie!!!"));
+    EXPECT_EQ(screen().text(1, 22, 46), std::string(46, ' '));
+}
+
+}  // namespace
