@@ -5,7 +5,7 @@ import os
 import struct
 import unittest
 
-from harness import Casino, Session, crlf, players, today_stamp
+from harness import Casino, Session, crlf, players, returning_casino, today_stamp
 
 CFG = crlf("Test BBS\nMIRABET.DOC\nBULLET\nSYSOP\nsecret\n")
 
@@ -213,6 +213,44 @@ class CallerTime(unittest.TestCase):
             register(s, until="Desolee, vous n'avez pas la securite requise pour jouer.")
             self.assertEqual(s.wait_exit(60), 0)
             self.assertFalse(any(p["recordNumber"] > 0 for p in players(casino)))
+        finally:
+            s.close()
+            casino.remove()
+
+
+class Supervisor(unittest.TestCase):
+    """No BBS directory: the caller comes from the supervisor's files, and the supervisor
+    takes over again at the end of the visit."""
+
+    def test_visit_through_the_supervisor(self):
+        casino = returning_casino(name="JOUEUR")
+        casino.write("NODES.BBS", "COM1\r\n")
+        casino.write("TIMEOFF1.DOR", "86000\r\n2\r\n0\r\n0\r\n0\r\n2\r\nMON\r\nx\r\n")
+        casino.write(os.path.join("MON", "NAMES.DOR"),
+                     b"SOMEBODY".ljust(64, b"\0") + b"JOUEUR".ljust(64, b"\0"))
+        casino.write("MONITOR1.EXE", "#!/bin/sh\nprintf '%s|' \"$@\" > monitor-args.txt\n")
+        os.chmod(casino.file("MONITOR1.EXE"), 0o755)
+        s = Session(casino, args=["1", "", ""], remote=True, speed=20)
+        try:
+            s.wait_for("S E L E C T I O N", timeout=30)
+            s.type("1")
+            s.enter()
+            self.assertEqual(s.wait_exit(60), 0)
+            self.assertEqual(casino.read("monitor-args.txt"), b"1|")
+            points = casino.read("points1.dor").split(b"\r\n")
+            self.assertTrue(points[0].isdigit())
+            self.assertEqual(points[1], b"0")
+        finally:
+            s.close()
+            casino.remove()
+
+    def test_missing_files(self):
+        casino = returning_casino(name="JOUEUR")
+        casino.write("NODES.BBS", "COM1\r\n")
+        s = Session(casino, args=["1", "", ""], remote=True, speed=20)
+        try:
+            s.wait_for("Erreur (232) - Peut pas ouvrir le Moniteur TIMEOFFx.DOR.", who="local")
+            self.assertEqual(s.wait_exit(30), 1)
         finally:
             s.close()
             casino.remove()
