@@ -91,21 +91,30 @@ def users(name, security):
 
 
 # type, files in the BBS directory, the caller's name as the drop file gives it
+# type, files in the BBS directory, the caller's name and security level as the files give them
 FAMILIES = [
     ("RBBS15", {"MESSAGES": messages("LOUIS RIEL"), "USERS": users("LOUIS RIEL", 20),
-                "PASSWRDS": "PW,20,60\r\n"}, "LOUIS RIEL"),
-    ("RBBS", {"MESSAGES": messages("IGNORED"), "DORINFO1.DEF": dorinfo()}, "JEAN TREMBLAY"),
-    ("QBBS", {"dorinfo1.def": dorinfo()}, "JEAN TREMBLAY"),
-    ("PCBOARD", {"PCBOARD.SYS": pcboard(12)}, "PIERRE ROY"),
-    ("PCBOARD14", {"pcboard.sys": pcboard(14)}, "PIERRE ROY"),
-    ("WILDCAT", {"CALLINFO.BBS": callinfo()}, "MARIE CURIE"),
-    ("GAP", {"door.sys": door_sys()}, "Jean Tremblay"),
-    ("WWIV", {"CHAIN.TXT": chain_txt()}, "Bob Marx"),
-    ("SPITFIRE", {"SFDOORS.DAT": sfdoors()}, "Paul Martin"),
-    ("SPITFIREK", {"SFMAIN.DAT": sfdoors()}, "Paul Martin"),
-    ("SPITFIREM", {"sfmess.dat": sfdoors()}, "Paul Martin"),
-    ("SPITFIREF", {"SFFILE.DAT": sfdoors()}, "Paul Martin"),
+                "PASSWRDS": "PW,20,60\r\n"}, "LOUIS RIEL", 20),
+    ("RBBS", {"MESSAGES": messages("IGNORED"), "DORINFO1.DEF": dorinfo()}, "JEAN TREMBLAY", 50),
+    ("QBBS", {"dorinfo1.def": dorinfo()}, "JEAN TREMBLAY", 50),
+    ("PCBOARD", {"PCBOARD.SYS": pcboard(12)}, "PIERRE ROY", 100),
+    ("PCBOARD14", {"pcboard.sys": pcboard(14)}, "PIERRE ROY", 100),
+    ("WILDCAT", {"CALLINFO.BBS": callinfo()}, "MARIE CURIE", 40),
+    ("GAP", {"door.sys": door_sys()}, "Jean Tremblay", 110),
+    ("WWIV", {"CHAIN.TXT": chain_txt()}, "Bob Marx", 255),
+    ("SPITFIRE", {"SFDOORS.DAT": sfdoors()}, "Paul Martin", 60),
+    ("SPITFIREK", {"SFMAIN.DAT": sfdoors()}, "Paul Martin", 60),
+    ("SPITFIREM", {"sfmess.dat": sfdoors()}, "Paul Martin", 60),
+    ("SPITFIREF", {"SFFILE.DAT": sfdoors()}, "Paul Martin", 60),
 ]
+
+
+def time_table(lowest_level):
+    """CASINO.TIM that lets callers from `lowest_level` up play an hour at any time."""
+    table = bytearray(232)
+    struct.pack_into("<8h", table, 8, lowest_level, *([32767] * 7))
+    struct.pack_into("<8h", table, 76, *([60] * 8))
+    return bytes(table)
 
 
 def bbs_casino(files, nodes="COM1\r\nCOM2\r\n"):
@@ -132,8 +141,10 @@ def register(s, until="S E L E C T I O N"):
     s.wait_for(until, timeout=30)
 
 
-def visit(test, bbs_type, files, name):
+def visit(test, bbs_type, files, name, level):
     casino = bbs_casino(files)
+    # The caller's security level is just enough to play.
+    casino.write("CASINO.TIM", time_table(level))
     s = Session(casino, args=["1", "BBS", bbs_type], remote=True, speed=20)
     try:
         register(s)
@@ -164,9 +175,28 @@ class EachFamily(unittest.TestCase):
     """One visit per BBS type name (a test each, so that each has its own descriptors)."""
 
 
-for _type, _files, _name in FAMILIES:
+def refused(test, bbs_type, files, level):
+    casino = bbs_casino(files)
+    casino.write("CASINO.TIM", time_table(level + 1))
+    s = Session(casino, args=["1", "BBS", bbs_type], remote=True, speed=20)
+    try:
+        register(s, until="Desolee, vous n'avez pas la securite requise pour jouer.")
+        test.assertEqual(s.wait_exit(60), 0)
+        test.assertFalse(any(p["recordNumber"] > 0 for p in players(casino)))
+    finally:
+        s.close()
+        casino.remove()
+
+
+class EachFamilyLevel(unittest.TestCase):
+    """One level short of the drop file's security level, each caller is refused."""
+
+
+for _type, _files, _name, _level in FAMILIES:
     setattr(EachFamily, "test_" + _type.lower(),
-            lambda self, t=_type, f=_files, n=_name: visit(self, t, f, n))
+            lambda self, t=_type, f=_files, n=_name, lv=_level: visit(self, t, f, n, lv))
+    setattr(EachFamilyLevel, "test_" + _type.lower(),
+            lambda self, t=_type, f=_files, lv=_level: refused(self, t, f, lv))
 
 
 class Failures(unittest.TestCase):
@@ -218,21 +248,6 @@ class CallerTime(unittest.TestCase):
         s = Session(casino, args=["1", "BBS", "GAP"], remote=True, speed=20)
         try:
             s.wait_for("ATTENTION - Il reste 5 minutes a la Partie!!!", timeout=30)
-        finally:
-            s.close()
-            casino.remove()
-
-    def test_security_level_from_door_sys(self):
-        table = bytearray(232)
-        struct.pack_into("<8h", table, 8, 200, 300, 400, 500, 600, 700, 800, 900)
-        struct.pack_into("<8h", table, 76, 60, 60, 60, 60, 60, 60, 60, 60)
-        casino = bbs_casino({"DOOR.SYS": door_sys()})
-        casino.write("CASINO.TIM", bytes(table))
-        s = Session(casino, args=["1", "BBS", "GAP"], remote=True, speed=20)
-        try:
-            register(s, until="Desolee, vous n'avez pas la securite requise pour jouer.")
-            self.assertEqual(s.wait_exit(60), 0)
-            self.assertFalse(any(p["recordNumber"] > 0 for p in players(casino)))
         finally:
             s.close()
             casino.remove()
