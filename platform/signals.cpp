@@ -17,7 +17,7 @@ namespace {
 
 volatile sig_atomic_t hangupFlag = 0;
 int wakePipe[2] = {-1, -1};
-bool installed = false;
+pid_t installedIn = 0;  // the process that installed them (a child makes its own)
 
 constexpr int kConsoles = 4;
 volatile sig_atomic_t consoleFds[kConsoles] = {-1, -1, -1, -1};
@@ -58,9 +58,12 @@ void on_fatal(int sig) {
 }  // namespace
 
 void install_signal_handlers() {
-    if (installed) return;
-    installed = true;
+    if (installedIn == getpid()) return;
+    installedIn = getpid();
 
+    // After a fork the wake-up pipe would be shared with the parent: make a new one.
+    if (wakePipe[0] >= 0) close(wakePipe[0]);
+    if (wakePipe[1] >= 0) close(wakePipe[1]);
     if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
 
     struct sigaction sa {};
@@ -77,6 +80,7 @@ void install_signal_handlers() {
     for (int i = 0; i < kFatalCount; ++i) {
         struct sigaction old {};
         sigaction(kFatalSignals[i], nullptr, &old);
+        if (old.sa_handler == on_fatal) continue;  // already ours (installed before a fork)
         previous[i] = old;
         if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) continue;
         struct sigaction fatal {};
