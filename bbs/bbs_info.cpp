@@ -116,7 +116,7 @@ int16_t read_bbs_info(int node, const char* directory, const char* bbsType) {
 
     if (directory[0] == '\0') {
         if (read_monitor_timeoff(node) == 0) return -101;
-        if (read_monitor_name(callerInfo.callerName, monitorNamesRecord) != 0) return -102;
+        if (read_monitor_name(callerInfo.callerName, namesRecord) != 0) return -102;
         return 0;
     }
 

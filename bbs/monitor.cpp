@@ -17,8 +17,8 @@
 #include "terminal/time_routines.h"
 
 int16_t monitorPresent = 0;
-int16_t monitorNamesRecord = -1;
-char monitorNamesDirectory[40] = {};
+int16_t namesRecord = -1;
+char namesDirectory[40] = {};
 int32_t monitorTimeEnd = 0;
 
 namespace {
@@ -60,8 +60,8 @@ int16_t read_monitor_timeoff(int node) {
     MonitorTimeoff timeoff;
     take_timeoff(lines, timeoff);
     monitorPresent = 1;
-    monitorNamesRecord = timeoff.namesRecord;
-    std::memcpy(monitorNamesDirectory, timeoff.namesDirectory, sizeof monitorNamesDirectory);
+    namesRecord = timeoff.namesRecord;
+    std::memcpy(namesDirectory, timeoff.namesDirectory, sizeof namesDirectory);
     monitorTimeEnd = timeoff.timeEnd;
 
     callerInfo.timeEntered = seconds_now();
@@ -76,7 +76,7 @@ int16_t read_monitor_timeoff(int node) {
 int16_t read_monitor_name(char* callerName, int record) {
     if (monitorPresent == 0) return 2;
     SharedFile file;
-    if (!names_dor_path(monitorNamesDirectory, file.path, sizeof file.path)) return 1;
+    if (!names_dor_path(namesDirectory, file.path, sizeof file.path)) return 1;
     if (open_shared(file, kModeRead, 1, 0) != 0) return 1;
     uint8_t data[kNamesRecordSize];
     const int32_t offset = names_record_offset(record);

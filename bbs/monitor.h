@@ -14,7 +14,7 @@ int16_t write_monitor_points(int node, int32_t points);
 int16_t start_monitor(int node);
 
 // State read from TIMEOFFx.DOR.
-extern int16_t monitorPresent;      // 1 once TIMEOFFx.DOR has been read
-extern int16_t monitorNamesRecord;  // the caller's NAMES.DOR record, -1 at start
-extern char monitorNamesDirectory[40];
+extern int16_t monitorPresent;  // 1 once TIMEOFFx.DOR has been read
+extern int16_t namesRecord;     // the caller's NAMES.DOR record, -1 at start
+extern char namesDirectory[40];
 extern int32_t monitorTimeEnd;

@@ -29,8 +29,8 @@ class MonitorTest : public bbsfix::BbsDirTest {
     ~MonitorTest() override { reset(); }
     void reset() {
         monitorPresent = 0;
-        monitorNamesRecord = -1;
-        monitorNamesDirectory[0] = '\0';
+        namesRecord = -1;
+        namesDirectory[0] = '\0';
         monitorTimeEnd = 0;
     }
     void names_dor(const std::filesystem::path& where) {
@@ -47,8 +47,8 @@ TEST_F(MonitorTest, TimeoffFileFillsTheCaller) {
     write_here("TIMEOFF2.DOR", "50400\r\n2\r\n9\r\n9\r\n8\r\n2\r\nMON\\ rest\r\nnote\r\n");
     EXPECT_EQ(read_monitor_timeoff(2), 1);
     EXPECT_EQ(monitorPresent, 1);
-    EXPECT_EQ(monitorNamesRecord, 2);
-    EXPECT_STREQ(monitorNamesDirectory, "MON\\");
+    EXPECT_EQ(namesRecord, 2);
+    EXPECT_STREQ(namesDirectory, "MON\\");
     EXPECT_EQ(callerInfo.timeEntered, kNoon);
     EXPECT_EQ(callerInfo.timeToLeave, 50400);
     EXPECT_EQ(callerInfo.lineFeedNulls, 8);
@@ -61,8 +61,8 @@ TEST_F(MonitorTest, TimeEndingTomorrow) {
     write_here("timeoff1.dor", "3600\n");
     EXPECT_EQ(read_monitor_timeoff(1), 1);
     EXPECT_EQ(callerInfo.timeToLeave, 90000);
-    EXPECT_EQ(monitorNamesRecord, -1);  // only line 1
-    EXPECT_EQ(read_monitor_name(callerInfo.callerName, monitorNamesRecord), 1);
+    EXPECT_EQ(namesRecord, -1);  // only line 1
+    EXPECT_EQ(read_monitor_name(callerInfo.callerName, namesRecord), 1);
 }
 
 TEST_F(MonitorTest, NamesDorRecords) {
