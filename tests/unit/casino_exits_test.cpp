@@ -18,6 +18,8 @@
 #include "data/casino_files.h"
 #include "data/error_log.h"
 #include "data/player_record.h"
+#include "data/shared_file.h"
+#include "platform/host.h"
 #include "support/fake_host.h"
 #include "terminal/caller_info.h"
 
@@ -241,6 +243,41 @@ TEST_F(ExitsTest, SaveFindsANewPlayerAnotherSlotWhenHisWasTaken) {
         bool replacedHimself = std::string(c.what) == "still his";
         EXPECT_EQ(players, before + (replacedHimself ? 0 : 1));
     }
+}
+
+// Another node writing a record at the moment of the save: the save waits for it.
+class ReleasingHost : public fake::FakeHost {
+  public:
+    void sleep_ms(int ms) override {
+        FakeHost::sleep_ms(ms);
+        if (++naps == 3 && other != nullptr) other->release();
+    }
+    testdir::OtherNode* other = nullptr;
+    int naps = 0;
+};
+
+TEST(SaveUnderLock, WaitsOutAnotherNodesShortWrite) {
+    testdir::ScopedCasinoDir dir;
+    ReleasingHost host;
+    fake::reset_terminal_state();
+    platform::set_host(&host);
+    visitfiles::write_info("Dec 22 2026");
+    visitfiles::write_players({player(1, "ALICE", "alice", 700)});
+    open_casino_files("TEST1");
+    read_player(1, 1, "TEST2");
+    currentPlayer.money = 1234;
+    {
+        testdir::OtherNode other("CSPLAYER.DAT", kModeUpdate);
+        ASSERT_TRUE(other.holds());
+        host.other = &other;
+        close_casino_files(1, "TEST3");
+        host.other = nullptr;
+    }
+    platform::set_host(nullptr);
+    EXPECT_EQ(host.naps, 3);
+    EXPECT_EQ(visitfiles::read_players()[0].money, 1234);
+    EXPECT_FALSE(std::filesystem::exists("MIRABET.ERR") &&
+                 testdir::read_all("MIRABET.ERR").find("(111)") != std::string::npos);
 }
 
 TEST_F(ExitsTest, FatalExitSavesNothing) {
