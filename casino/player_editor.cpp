@@ -287,7 +287,7 @@ bool parse_number(const char* text, int32_t& value) {
 }
 
 class Editor {
-public:
+  public:
     int16_t run() {
         read_edited_player(1, 1, "EDT01");
         while (result_ == kRunning) {
@@ -298,7 +298,7 @@ public:
         return int16_t(result_ - 1);
     }
 
-private:
+  private:
     static constexpr int kRunning = 0;
     static constexpr int kReturn = 1;
     static constexpr int kLineGone = 2;

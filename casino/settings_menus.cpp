@@ -34,8 +34,8 @@ const SettingsMenu kPauseMenu = {
     28,
     12,
     5,
-    {"[ ]  Pause Facteur 1", "[ ]  Pause Facteur 2", "[ ]  Pause Facteur 3",
-     "[ ]  Pause Facteur 4", "[ ]  Pause Facteur 5"},
+    {"[ ]  Pause Facteur 1", "[ ]  Pause Facteur 2", "[ ]  Pause Facteur 3", "[ ]  Pause Facteur 4",
+     "[ ]  Pause Facteur 5"},
 };
 
 const SettingsMenu kGraphicsMenu = {

@@ -90,13 +90,13 @@ void break_in() {
 
 // chatActive is 1 exactly while a chat runs, however the chat was started.
 class ChatFlag {
-public:
+  public:
     ChatFlag() : saved_(chatActive) { chatActive = 1; }
     ~ChatFlag() { chatActive = saved_; }
     ChatFlag(const ChatFlag&) = delete;
     ChatFlag& operator=(const ChatFlag&) = delete;
 
-private:
+  private:
     int16_t saved_;
 };
 
@@ -105,7 +105,7 @@ enum class Side { kNone, kSysop, kCaller };
 // The line being typed in the chat, by whichever side. It holds at most kWrapAt
 // characters: the line is wrapped or broken as soon as it reaches that length.
 class ChatLine {
-public:
+  public:
     static constexpr int kCapacity = 80;
     static constexpr int kWrapAt = 79;
 
@@ -128,7 +128,7 @@ public:
         if (length_ == kWrapAt) wrap();
     }
 
-private:
+  private:
     // The line is full: the unfinished word moves to the next line on both screens. A
     // line without a blank to break at goes on at the start of the next line as it is.
     void wrap() {

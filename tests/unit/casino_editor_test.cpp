@@ -27,7 +27,9 @@ const std::string kInfo("Dec 22 2026\0", 12);
 const char* const kPassword = "Sesame";
 
 struct FatalExit {};
-void throwing_fatal_exit() { throw FatalExit{}; }
+void throwing_fatal_exit() {
+    throw FatalExit{};
+}
 
 PlayerRecord player(int16_t slot, const char* name, int32_t money) {
     PlayerRecord r;
@@ -51,14 +53,18 @@ std::string bytes_of(const PlayerRecord& r) {
 }
 
 // Editor keys: the cursor to a line from the top, and Enter on it.
-std::string to(int line) { return "7" + std::string(size_t(line), '2'); }
-std::string choose(int line) { return to(line) + "\r"; }
+std::string to(int line) {
+    return "7" + std::string(size_t(line), '2');
+}
+std::string choose(int line) {
+    return to(line) + "\r";
+}
 const std::string kLeave = "1\r";
 const std::string kNext = choose(7);
 const std::string kPrevious = choose(6);
 
 class EditorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         callerInfo.comPort = 1;
         callerInfo.graphicsLevel = 2;
@@ -76,9 +82,8 @@ protected:
         load_screen_style(0);
         editorAllowed = 1;
         editorUnlocked = 0;
-        write_all("MIRABET.CFG",
-                  std::string("Test BBS\r\nMIRABET.DOC\r\nBULLET\r\nSysop\r\n") + kPassword +
-                      "\r\n");
+        write_all("MIRABET.CFG", std::string("Test BBS\r\nMIRABET.DOC\r\nBULLET\r\nSysop\r\n") +
+                                     kPassword + "\r\n");
         write_all("CSINFO.DAT", kInfo);
         write_files();
     }
@@ -248,7 +253,7 @@ TEST_F(EditorTest, ColourModeDrawsTheHeaderAndTheDoubleRule) {
     for (size_t at = sent().find("T O L V A N E"); at != std::string::npos;
          at = sent().find("T O L V A N E", at + 1))
         ++headers;
-    EXPECT_EQ(headers, 2u);  // at the start and after "*"
+    EXPECT_EQ(headers, 2u);            // at the start and after "*"
     EXPECT_TRUE(shown("\033[1;36m"));  // colour 3: cyan
 }
 
@@ -309,15 +314,15 @@ struct FieldCase {
     const char* name;
     int line;
     const char* entry;
-    const char* error;  // null: accepted
+    const char* error;                          // null: accepted
     std::function<void(PlayerRecord&)> expect;  // what the accepted entry changes
 };
 
 class EditorFieldTest : public EditorTest, public ::testing::WithParamInterface<FieldCase> {};
 
 const char* const kPrompts[6] = {
-    "Entrer le nouveau nom: ",    "Entrer le nouveau surnom: ",
-    "Entrer la nouvelle date: ",  "Entrer le nouveau credit: ",
+    "Entrer le nouveau nom: ",          "Entrer le nouveau surnom: ",
+    "Entrer la nouvelle date: ",        "Entrer le nouveau credit: ",
     "Entrer le mode graphique (0-3): ", "Entrer le nouveau delais (1-5): ",
 };
 
@@ -327,8 +332,7 @@ TEST_P(EditorFieldTest, ChecksAndStores) {
     write_files();
     // Record 2, edit the line, then save it.
     EXPECT_EQ(edit(kNext + choose(c.line) + c.entry + "\r" + choose(9) + kLeave), 0);
-    EXPECT_TRUE(shown(std::string("\033[23;2H") + kPrompts[c.line] + c.entry +
-                      "\033[23;2H\033[K"));
+    EXPECT_TRUE(shown(std::string("\033[23;2H") + kPrompts[c.line] + c.entry + "\033[23;2H\033[K"));
     PlayerRecord expected = records[1];
     if (c.error != nullptr) {
         EXPECT_TRUE(shown(std::string("\033[23;2H") + c.error + "\033[23;2H\033[K"));
@@ -339,7 +343,9 @@ TEST_P(EditorFieldTest, ChecksAndStores) {
     EXPECT_TRUE(shown("Record du joueur sauvegarder!"));
 }
 
-void name_of(PlayerRecord& r, const char* name) { std::snprintf(r.name, 32, "%-31s", name); }
+void name_of(PlayerRecord& r, const char* name) {
+    std::snprintf(r.name, 32, "%-31s", name);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, EditorFieldTest,
@@ -359,10 +365,9 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"NameEmptyKeepsIt", 0, "", nullptr, nullptr},
         FieldCase{"NicknameAsTyped", 1, "la Reine", nullptr,
                   [](PlayerRecord& r) { std::strcpy(r.nickname, "la Reine"); }},
-        FieldCase{"Nickname31", 1, "1234567890123456789012345678901", nullptr,
-                  [](PlayerRecord& r) {
-                      std::strcpy(r.nickname, "1234567890123456789012345678901");
-                  }},
+        FieldCase{
+            "Nickname31", 1, "1234567890123456789012345678901", nullptr,
+            [](PlayerRecord& r) { std::strcpy(r.nickname, "1234567890123456789012345678901"); }},
         FieldCase{"Nickname32", 1, "12345678901234567890123456789012",
                   "Erreur - Surnom trop long!\a", nullptr},
         FieldCase{"DateAnyElevenCharacters", 2, "xyz 99 abcd", nullptr,

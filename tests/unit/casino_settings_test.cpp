@@ -20,7 +20,7 @@ const char* const kIdleMessage = "Erreur - Pas de ligne, Fin de la Partie!!!";
 const char* const kWarningMessage = "ATTENTION - Il reste 5 minutes a la Partie!!!";
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         callerInfo.comPort = 1;
         callerInfo.graphicsLevel = 2;
@@ -56,8 +56,7 @@ protected:
     }
     size_t count(const std::string& text) {
         size_t n = 0;
-        for (size_t at = sent().find(text); at != std::string::npos;
-             at = sent().find(text, at + 1))
+        for (size_t at = sent().find(text); at != std::string::npos; at = sent().find(text, at + 1))
             ++n;
         return n;
     }
@@ -126,17 +125,16 @@ TEST_P(PauseKeysTest, KeysMoveTheMarkAndEnterStores) {
     EXPECT_EQ(currentPlayer.pauseIndex, c.stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, PauseKeysTest,
-    ::testing::Values(PauseCase{"LastThenEnter", 1, "1\r", 4},
-                      PauseCase{"FirstWithSpace", 3, "7 ", 0},
-                      PauseCase{"UpStopsAtTheTop", 0, "88\r", 0},
-                      PauseCase{"DownStopsAtTheBottom", 3, "222\r", 4},
-                      PauseCase{"UpAndDown", 2, "828\r", 1},
-                      PauseCase{"OtherKeysIgnored", 2, "4695x\r", 2},
-                      PauseCase{"RedrawKeepsTheMovedMark", 0, "22*\r", 2},
-                      PauseCase{"DamagedValueStartsAtTheEnd", 9, "\r", 4}),
-    [](const ::testing::TestParamInfo<PauseCase>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Keys, PauseKeysTest,
+                         ::testing::Values(PauseCase{"LastThenEnter", 1, "1\r", 4},
+                                           PauseCase{"FirstWithSpace", 3, "7 ", 0},
+                                           PauseCase{"UpStopsAtTheTop", 0, "88\r", 0},
+                                           PauseCase{"DownStopsAtTheBottom", 3, "222\r", 4},
+                                           PauseCase{"UpAndDown", 2, "828\r", 1},
+                                           PauseCase{"OtherKeysIgnored", 2, "4695x\r", 2},
+                                           PauseCase{"RedrawKeepsTheMovedMark", 0, "22*\r", 2},
+                                           PauseCase{"DamagedValueStartsAtTheEnd", 9, "\r", 4}),
+                         [](const ::testing::TestParamInfo<PauseCase>& p) { return p.param.name; });
 
 TEST_F(SettingsTest, StarRedrawsTheHeaderAndStoresNothing) {
     currentPlayer.pauseIndex = 0;

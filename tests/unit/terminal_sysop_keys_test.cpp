@@ -14,14 +14,16 @@ namespace {
 
 using platform::make_key;
 
-uint16_t fkey(uint8_t scan) { return make_key(scan, 0); }
+uint16_t fkey(uint8_t scan) {
+    return make_key(scan, 0);
+}
 
 const std::string kGreeting = "\r\nHi this is your SysOp. Sorry to break in and chat...\r\n";
 const std::string kFarewell = "\r\nReturning to program...\r\n\r\n";
 const std::string kErase = "\b \b";
 
 class SysopKeysTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { chatActive = 0; }
     void TearDown() override { chatActive = 0; }
 
@@ -70,17 +72,16 @@ TEST_P(SysopFlagKeyTest, TogglesWithALocalOnlyMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, SysopFlagKeyTest,
-    ::testing::Values(
-        FlagCase{"AnnoyOff", platform::kScanF4, &CallerInfo::sysopAnnoy, '1',
-                 "\r\nSysOp annoy disabled...\r\n"},
-        FlagCase{"AnnoyOn", platform::kScanF4, &CallerInfo::sysopAnnoy, '0',
-                 "\r\nSysOp annoy enabled...\r\n"},
-        FlagCase{"AnnoyFromUnset", platform::kScanF4, &CallerInfo::sysopAnnoy, 0,
-                 "\r\nSysOp annoy enabled...\r\n"},
-        FlagCase{"AvailOff", platform::kScanF6, &CallerInfo::sysopAvailable, '1',
-                 "\r\nSysOp avail disabled...\r\n"},
-        FlagCase{"AvailOn", platform::kScanF6, &CallerInfo::sysopAvailable, '0',
-                 "\r\nSysOp avail enabled...\r\n"}),
+    ::testing::Values(FlagCase{"AnnoyOff", platform::kScanF4, &CallerInfo::sysopAnnoy, '1',
+                               "\r\nSysOp annoy disabled...\r\n"},
+                      FlagCase{"AnnoyOn", platform::kScanF4, &CallerInfo::sysopAnnoy, '0',
+                               "\r\nSysOp annoy enabled...\r\n"},
+                      FlagCase{"AnnoyFromUnset", platform::kScanF4, &CallerInfo::sysopAnnoy, 0,
+                               "\r\nSysOp annoy enabled...\r\n"},
+                      FlagCase{"AvailOff", platform::kScanF6, &CallerInfo::sysopAvailable, '1',
+                               "\r\nSysOp avail disabled...\r\n"},
+                      FlagCase{"AvailOn", platform::kScanF6, &CallerInfo::sysopAvailable, '0',
+                               "\r\nSysOp avail enabled...\r\n"}),
     [](const ::testing::TestParamInfo<FlagCase>& p) { return p.param.name; });
 
 TEST_F(SysopKeysTest, FlagKeysWorkUnseenWhileNotSnooping) {
@@ -136,7 +137,7 @@ TEST_F(SysopKeysTest, ArrowsGiveAndTakeAMinute) {
 
 TEST_F(SysopKeysTest, MinutesLeftCountAcrossMidnight) {
     host->set_time(2026, 12, 22, 23, 50, 0);
-    remote(30 * 60);                       // logged on at 23:50, 30 minutes
+    remote(30 * 60);                        // logged on at 23:50, 30 minutes
     host->set_time(2026, 12, 23, 0, 5, 0);  // 15 minutes used
     handle_sysop_key(fkey(platform::kScanRight));
     EXPECT_EQ(local(), "\rUser time = 16 [31].\r\n");
