@@ -303,15 +303,24 @@ class Session:
     def close(self):
         self.kill()
         for side in self.sides:
+            if side is self.caller_side:
+                continue  # the socket object owns its descriptor
             try:
                 os.close(side.fd)
             except OSError:
                 pass
+        if getattr(self, "_sock", None) is not None:
+            self._sock.close()
+            self._sock = None
+        if self.proc.stderr is not None:
+            self.proc.stderr.close()
         if getattr(self, "_console_slave", None) is not None:
             try:
                 os.close(self._console_slave)
             except OSError:
                 pass
+            self._console_slave = None
+        self.sides = []
 
 
 def player_record(number, name, nickname="", date="Jan 01 1900", seconds=0, visits=0, mode=3,
