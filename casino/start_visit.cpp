@@ -201,19 +201,6 @@ void send_whole(SharedFile& file) {
     close_shared(file);
 }
 
-void report_bbs_failure(int code) {
-    for (const BbsFailure& f : kBbsFailures) {
-        if (f.code == code) {
-            log_error(f.shown ? 1 : 0, f.text);
-            return;
-        }
-    }
-    char text[80];
-    std::snprintf(text, sizeof text, "Error (235) - Code retour inconnue [%d] de read_bbs_info().",
-                  code);
-    log_error(0, text);
-}
-
 void run_daily_maintenance() {
     if (std::strncmp(casinoInfo.lastMaintenanceDate, startDate, sizeof startDate) == 0) return;
     lock_casino_info("MNT02");
@@ -453,6 +440,19 @@ void draw_status_bar() {
 }
 
 }  // namespace
+
+void report_bbs_failure(int code) {
+    for (const BbsFailure& f : kBbsFailures) {
+        if (f.code == code) {
+            log_error(f.shown ? 1 : 0, f.text);
+            return;
+        }
+    }
+    char text[80];
+    std::snprintf(text, sizeof text, "Error (235) - Code retour inconnue [%d] de read_bbs_info().",
+                  code);
+    log_error(0, text);
+}
 
 int16_t purge_players() {
     int32_t today = date_to_days(startDate);

@@ -5,5 +5,7 @@
 
 int16_t start_visit(int argc, char** argv);
 int16_t purge_players();
+// Logs (and for most codes shows) the message of a failed read_bbs_info result.
+void report_bbs_failure(int code);
 
 extern int16_t editorAllowed;  // the player is the sysop

@@ -315,6 +315,62 @@ TEST_F(StartupTest, PurgeFreesStaleSlotsAndWipesDamagedRecords) {
         << log();
 }
 
+TEST_F(StartupTest, DropFileFailuresAreLoggedAsWorded) {
+    struct Case {
+        int code;
+        const char* text;
+        bool shown;
+    };
+    const Case cases[] = {
+        {-1, "Erreur (201) - Peut pas ouvrir la node.", false},
+        {-2, "Erreur (202) - Numero de la node invalide.", false},
+        {-3, "Erreur (203) - Nom de port invalide.", false},
+        {-11, "Erreur (204) - Peut pas ouvrir BBS MESSAGES.", true},
+        {-12, "Erreur (205) - Peut pas lire BBS MESSAGES.", true},
+        {-13, "Erreur (206) - Peut pas ouvrir BBS USERS.", true},
+        {-14, "Erreur (207) - Peut pas localiser les usagers dans BBS USERS.", true},
+        {-15, "Erreur (208) - Peut pas ouvrir BBS PASSWRDS.", true},
+        {-16, "Erreur (209) - La securite ne coordonne pas dans BBS PASSWRDS.", true},
+        {-21, "Erreur (210) - Peut pas ouvrir BBS MESSAGES.", true},
+        {-22, "Erreur (211) - Peut pas lire BBS MESSAGES.", true},
+        {-23, "Erreur (212) - Peut pas ouvrir DORINFOx.DEF", true},
+        {-24, "Erreur (213) - Peut pas lire DORINFOx.DEF", true},
+        {-31, "Erreur (214) - Peut pas ouvrir PCBOARD.SYS", true},
+        {-32, "Erreur (215) - Peut pas lire PCBOARD.SYS", true},
+        {-41, "Erreur (216) - Peut pas ouvrir CALLINFO.BBS", true},
+        {-42, "Erreur (217) - Peut pas lire CALLINFO.BBS", true},
+        {-51, "Erreur (218) - Peut pas ouvrir DORINFOx.DEF", true},
+        {-52, "Erreur (219) - Peut pas lire DORINFOx.DEF", true},
+        {-61, "Erreur (220) - Peut pas ouvrir DOOR.SYS", true},
+        {-62, "Erreur (221) - Peut pas lire DOOR.SYS", true},
+        {-71, "Erreur (222) - Peut pas ouvrir CHAIN.TXT", true},
+        {-72, "Erreur (223) - Peut pas lire CHAIN.TXT", true},
+        {-81, "Erreur (224) - Peut pas ouvrir SFDOORS.DAT", true},
+        {-82, "Erreur (225) - Peut pas lire SFDOORS.DAT", true},
+        {-83, "Erreur (226) - Peut pas ouvrir SFMAIN.DAT", true},
+        {-84, "Erreur (227) - Peut pas lire SFMAIN.DAT", true},
+        {-85, "Erreur (228) - Peut pas ouvrir SFMESS.DAT", true},
+        {-86, "Erreur (229) - Peut pas lire SFMESS.DAT", true},
+        {-87, "Erreur (230) - Peut pas ouvrir SFFILE.DAT", true},
+        {-88, "Erreur (231) - Peut pas lire SFFILE.DAT", true},
+        {-101, "Erreur (232) - Peut pas ouvrir le Moniteur TIMEOFFx.DOR.", true},
+        {-102, "Erreur (233) - Peut pas trouver le record dans NAMES.DOR.", true},
+        {1, "Erreur (234) - Sorte de BBS inconnue.", true},
+        {-9, "Error (235) - Code retour inconnue [-9] de read_bbs_info().", false},
+        {-33, "Error (235) - Code retour inconnue [-33] de read_bbs_info().", false},
+    };
+    std::strcpy(currentPlayer.name, "CASINO");
+    std::strcpy(startDate, "Dec 22 2026");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::filesystem::remove("MIRABET.ERR");
+        host_->console_.written.clear();
+        report_bbs_failure(c.code);
+        EXPECT_EQ(log(), std::string("Dec 22 2026   CASINO\r\n") + c.text + "\r\n");
+        EXPECT_EQ(saw(c.text), c.shown);
+    }
+}
+
 TEST_F(StartupTest, LocalNameIsUpperCasePaddedAndCutTo31) {
     visitfiles::write_players({player(1, "A", "a", 1)});
     host_->type_local("\rSomebody With A Very Long Name Indeed\r\r\rLong\r1\r3\r");
