@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,8 +21,8 @@ inline PlayerRecord player(int slot, const char* name, const char* nickname, int
     p.recordNumber = int16_t(slot);
     std::memset(p.name, ' ', 31);
     std::memcpy(p.name, name, std::strlen(name));
-    std::strncpy(p.nickname, nickname, sizeof p.nickname - 1);
-    std::strncpy(p.lastPlayDate, lastPlayed, sizeof p.lastPlayDate - 1);
+    std::snprintf(p.nickname, sizeof p.nickname, "%s", nickname);
+    std::snprintf(p.lastPlayDate, sizeof p.lastPlayDate, "%s", lastPlayed);
     p.graphicsMode = 3;
     p.money = money;
     p.pauseIndex = 1;
