@@ -24,7 +24,7 @@ WriteResult write_all(int fd, const char* data, size_t n, bool stopOnHangup) {
             int count = stopOnHangup && fds[1].fd >= 0 ? 2 : 1;
             int r = poll(fds, nfds_t(count), -1);
             if (r < 0 && errno != EINTR) return WriteResult::kClosed;
-            if (count == 2 && (fds[1].revents & POLLIN)) drain_hangup_wake();
+            drain_hangup_wake();
             if (r > 0 && (fds[0].revents & (POLLERR | POLLNVAL))) return WriteResult::kClosed;
             continue;
         }
@@ -37,8 +37,8 @@ bool wait_readable(int fd, int ms) {
     pollfd fds[2] = {{fd, POLLIN, 0}, {hangup_wake_fd(), POLLIN, 0}};
     nfds_t count = fds[1].fd >= 0 ? 2 : 1;
     int r = poll(fds, count, ms);
+    drain_hangup_wake();
     if (r <= 0) return false;
-    if (count == 2 && (fds[1].revents & POLLIN)) drain_hangup_wake();
     return (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 

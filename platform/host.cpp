@@ -138,8 +138,8 @@ void LinuxHost::wait_input(int comPort, int timeout_ms) {
         if (c->has_decoded_keys()) return;
         if (c->wait_fd() >= 0) fds.push_back({c->wait_fd(), POLLIN, 0});
     }
-    int r = poll(fds.data(), nfds_t(fds.size()), timeout_ms < 0 ? -1 : timeout_ms);
-    if (r > 0 && hangup_wake_fd() >= 0 && (fds[0].revents & POLLIN)) drain_hangup_wake();
+    poll(fds.data(), nfds_t(fds.size()), timeout_ms < 0 ? -1 : timeout_ms);
+    drain_hangup_wake();
 }
 
 void LinuxHost::sleep_ms(int ms) {
@@ -154,7 +154,8 @@ void LinuxHost::sleep_ms(int ms) {
         return;
     }
     pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, ms) > 0) drain_hangup_wake();
+    poll(&p, 1, ms);
+    drain_hangup_wake();
 }
 
 }  // namespace platform

@@ -96,7 +96,7 @@ bool hangup_received() { return hangupFlag != 0; }
 int hangup_wake_fd() { return wakePipe[0]; }
 
 void drain_hangup_wake() {
-    if (wakePipe[0] < 0) return;
+    if (!hangupFlag || wakePipe[0] < 0) return;
     char buf[64];
     while (read(wakePipe[0], buf, sizeof buf) > 0) {
     }

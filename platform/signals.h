@@ -15,7 +15,9 @@ void install_signal_handlers();
 bool hangup_received();
 // Becomes readable when a SIGHUP arrives; waits poll it so that they end early.
 int hangup_wake_fd();
-// Empties the wake-up descriptor after a wait saw it (the flag stays set).
+// Empties the wake-up descriptor once a SIGHUP has come; every wait calls it after its
+// poll, which the signal may have interrupted before the descriptor showed ready. The flag
+// stays set.
 void drain_hangup_wake();
 
 // Bytes written to a registered console when a fatal signal ends the program (before its
