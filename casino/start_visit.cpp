@@ -499,11 +499,11 @@ int16_t start_visit(int argc, char** argv) {
     run_daily_maintenance();
     if (maintenance) return -1;
 
-    // A local run (no argument, or node -1 without a drop file) plays under a typed name.
-    if (callerInfo.comPort == 0) {
-        ask_local_name();
-        callerInfo.timeEntered = seconds_now();
-    }
+    // Local play (no argument) and node -1 (no drop file) play under a typed name; a local
+    // caller of a drop file (WWIV "KB", Spitfire at speed 0) keeps the name the file gives.
+    const bool noDropFile = argc <= 1 || decimal(argv[1]) == -1;
+    if (noDropFile) ask_local_name();
+    if (callerInfo.comPort == 0) callerInfo.timeEntered = seconds_now();
     callerInfo.graphicsLevel = 2;
 
     char name[kNameLength + 1];

@@ -295,13 +295,17 @@ class Supervisor(unittest.TestCase):
 
 
 class LocalCallerOfWwiv(unittest.TestCase):
-    @unittest.skip("the start-up asks a local caller's name although CHAIN.TXT gave it")
     def test_kb_makes_the_visit_local(self):
         casino = bbs_casino({"CHAIN.TXT": chain_txt({20: "KB"})})
         s = Session(casino, args=["1", "BBS", "WWIV"], remote=False, speed=20)
         try:
             register(s)
             self.assertIn("Casino de Tolvane", s.row(24))
+            s.type("1")
+            s.enter()
+            self.assertEqual(s.wait_exit(60), 0)
+            # Played under the name CHAIN.TXT gives, not one typed at the console.
+            self.assertEqual(players(casino)[0]["name"].rstrip(), "Bob Marx")
         finally:
             s.close()
             casino.remove()
