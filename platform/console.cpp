@@ -127,7 +127,8 @@ struct TtyConsole::Modes {
     Modes(int inFd, int outFd) : in(inFd), out(outFd) {}
 };
 
-TtyConsole::TtyConsole(const TtyConsoleOptions& options) : options_(options) {
+TtyConsole::TtyConsole(const TtyConsoleOptions& options)
+    : options_(options), keys_(options.utf8) {
     install_signal_handlers();
     modes_ = std::make_unique<Modes>(options_.inFd, options_.outFd);
 }

@@ -64,6 +64,13 @@ char32_t cp437_to_unicode(uint8_t b) {
 
 char32_t cp437_glyph(uint8_t b) { return kGlyphs[b]; }
 
+int unicode_to_cp437_high(char32_t cp) {
+    for (int b = 128; b < 256; ++b) {
+        if (kGlyphs[b] == cp) return b;
+    }
+    return -1;
+}
+
 void append_utf8(std::string& out, char32_t cp) {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
     if (cp < 0x80) {

@@ -10,6 +10,8 @@ namespace platform {
 char32_t cp437_to_unicode(uint8_t b);
 // The glyph the PC screen shows for byte `b` in a cell, controls included (0 is a blank).
 char32_t cp437_glyph(uint8_t b);
+// The CP437 byte 128-255 that shows `cp`, or -1 when none does.
+int unicode_to_cp437_high(char32_t cp);
 // Appends the UTF-8 form of `cp` to `out`.
 void append_utf8(std::string& out, char32_t cp);
 

@@ -65,7 +65,12 @@ std::string LinuxHost::line_error(int comPort) const {
 }
 
 LinuxHost::ConsoleSlot& LinuxHost::console_slot(int comPort) {
-    bool stdioLine = comPort > 0 && line_is_stdio(comPort);
+    // Asked for every character shown: the answer for the port is kept.
+    if (comPort != consolePort_) {
+        consolePort_ = comPort;
+        consoleIsNamed_ = comPort > 0 && line_is_stdio(comPort);
+    }
+    bool stdioLine = consoleIsNamed_;
     if (!stdioLine) {
         // Local play, or a line of its own: the sysop watches the program's terminal.
         if (!ownTerminal_.tried) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/console.h"
+#include "platform/cp437.h"
 
 namespace platform {
 
@@ -46,7 +47,37 @@ void KeyDecoder::feed(const uint8_t* data, size_t n) {
     for (size_t i = 0; i < n; ++i) take(data[i]);
 }
 
+void KeyDecoder::take_utf8(uint8_t b) {
+    if (!multibyte_.empty() && (b & 0xC0) != 0x80) {
+        multibyte_.clear();  // cut short: dropped, and this byte starts afresh
+        take(b);
+        return;
+    }
+    if (multibyte_.empty()) {
+        if (b >= 0xC2 && b <= 0xDF) {
+            multibyteLength_ = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            multibyteLength_ = 3;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            multibyteLength_ = 4;
+        } else {
+            return;  // not the start of a character
+        }
+    }
+    multibyte_ += char(b);
+    if (multibyte_.size() < multibyteLength_) return;
+    char32_t cp = uint8_t(multibyte_[0]) & (0x7F >> multibyteLength_);
+    for (size_t i = 1; i < multibyte_.size(); ++i) cp = cp << 6 | (uint8_t(multibyte_[i]) & 0x3F);
+    multibyte_.clear();
+    int byte = unicode_to_cp437_high(cp);
+    if (byte >= 0) keys_.push_back(uint16_t(byte));
+}
+
 void KeyDecoder::take(uint8_t b) {
+    if (utf8_ && partial_.empty() && (b >= 0x80 || !multibyte_.empty())) {
+        take_utf8(b);
+        return;
+    }
     if (partial_.empty()) {
         if (b == 27) {
             partial_ += char(b);

@@ -51,6 +51,8 @@ private:
     std::map<int, LineSlot> lines_;
     ConsoleSlot ownTerminal_;  // the program's standard input and output
     ConsoleSlot named_;        // the terminal named by MIRABET_CONSOLE
+    int consolePort_ = -1;     // the port the last console() was asked for
+    bool consoleIsNamed_ = false;
 };
 
 }  // namespace platform

@@ -73,6 +73,27 @@ TEST(KeyDecoder, Table) {
     }
 }
 
+TEST(KeyDecoder, Utf8TerminalGivesCp437Characters) {
+    const Case cases[] = {
+        {"accented", {"\xc3\xa9"}, {130}},
+        {"split across reads", {"\xe2\x95", "\x94"}, {201}},
+        {"ascii around", {"a\xc3\xa7" "b"}, {'a', 135, 'b'}},
+        {"not in the code page", {"\xe2\x82\xac!"}, {'!'}},
+        {"cut short", {"\xc3" "a"}, {'a'}},
+        {"stray continuation", {"\xa9x"}, {'x'}},
+        {"escape sequences still work", {"\xc3\xa9\033OP"}, {130, ext(platform::kScanF1)}},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder d(true);
+        std::vector<uint16_t> keys;
+        for (const std::string& chunk : c.chunks) {
+            d.feed(reinterpret_cast<const uint8_t*>(chunk.data()), chunk.size());
+        }
+        while (d.has_key()) keys.push_back(d.next_key());
+        EXPECT_EQ(keys, c.keys) << c.name;
+    }
+}
+
 TEST(KeyDecoder, EscapeWaitsForWhatFollows) {
     KeyDecoder d;
     const uint8_t esc = 27;
