@@ -102,15 +102,19 @@ int16_t play_hand(int32_t bet) {
     shuffle_deck();
     int16_t next = 0;
 
-    int16_t player = baccarat_card_value(deck[next].rank);
-    draw_card_face(next++, kCardColumns[0], kPlayerRow);
-    int16_t dealer = baccarat_card_value(deck[next].rank);
+    // Player, dealer, player, dealer: positions 0 to 3; the dealer's two face down.
+    const int16_t playerFirst = next++;
+    const int16_t dealerFirst = next++;
+    const int16_t playerSecond = next++;
+    const int16_t dealerSecond = next++;
+    int16_t player = baccarat_card_value(deck[playerFirst].rank);
+    draw_card_face(playerFirst, kCardColumns[0], kPlayerRow);
+    int16_t dealer = baccarat_card_value(deck[dealerFirst].rank);
     draw_card_back(kCardColumns[0], kDealerRow);
-    player = baccarat_add_card(player, deck[next].rank);
-    draw_card_face(next++, kCardColumns[1], kPlayerRow);
-    dealer = baccarat_add_card(dealer, deck[next].rank);
+    player = baccarat_add_card(player, deck[playerSecond].rank);
+    draw_card_face(playerSecond, kCardColumns[1], kPlayerRow);
+    dealer = baccarat_add_card(dealer, deck[dealerSecond].rank);
     draw_card_back(kCardColumns[1], kDealerRow);
-    const int16_t dealerFirst = 1;
     show_total(7, "Joueur: %d", player);
     put_at(62, 16, "Donneur: -");
 
@@ -123,7 +127,7 @@ int16_t play_hand(int32_t bet) {
     }
 
     draw_card_face(dealerFirst, kCardColumns[0], kDealerRow);
-    draw_card_face(dealerFirst + 2, kCardColumns[1], kDealerRow);
+    draw_card_face(dealerSecond, kCardColumns[1], kDealerRow);
     show_total(62, "Donneur: %d", dealer);
     pause_result(2);
     if (baccarat_dealer_draws(dealer)) {

@@ -104,3 +104,60 @@ TEST_F(BaccaratPlay, LineEventDuringTheChoiceSettlesNothing) {
 }
 
 }  // namespace
+
+// ---- The cards dealt against the totals shown ---------------------------------------------
+
+#include <cstdio>
+
+#include "games/deck.h"
+#include "games_fixture.h"
+
+namespace {
+
+class BaccaratDeal : public games_test::GamesTest {};
+
+// Player, dealer, player, dealer from positions 0 to 3 of the shuffled deck; the third
+// cards come next in turn. The faces shown and the totals must be those of these cards.
+TEST_F(BaccaratDeal, EachHandShowsTheCardsItCounts) {
+    for (uint32_t seed : {1u, 7u, 99u, 1234u, 40000u, 123456u}) {
+        for (bool draw : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << (draw ? " Carte" : " Servie"));
+            host->line_.sent.clear();
+            seed_random(seed);
+            reset_deck();
+            permute_deck();
+            Card dealt[6];
+            for (int i = 0; i < 6; ++i) dealt[i] = deck[i];
+            seed_random(seed);
+            currentPlayer.money = 10000;
+
+            type(draw ? "\r\r\r1\r" : "\r\r6\r1\r");
+            ASSERT_EQ(play_baccarat(), 0);
+
+            int player = baccarat_add_card(baccarat_card_value(dealt[0].rank), dealt[2].rank);
+            int dealer = baccarat_add_card(baccarat_card_value(dealt[1].rank), dealt[3].rank);
+            int next = 4;
+            games_test::Screen s = screen();
+            auto face = [](const Card& c) { return std::string(card_picture(c, 0).rows[1]); };
+            EXPECT_EQ(s.text(30, 13, 5), face(dealt[0]));
+            EXPECT_EQ(s.text(37, 13, 5), face(dealt[2]));
+            EXPECT_EQ(s.text(30, 8, 5), face(dealt[1]));
+            EXPECT_EQ(s.text(37, 8, 5), face(dealt[3]));
+            if (draw) {
+                EXPECT_EQ(s.text(44, 13, 5), face(dealt[next]));
+                player = baccarat_add_card(player, dealt[next++].rank);
+            }
+            if (baccarat_dealer_draws(dealer)) {
+                EXPECT_EQ(s.text(44, 8, 5), face(dealt[next]));
+                dealer = baccarat_add_card(dealer, dealt[next].rank);
+            } else {
+                EXPECT_EQ(s.text(44, 8, 5), "     ");
+            }
+            EXPECT_EQ(s.text(7, 16, 9), "Joueur: " + std::to_string(player));
+            EXPECT_EQ(s.text(62, 16, 10), "Donneur: " + std::to_string(dealer));
+            EXPECT_EQ(currentPlayer.money, player > dealer ? 10025 : 9975);
+        }
+    }
+}
+
+}  // namespace
