@@ -70,22 +70,56 @@ void TtyConsole::Sgr::apply(const std::string& params) {
     for (size_t i = 0; i < v.size(); ++i) {
         int p = v[i];
         switch (p) {
-            case 0: *this = Sgr(); break;
-            case 1: bold = true; break;
-            case 2: faint = true; break;
-            case 3: italic = true; break;
-            case 4: underline = true; break;
-            case 5: case 6: blink = true; break;
-            case 7: reverse = true; break;
-            case 8: conceal = true; break;
-            case 21: case 22: bold = faint = false; break;
-            case 23: italic = false; break;
-            case 24: underline = false; break;
-            case 25: blink = false; break;
-            case 27: reverse = false; break;
-            case 28: conceal = false; break;
-            case 39: fg.clear(); break;
-            case 49: bg.clear(); break;
+            case 0:
+                *this = Sgr();
+                break;
+            case 1:
+                bold = true;
+                break;
+            case 2:
+                faint = true;
+                break;
+            case 3:
+                italic = true;
+                break;
+            case 4:
+                underline = true;
+                break;
+            case 5:
+            case 6:
+                blink = true;
+                break;
+            case 7:
+                reverse = true;
+                break;
+            case 8:
+                conceal = true;
+                break;
+            case 21:
+            case 22:
+                bold = faint = false;
+                break;
+            case 23:
+                italic = false;
+                break;
+            case 24:
+                underline = false;
+                break;
+            case 25:
+                blink = false;
+                break;
+            case 27:
+                reverse = false;
+                break;
+            case 28:
+                conceal = false;
+                break;
+            case 39:
+                fg.clear();
+                break;
+            case 49:
+                bg.clear();
+                break;
             case 38:
             case 48: {
                 std::string& target = p == 38 ? fg : bg;
@@ -127,8 +161,7 @@ struct TtyConsole::Modes {
     Modes(int inFd, int outFd) : in(inFd), out(outFd) {}
 };
 
-TtyConsole::TtyConsole(const TtyConsoleOptions& options)
-    : options_(options), keys_(options.utf8) {
+TtyConsole::TtyConsole(const TtyConsoleOptions& options) : options_(options), keys_(options.utf8) {
     install_signal_handlers();
     modes_ = std::make_unique<Modes>(options_.inFd, options_.outFd);
 }
@@ -453,7 +486,9 @@ uint16_t TtyConsole::read_key() {
     return keys_.next_key();
 }
 
-int TtyConsole::wait_fd() const { return inputDead_ ? -1 : options_.inFd; }
+int TtyConsole::wait_fd() const {
+    return inputDead_ ? -1 : options_.inFd;
+}
 
 bool environment_is_utf8() {
     locale_t loc = newlocale(LC_CTYPE_MASK, "", locale_t(0));

@@ -7,6 +7,7 @@ namespace platform {
 namespace {
 
 // The glyph of every byte on the PC text screen. Byte 0 is a blank cell.
+// clang-format off
 constexpr std::array<char16_t, 256> kGlyphs = {
     // 0x00
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -54,6 +55,7 @@ constexpr std::array<char16_t, 256> kGlyphs = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 }  // namespace
 
@@ -62,7 +64,9 @@ char32_t cp437_to_unicode(uint8_t b) {
     return kGlyphs[b];
 }
 
-char32_t cp437_glyph(uint8_t b) { return kGlyphs[b]; }
+char32_t cp437_glyph(uint8_t b) {
+    return kGlyphs[b];
+}
 
 int unicode_to_cp437_high(char32_t cp) {
     for (int b = 128; b < 256; ++b) {

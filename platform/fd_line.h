@@ -12,12 +12,12 @@ namespace platform {
 struct FdLineOptions {
     int inFd = -1;
     int outFd = -1;
-    bool ownsFds = false;    // close them when the line goes away
-    bool modemLines = false; // carrier is the DCD modem line (where the device has one)
+    bool ownsFds = false;     // close them when the line goes away
+    bool modemLines = false;  // carrier is the DCD modem line (where the device has one)
 };
 
 class FdLine : public Line {
-public:
+  public:
     explicit FdLine(const FdLineOptions& options);
     ~FdLine() override;
 
@@ -31,7 +31,7 @@ public:
     // Bytes already read from the descriptor and not yet taken.
     bool has_buffered_input() const { return readPos_ < input_.size(); }
 
-private:
+  private:
     void mark_lost();
     // Reads what the descriptor has without blocking. False when nothing came.
     bool fill();

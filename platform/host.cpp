@@ -28,9 +28,13 @@ Host& linux_host() {
     return machine;
 }
 
-Host& host() { return installedHost ? *installedHost : linux_host(); }
+Host& host() {
+    return installedHost ? *installedHost : linux_host();
+}
 
-void set_host(Host* h) { installedHost = h; }
+void set_host(Host* h) {
+    installedHost = h;
+}
 
 void exit_program(int code) {
     host().flush();
@@ -38,7 +42,9 @@ void exit_program(int code) {
     std::exit(code);  // the terminals are put back by their owners' destructors
 }
 
-LinuxHost::LinuxHost() { install_signal_handlers(); }
+LinuxHost::LinuxHost() {
+    install_signal_handlers();
+}
 
 LinuxHost::~LinuxHost() {
     flush();
@@ -106,7 +112,9 @@ LinuxHost::ConsoleSlot& LinuxHost::console_slot(int comPort) {
     return named_;
 }
 
-Console* LinuxHost::console(int comPort) { return console_slot(comPort).console.get(); }
+Console* LinuxHost::console(int comPort) {
+    return console_slot(comPort).console.get();
+}
 
 void LinuxHost::flush() {
     for (auto& entry : lines_) {

@@ -16,24 +16,31 @@ struct KeySequence {
 
 // The sequences of the extended keys the program knows, in the xterm, VT100/VT220, rxvt
 // and Linux console forms. Every other escape sequence is dropped.
+// clang-format off
 constexpr KeySequence kSequences[] = {
-    {"\033OP", kScanF1},       {"\033OQ", kScanF2},       {"\033OR", kScanF3},
-    {"\033OS", kScanF4},       {"\033[11~", kScanF1},     {"\033[12~", kScanF2},
-    {"\033[13~", kScanF3},     {"\033[14~", kScanF4},     {"\033[15~", kScanF5},
-    {"\033[17~", kScanF6},     {"\033[18~", kScanF7},     {"\033[19~", kScanF8},
-    {"\033[20~", kScanF9},     {"\033[21~", kScanF10},    {"\033[[A", kScanF1},
-    {"\033[[B", kScanF2},      {"\033[[C", kScanF3},      {"\033[[D", kScanF4},
-    {"\033[[E", kScanF5},      {"\033[A", kScanUp},       {"\033[B", kScanDown},
-    {"\033[C", kScanRight},    {"\033[D", kScanLeft},     {"\033OA", kScanUp},
-    {"\033OB", kScanDown},     {"\033OC", kScanRight},    {"\033OD", kScanLeft},
-    {"\033[1;3P", kScanAltF1}, {"\033[11;3~", kScanAltF1}, {"\033\033OP", kScanAltF1},
-    {"\033\033[11~", kScanAltF1}, {"\033\033[[A", kScanAltF1},
+    // xterm and VT100 F1-F4, VT220 and rxvt F1-F10
+    {"\033OP", kScanF1},    {"\033OQ", kScanF2},    {"\033OR", kScanF3},    {"\033OS", kScanF4},
+    {"\033[11~", kScanF1},  {"\033[12~", kScanF2},  {"\033[13~", kScanF3},  {"\033[14~", kScanF4},
+    {"\033[15~", kScanF5},  {"\033[17~", kScanF6},  {"\033[18~", kScanF7},  {"\033[19~", kScanF8},
+    {"\033[20~", kScanF9},  {"\033[21~", kScanF10},
+    // Linux console F1-F5 (F6-F10 as VT220)
+    {"\033[[A", kScanF1},   {"\033[[B", kScanF2},   {"\033[[C", kScanF3},   {"\033[[D", kScanF4},
+    {"\033[[E", kScanF5},
+    // arrows, normal and application cursor mode
+    {"\033[A", kScanUp},    {"\033[B", kScanDown},  {"\033[C", kScanRight}, {"\033[D", kScanLeft},
+    {"\033OA", kScanUp},    {"\033OB", kScanDown},  {"\033OC", kScanRight}, {"\033OD", kScanLeft},
+    // Alt-F1: with a modifier parameter, or as ESC before the F1 sequence
+    {"\033[1;3P", kScanAltF1},  {"\033[11;3~", kScanAltF1},
+    {"\033\033OP", kScanAltF1}, {"\033\033[11~", kScanAltF1}, {"\033\033[[A", kScanAltF1},
 };
+// clang-format on
 
 // Longest escape sequence kept; longer ones are unknown anyway.
 constexpr size_t kMaxSequence = 16;
 
-bool is_final(uint8_t b) { return b >= 0x40 && b <= 0x7E; }
+bool is_final(uint8_t b) {
+    return b >= 0x40 && b <= 0x7E;
+}
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 namespace platform {
 
 class KeyDecoder {
-public:
+  public:
     // With `utf8` the terminal sends characters beyond ASCII in UTF-8: they become the
     // CP437 character code that shows them (the key of a PC keyboard), or are dropped.
     explicit KeyDecoder(bool utf8 = false) : utf8_(utf8) {}
@@ -26,7 +26,7 @@ public:
     bool has_key() const { return !keys_.empty(); }
     uint16_t next_key();
 
-private:
+  private:
     void take(uint8_t b);
     void take_utf8(uint8_t b);
     void finish_sequence();

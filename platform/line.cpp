@@ -21,7 +21,9 @@ namespace {
 
 constexpr size_t kReadChunk = 4096;
 
-std::string env_name(int comPort) { return "MIRABET_COM" + std::to_string(comPort); }
+std::string env_name(int comPort) {
+    return "MIRABET_COM" + std::to_string(comPort);
+}
 
 // "fd:<N>" with N a plain decimal number that fits a descriptor.
 bool parse_fd(const std::string& spec, int& fd) {
@@ -131,7 +133,9 @@ void FdLine::flush() {
     if (r != WriteResult::kDone) mark_lost();
 }
 
-int FdLine::wait_fd() const { return lost_ ? -1 : options_.inFd; }
+int FdLine::wait_fd() const {
+    return lost_ ? -1 : options_.inFd;
+}
 
 std::unique_ptr<Line> open_device_line(const std::string& path, std::string& error) {
     int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

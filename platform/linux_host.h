@@ -11,7 +11,7 @@
 namespace platform {
 
 class SystemClock : public Clock {
-public:
+  public:
     // Local time from the real-time clock (what libfaketime also shifts and speeds up).
     LocalTime now() override;
     uint16_t timer_seed() override;
@@ -20,7 +20,7 @@ public:
 class TtyConsole;
 
 class LinuxHost : public Host {
-public:
+  public:
     LinuxHost();
     ~LinuxHost() override;
 
@@ -34,7 +34,7 @@ public:
     // Why the line of `comPort` could not be opened (empty when it could).
     std::string line_error(int comPort) const;
 
-private:
+  private:
     struct LineSlot {
         std::unique_ptr<Line> line;
         std::string error;

@@ -5,7 +5,7 @@
 namespace platform {
 
 class RawMode {
-public:
+  public:
     // Puts the terminal on `fd` into raw mode (no echo, no line editing, no signals from
     // keys, no output processing, reads of at least one byte). Does nothing when `fd` is
     // not a terminal. Two objects on the same terminal share the saved mode; the last one
@@ -17,7 +17,7 @@ public:
 
     bool active() const { return slot_ >= 0; }
 
-private:
+  private:
     int slot_ = -1;
 };
 

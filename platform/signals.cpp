@@ -38,7 +38,7 @@ void on_hangup(int) {
     errno = saved;
 }
 
-void on_fatal(int sig) {
+void reset_consoles_and_modes() {
     for (int i = 0; i < kConsoles; ++i) {
         int fd = consoleFds[i];
         if (fd >= 0) {
@@ -47,6 +47,10 @@ void on_fatal(int sig) {
         }
     }
     restore_all_terminals_from_signal();
+}
+
+void on_fatal(int sig) {
+    reset_consoles_and_modes();
     // Hand the signal to whoever had it before (the default action, or a sanitizer's
     // report). A fault comes back by itself when the instruction runs again.
     for (int i = 0; i < kFatalCount; ++i) {
@@ -91,9 +95,17 @@ void install_signal_handlers() {
     }
 }
 
-bool hangup_received() { return hangupFlag != 0; }
+void restore_terminals_before_exec() {
+    reset_consoles_and_modes();
+}
 
-int hangup_wake_fd() { return wakePipe[0]; }
+bool hangup_received() {
+    return hangupFlag != 0;
+}
+
+int hangup_wake_fd() {
+    return wakePipe[0];
+}
 
 void drain_hangup_wake() {
     if (!hangupFlag || wakePipe[0] < 0) return;

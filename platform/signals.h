@@ -25,6 +25,10 @@ void drain_hangup_wake();
 int register_console_reset(int fd);
 void unregister_console_reset(int slot);
 
+// Before the program is replaced by another one (exec): every console gets the reset
+// sequence and every terminal its mode from before the program started. Flush first.
+void restore_terminals_before_exec();
+
 // The sequence that puts a console back in its ordinary state: full-screen scrolling, the
 // cursor where it was, plain colours, the cursor shown.
 extern const char kConsoleResetSequence[];

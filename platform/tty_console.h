@@ -17,7 +17,7 @@ struct TtyConsoleOptions {
 };
 
 class TtyConsole : public Console {
-public:
+  public:
     explicit TtyConsole(const TtyConsoleOptions& options);
     ~TtyConsole() override;
 
@@ -40,7 +40,7 @@ public:
     // How long the rest of an escape sequence may take to come behind its ESC.
     static constexpr int kEscapeWaitMs = 50;
 
-private:
+  private:
     struct Sgr {
         bool bold = false, faint = false, italic = false, underline = false, blink = false,
              reverse = false, conceal = false;

@@ -18,7 +18,7 @@ using platform::TtyConsole;
 const std::string kStart = "\033[1;24r";
 
 class ConsoleTest : public ::testing::Test {
-protected:
+  protected:
     void open(bool utf8 = true) {
         platform::TtyConsoleOptions o;
         o.inFd = o.outFd = pty_.slave.get();
@@ -76,8 +76,8 @@ TEST_F(ConsoleTest, StatusCellsInPcColoursLeaveTheTextStateAlone) {
     open();
     write("\033[1;33;44m");
     output();
-    console_->write_cell(0, 24, 'A', 0x6F);  // white on brown
-    console_->write_cell(1, 24, 0, 0x6F);    // a terminator shows as a blank
+    console_->write_cell(0, 24, 'A', 0x6F);     // white on brown
+    console_->write_cell(1, 24, 0, 0x6F);       // a terminator shows as a blank
     console_->write_cell(5, 24, '\xcd', 0x14);  // red on blue
     console_->write_cell(6, 24, 'z', 0x84);     // blinking red on black
     write("x");
@@ -183,6 +183,15 @@ TEST_F(ConsoleTest, RawWhileOpenRestoredWithTheWindowAfterwards) {
     write("x");
     output();
     console_.reset();
+    EXPECT_TRUE(canonical(pty_.slave.get()));
+    EXPECT_EQ(drain(pty_.master.get()), platform::kConsoleResetSequence);
+}
+
+TEST_F(ConsoleTest, HandedOverBeforeAnotherProgramStarts) {
+    open();
+    write("x");
+    output();
+    platform::restore_terminals_before_exec();
     EXPECT_TRUE(canonical(pty_.slave.get()));
     EXPECT_EQ(drain(pty_.master.get()), platform::kConsoleResetSequence);
 }

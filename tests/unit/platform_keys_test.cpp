@@ -24,7 +24,9 @@ std::vector<uint16_t> decode(const std::vector<std::string>& chunks, bool timeou
     return keys;
 }
 
-uint16_t ext(uint8_t scan) { return make_key(scan, 0); }
+uint16_t ext(uint8_t scan) {
+    return make_key(scan, 0);
+}
 
 struct Case {
     const char* name;
@@ -41,17 +43,21 @@ TEST(KeyDecoder, Table) {
         {"backspace BS", {"\b"}, {8}},
         {"tab and ctrl-e", {"\t\x05"}, {9, 5}},
         {"high byte", {"\xe9"}, {0xE9}},
-        {"xterm F1-F4", {"\033OP\033OQ\033OR\033OS"},
+        {"xterm F1-F4",
+         {"\033OP\033OQ\033OR\033OS"},
          {ext(kScanF1), ext(kScanF2), ext(kScanF3), ext(kScanF4)}},
         {"vt220 F1-F10",
          {"\033[11~\033[12~\033[13~\033[14~\033[15~\033[17~\033[18~\033[19~\033[20~\033[21~"},
          {ext(kScanF1), ext(kScanF2), ext(kScanF3), ext(kScanF4), ext(kScanF5), ext(kScanF6),
           ext(kScanF7), ext(kScanF8), ext(kScanF9), ext(kScanF10)}},
-        {"linux console F1-F5", {"\033[[A\033[[B\033[[C\033[[D\033[[E"},
+        {"linux console F1-F5",
+         {"\033[[A\033[[B\033[[C\033[[D\033[[E"},
          {ext(kScanF1), ext(kScanF2), ext(kScanF3), ext(kScanF4), ext(kScanF5)}},
-        {"csi arrows", {"\033[A\033[B\033[C\033[D"},
+        {"csi arrows",
+         {"\033[A\033[B\033[C\033[D"},
          {ext(kScanUp), ext(kScanDown), ext(kScanRight), ext(kScanLeft)}},
-        {"ss3 arrows", {"\033OA\033OB\033OC\033OD"},
+        {"ss3 arrows",
+         {"\033OA\033OB\033OC\033OD"},
          {ext(kScanUp), ext(kScanDown), ext(kScanRight), ext(kScanLeft)}},
         {"alt-F1 modifier form", {"\033[1;3P"}, {ext(kScanAltF1)}},
         {"alt-F1 escape prefix", {"\033\033OP"}, {ext(kScanAltF1)}},
@@ -77,9 +83,15 @@ TEST(KeyDecoder, Utf8TerminalGivesCp437Characters) {
     const Case cases[] = {
         {"accented", {"\xc3\xa9"}, {130}},
         {"split across reads", {"\xe2\x95", "\x94"}, {201}},
-        {"ascii around", {"a\xc3\xa7" "b"}, {'a', 135, 'b'}},
+        {"ascii around",
+         {"a\xc3\xa7"
+          "b"},
+         {'a', 135, 'b'}},
         {"not in the code page", {"\xe2\x82\xac!"}, {'!'}},
-        {"cut short", {"\xc3" "a"}, {'a'}},
+        {"cut short",
+         {"\xc3"
+          "a"},
+         {'a'}},
         {"stray continuation", {"\xa9x"}, {'x'}},
         {"escape sequences still work", {"\xc3\xa9\033OP"}, {130, ext(platform::kScanF1)}},
     };

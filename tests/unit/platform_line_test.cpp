@@ -48,13 +48,13 @@ struct PipeLine {
 };
 
 class EnvVar {
-public:
+  public:
     EnvVar(const char* name, const std::string& value) : name_(name) {
         setenv(name, value.c_str(), 1);
     }
     ~EnvVar() { unsetenv(name_); }
 
-private:
+  private:
     const char* name_;
 };
 

@@ -18,7 +18,7 @@ namespace platform_test {
 
 // A descriptor closed when it goes away.
 class Fd {
-public:
+  public:
     Fd() = default;
     explicit Fd(int fd) : fd_(fd) {}
     ~Fd() { reset(); }
@@ -38,7 +38,7 @@ public:
         fd_ = fd;
     }
 
-private:
+  private:
     int fd_ = -1;
 };
 
@@ -125,10 +125,10 @@ inline int run_in_child(const std::function<int(const std::function<void()>& not
 }  // namespace platform_test
 
 // In a child's body: fails the child with the line number.
-#define CHILD_CHECK(cond)                                                    \
-    do {                                                                     \
-        if (!(cond)) {                                                       \
+#define CHILD_CHECK(cond)                                                   \
+    do {                                                                    \
+        if (!(cond)) {                                                      \
             std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #cond); \
-            return 1;                                                        \
-        }                                                                    \
+            return 1;                                                       \
+        }                                                                   \
     } while (0)
