@@ -2,6 +2,7 @@
 // 180-second silence and the caller's time watched on every pass.
 #include "terminal/input.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/host.h"
@@ -39,11 +40,37 @@ const char* token_for(int code) {
 }  // namespace
 
 void wait_for_key_source() {
-    // Every test of a key wait changes at most once a second: sleep until the next second
+    // Nothing a plain key wait tests changes within a second: sleep until the next second
     // of the clock, or until a key source wakes us.
     platform::Host& h = platform::host();
     h.wait_input(callerInfo.comPort, platform::ms_to_next_second(h.clock().now()));
 }
+
+namespace {
+
+constexpr int32_t kLongestSleep = 60;  // seconds; a changed clock is seen within a minute
+
+// Blocks until a key source may have something, or until the first second at which a test
+// of the key wait begun at `keyWaitStart` can change its answer: the idle limit, the
+// five-minute warning, the end of the caller's time.
+void wait_for_key_or_event(int32_t keyWaitStart) {
+    const int32_t clock = seconds_now();
+    int32_t since = clock < keyWaitStart ? clock + kDay : clock;
+    int32_t seconds = keyWaitStart + kIdleLimit + 1 - since;
+    if (callerInfo.comPort != 0) {
+        int32_t now = clock < callerInfo.timeEntered ? clock + kDay : clock;
+        if (timeWarningPending != 0) {
+            seconds = std::min(seconds, callerInfo.timeToLeave - kWarningSeconds + 1 - now);
+        }
+        seconds = std::min(seconds, callerInfo.timeToLeave + 1 - now);
+    }
+    seconds = std::max(1, std::min(seconds, kLongestSleep));
+    platform::Host& h = platform::host();
+    h.wait_input(callerInfo.comPort,
+                 (seconds - 1) * 1000 + platform::ms_to_next_second(h.clock().now()));
+}
+
+}  // namespace
 
 int16_t local_key_waiting() {
     platform::Console* local = console();
@@ -94,7 +121,7 @@ int get_key() {
             if (ch != 0) return ch;
             continue;  // NUL bytes from the line are dropped
         }
-        wait_for_key_source();
+        wait_for_key_or_event(keyWaitStart);
     }
 }
 

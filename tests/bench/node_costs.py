@@ -3,7 +3,7 @@ waiting, and write calls to the line for one full menu screen.
 
     MIRA_BUILD=build /usr/bin/python3 tests/bench/node_costs.py [seconds]
 
-Whole-process figures from /proc: utime + stime of the waiting process, and the count of
+Whole-process figures from /proc: time on a processor of the waiting process (schedstat), and the count of
 write system calls (syscw) around a redraw of the whole menu ("*") by a remote caller whose
 line is the program's standard input and output, with no local console.
 """
@@ -17,9 +17,8 @@ from harness import Session, crlf, returning_casino  # noqa: E402
 
 
 def cpu_seconds(pid):
-    fields = open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()
-    ticks = os.sysconf("SC_CLK_TCK")
-    return (int(fields[11]) + int(fields[12])) / ticks
+    """Time the process has spent on a processor, in nanoseconds resolution."""
+    return int(open("/proc/%d/schedstat" % pid).read().split()[0]) / 1e9
 
 
 def write_calls(pid):

@@ -137,10 +137,26 @@ TEST_F(InputTest, LocalExtendedKeyInLocalModeGivesZero) {
     EXPECT_EQ(get_key(), 0);
 }
 
-TEST_F(InputTest, WaitingCostsAWakeUpPerSecond) {
-    host->type_local("z", 60 * 1000);
+TEST_F(InputTest, AWaitWakesForKeysAndDeadlinesOnly) {
+    host->type_local("z", 50 * 1000);
     EXPECT_EQ(get_key(), 'z');
-    EXPECT_LE(host->waits, 62);
+    EXPECT_LE(host->waits, 2);
+    host->waits = 0;
+    const int64_t start = host->clock_.ms;
+    EXPECT_EQ(get_key(), kKeyIdle);
+    EXPECT_LE(host->waits, 5);  // a minute at most per sleep
+    EXPECT_GT(host->clock_.ms - start, 181 * 1000 - 1000);
+    EXPECT_LT(host->clock_.ms - start, 182 * 1000);
+}
+
+TEST_F(InputTest, TheSleepEndsForTheTimeWarning) {
+    remote(600);
+    host->type_local("a", 150 * 1000);
+    EXPECT_EQ(get_key(), 'a');
+    const int64_t start = host->clock_.ms;
+    EXPECT_EQ(get_key(), kKeyTimeWarning);  // past 300 s of 600, before the idle limit
+    EXPECT_GT(host->clock_.ms - start, 150 * 1000);
+    EXPECT_LT(host->clock_.ms - start, 152 * 1000);
 }
 
 }  // namespace
