@@ -112,7 +112,7 @@ int16_t start_monitor(int node) {
     // The supervisor takes over the caller's line and the console as the casino leaves them:
     // everything sent, the terminals back in the modes they had before the casino started.
     flush_output();
-    platform::restore_all_terminals_from_signal();
+    platform::restore_terminals_before_exec();
     execv(program.c_str(), argv);
     return -1;
 }

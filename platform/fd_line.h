@@ -40,6 +40,10 @@ class FdLine : public Line {
     struct Modes;
     std::unique_ptr<Modes> modes_;  // raw mode of the terminals involved
     bool lost_ = false;
+    // The descriptor and the modem lines were asked since the last flush. Between two
+    // flushes the bytes only go into the buffer, so one look serves every byte queued;
+    // the hang-up flag is still read at every test.
+    bool probed_ = false;
     std::string input_;
     size_t readPos_ = 0;
     std::string output_;

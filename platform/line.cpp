@@ -95,6 +95,8 @@ bool FdLine::carrier() {
         mark_lost();
         return false;
     }
+    if (probed_) return true;
+    probed_ = true;
     if (options_.modemLines) {
         int bits = 0;
         if (ioctl(options_.inFd, TIOCMGET, &bits) == 0 && !(bits & TIOCM_CD)) {
@@ -123,6 +125,7 @@ void FdLine::send(uint8_t ch) {
 }
 
 void FdLine::flush() {
+    probed_ = false;
     if (lost_ || output_.empty()) return;
     if (hangup_received()) {
         mark_lost();
