@@ -12,6 +12,7 @@
 #include "bbs/monitor_fields.h"
 #include "data/shared_file.h"
 #include "platform/raw_mode.h"
+#include "platform/signals.h"
 #include "terminal/caller_info.h"
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
