@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "platform/console.h"
 #include "terminal/caller_info.h"
@@ -17,6 +18,20 @@ int16_t chatActive = 0;
 namespace {
 
 constexpr int32_t kSecondsPerDay = 86400;
+
+// A time of CallerInfo moved by `seconds`, held within 32 bits: a drop file may give a
+// caller all the time there is, and a minute more must not turn it into none.
+int32_t moved(int32_t time, int64_t seconds) {
+    int64_t v = int64_t(time) + seconds;
+    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return int32_t(v);
+}
+
+// Whole minutes between two times (the remainder dropped).
+long minutes_between(int32_t from, int32_t to) {
+    return long((int64_t(to) - from) / 60);
+}
 
 // A switch of CallerInfo with its two confirmations (local screen only).
 struct FlagKey {
@@ -64,21 +79,21 @@ void toggle_snoop() {
 }
 
 void give_minute() {
-    callerInfo.timeToLeave += 60;
+    callerInfo.timeToLeave = moved(callerInfo.timeToLeave, 60);
     int32_t now = seconds_now();
     if (now < callerInfo.timeLoggedOn) now += kSecondsPerDay;
     char text[80];
     std::snprintf(text, sizeof text, "\rUser time = %ld [%ld].\r\n",
-                  long((callerInfo.timeToLeave - now) / 60),
-                  long((callerInfo.timeToLeave - callerInfo.timeLoggedOn) / 60));
+                  minutes_between(now, callerInfo.timeToLeave),
+                  minutes_between(callerInfo.timeLoggedOn, callerInfo.timeToLeave));
     local_string(text);
 }
 
 void take_minute() {
-    callerInfo.timeToLeave -= 60;
+    callerInfo.timeToLeave = moved(callerInfo.timeToLeave, -60);
     char text[80];
     std::snprintf(text, sizeof text, "\rUser time = %ld...\r\n",
-                  long((callerInfo.timeToLeave - callerInfo.timeLoggedOn) / 60));
+                  minutes_between(callerInfo.timeLoggedOn, callerInfo.timeToLeave));
     local_string(text);
 }
 
@@ -222,7 +237,7 @@ int16_t sysop_chat() {
     int32_t now = seconds_now();
     if (now < chatStart) now += kSecondsPerDay;
     int32_t elapsed = now - chatStart;
-    callerInfo.timeLoggedOn += elapsed;
-    callerInfo.timeToLeave += elapsed;
+    callerInfo.timeLoggedOn = moved(callerInfo.timeLoggedOn, elapsed);
+    callerInfo.timeToLeave = moved(callerInfo.timeToLeave, elapsed);
     return 0;
 }

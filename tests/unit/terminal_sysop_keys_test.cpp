@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "platform/console.h"
@@ -148,6 +149,25 @@ TEST_F(SysopKeysTest, TakingTimeBelowNowEndsTheVisit) {
     handle_sysop_key(fkey(platform::kScanLeft));
     EXPECT_EQ(local(), "\rUser time = 0...\r\n");
     EXPECT_EQ(get_key(), kKeyTimeUp);
+}
+
+TEST_F(SysopKeysTest, AllTheTimeThereIsStaysAllTheTimeThereIs) {
+    // A drop file may give the largest time a field holds; a minute more, or a chat, must
+    // not wrap it round into a time that is up.
+    remote(3600);
+    const int32_t most = std::numeric_limits<int32_t>::max();
+    callerInfo.timeLoggedOn = -100000;
+    callerInfo.timeToLeave = most;
+    handle_sysop_key(fkey(platform::kScanRight));
+    EXPECT_EQ(callerInfo.timeToLeave, most);
+    EXPECT_EQ(local(), "\rUser time = " + std::to_string((int64_t(most) - seconds_now()) / 60) +
+                           " [" + std::to_string((int64_t(most) + 100000) / 60) + "].\r\n");
+    host->press_local(fkey(platform::kScanF10), 0);
+    host->press_local(fake::kEsc, 60 * 1000);
+    host->type_line("k");
+    EXPECT_EQ(get_key(), 0);
+    EXPECT_EQ(callerInfo.timeToLeave, most);
+    EXPECT_EQ(get_key(), 'k');
 }
 
 struct PlainKeyCase {
