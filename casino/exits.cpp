@@ -2,6 +2,8 @@
 // bulletin; the fatal end that saves nothing; the end of a maintenance run.
 #include "casino/exits.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -129,8 +131,12 @@ void end_visit() {
     if (now < callerInfo.timeEntered) now += kDay;
     bool sameDay = date_to_days(dailyDate) == date_to_days(startDate);
     std::memcpy(currentPlayer.lastPlayDate, startDate, sizeof currentPlayer.lastPlayDate);
-    currentPlayer.visitsToday = int16_t((sameDay ? dailyVisits : 0) + 1);
-    currentPlayer.secondsToday = (sameDay ? dailySeconds : 0) + (now - callerInfo.timeEntered);
+    // Held at their largest values: counts that wrapped round to negative would lift the
+    // day's limits.
+    int64_t visits = int64_t(sameDay ? dailyVisits : 0) + 1;
+    int64_t seconds = int64_t(sameDay ? dailySeconds : 0) + (int64_t(now) - callerInfo.timeEntered);
+    currentPlayer.visitsToday = int16_t(std::min<int64_t>(visits, INT16_MAX));
+    currentPlayer.secondsToday = int32_t(std::min<int64_t>(seconds, INT32_MAX));
     set_last_visit_end(currentPlayer, now);
 
     draw_header(kEndColour);

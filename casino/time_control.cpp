@@ -151,8 +151,9 @@ int16_t check_daily_limits() {
     int32_t limit = timeTable.minutesPerDay[timeClass];
     if (limit == 0) return 0;
     if (dailySeconds >= limit * 60) return -3;
-    int32_t end = callerInfo.timeEntered + (limit * 60 - dailySeconds);
-    if (end < callerInfo.timeToLeave) callerInfo.timeToLeave = end;
+    // In 64 bits: the count comes from the player's record, which may hold anything.
+    int64_t end = int64_t(callerInfo.timeEntered) + (int64_t(limit) * 60 - dailySeconds);
+    if (end < callerInfo.timeToLeave) callerInfo.timeToLeave = int32_t(end);
     return 0;
 }
 

@@ -181,6 +181,22 @@ INSTANTIATE_TEST_SUITE_P(
         Ending{"less_than_nothing", -500, 1, -1, "PATATE!!!"}),
     [](const testing::TestParamInfo<Ending>& p) { return std::string(p.param.what); });
 
+TEST_F(ExitsTest, DailyCountersOfADamagedRecordStayAtTheirLargest) {
+    visitfiles::write_players({player(1, "ALICE", "alice", 700)});
+    open_casino_files("TEST1");
+    read_player(1, 1, "TEST2");
+    callerInfo.comPort = 0;
+    callerInfo.timeEntered = 11 * 3600;
+    std::strcpy(dailyDate, "Dec 22 2026");
+    dailyVisits = INT16_MAX;
+    dailySeconds = INT32_MAX - 10;
+    EXPECT_EXIT(end_visit(), ::testing::ExitedWithCode(0), "");
+    std::vector<PlayerRecord> saved = visitfiles::read_players();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].visitsToday, INT16_MAX);
+    EXPECT_EQ(saved[0].secondsToday, INT32_MAX);
+}
+
 TEST_F(ExitsTest, BrokePlayerSeesNoMoneyNorRank) {
     visitfiles::write_players({player(1, "ALICE", "alice", 0)});
     open_casino_files("TEST1");

@@ -175,6 +175,7 @@ TEST_F(TimeControlTest, DailyLimits) {
         {"came back too soon", "Dec 22 2026", 1, 60, 11 * kHour + 50 * 60, 0, 0, 30, -1,
          13 * kHour},
         {"waited long enough", "Dec 22 2026", 1, 60, 11 * kHour, 0, 0, 30, 0, 13 * kHour},
+        {"damaged count of seconds", "Dec 22 2026", 1, -2147483000, 0, 0, 60, 0, 0, 13 * kHour},
         {"wait checked first", "Dec 22 2026", 5, 9000, 11 * kHour + 59 * 60, 3, 60, 5, -1,
          13 * kHour},
     };
