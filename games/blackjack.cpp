@@ -214,7 +214,7 @@ int16_t play_blackjack_hand(BlackjackTable& table, int32_t bet) {
     }
     Settlement s = settle_blackjack(outcome, player.total, dealer.total, insured, bet);
     show_message(s.message);
-    currentPlayer.money += s.change;
+    change_money(s.change);
     return 0;
 }
 

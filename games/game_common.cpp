@@ -3,6 +3,7 @@
 #include "games/game_common.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -44,6 +45,13 @@ void show_money_line() {
     std::snprintf(text, sizeof text, "Il vous reste : $%ld        ", long(currentPlayer.money));
     goto_xy(1, 20);
     put_string(text);
+}
+
+void change_money(int32_t change) {
+    int64_t sum = int64_t(currentPlayer.money) + change;
+    if (sum > INT32_MAX) sum = INT32_MAX;
+    if (sum < INT32_MIN) sum = INT32_MIN;
+    currentPlayer.money = int32_t(sum);
 }
 
 int16_t game_key_event(int key) {

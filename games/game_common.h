@@ -21,6 +21,10 @@ int16_t pause_result(int n);
 void show_message(const char* text, int row = kMessageRow, int pause = 2);
 // The money line at (1, 20): "Il vous reste : $%ld        ".
 void show_money_line();
+// Adds `change` (negative for a loss) to the player's money. A sum beyond the 32-bit range
+// stops at its bound: a record given nearly 2^31 dollars in the editor must not wrap round
+// to a debt on the next win.
+void change_money(int32_t change);
 
 // ---- Line events -------------------------------------------------------------------
 

@@ -107,6 +107,6 @@ int16_t play_high_low() {
         draw_card_face(0, kFirstCardColumn + kCardSpacing * cardChoice, kCardRow);
         Settlement s = settle_high_low(betChoice, deck[0].rank, bet);
         show_message(s.message);
-        currentPlayer.money += s.change;
+        change_money(s.change);
     }
 }

@@ -232,6 +232,26 @@ TEST_F(CommonTest, MessageAndMoney) {
     EXPECT_EQ(host->clock_.ms - before, 12000);
 }
 
+TEST_F(CommonTest, MoneyChangesStopAtThe32BitBounds) {
+    struct Case {
+        int32_t money, change, after;
+    } cases[] = {
+        {10000, 250, 10250},
+        {10000, -10000, 0},
+        {100, -150, -50},  // an insured and doubled hand lost
+        {INT32_MAX - 10, 10, INT32_MAX},
+        {INT32_MAX - 10, 5000, INT32_MAX},
+        {INT32_MAX, 50000, INT32_MAX},
+        {INT32_MIN + 10, -100, INT32_MIN},
+        {INT32_MAX, -1, INT32_MAX - 1},
+    };
+    for (const Case& c : cases) {
+        currentPlayer.money = c.money;
+        change_money(c.change);
+        EXPECT_EQ(currentPlayer.money, c.after) << c.money << " + " << c.change;
+    }
+}
+
 TEST_F(CommonTest, GameNumbers) {
     testdir::ScopedCasinoDir dir;
     EXPECT_EQ(play_game(7), 0);

@@ -53,6 +53,17 @@ TEST_F(HighLowTest, TurnsWinAndLose) {
     EXPECT_EQ(s.text(1, 20, 24), "Il vous reste : $10450  ");
 }
 
+TEST_F(HighLowTest, AWinAtTheTopOfTheMoneyRangeKeepsTheMoney) {
+    // A record given the most money the field holds: the high bet on the king wins and
+    // the money stays at the top instead of wrapping round to a debt.
+    currentPlayer.money = INT32_MAX;
+    type("2\r100\r\r");
+    type("1\r");
+    EXPECT_EQ(play_high_low(), kGameBack);
+    EXPECT_TRUE(shown("Felicitation, Vous gagner!"));
+    EXPECT_EQ(currentPlayer.money, INT32_MAX);
+}
+
 TEST_F(HighLowTest, CardMarkerKeptFromTurnToTurn) {
     type("\r\r6\r");
     type("\r\r");
