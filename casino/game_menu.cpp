@@ -21,9 +21,11 @@ constexpr int kLastItem = 8;
 constexpr int kKeyCtrlE = 5;
 
 const char* const kItems[kLastItem + 1] = {
-    "[ ]  High/Low",          "[ ]  Baccarat",          "[ ]  Draw Poker",
-    "[ ]  Keno",              "[ ]  Blackjack",         "[ ]  Cource de Chevaux",
-    "[ ]  Pause des Messages", "[ ]  Changer le Graphique", "[ ]  Retourner au BBS",
+    "[ ]  High/Low",           "[ ]  Baccarat",
+    "[ ]  Draw Poker",         "[ ]  Keno",
+    "[ ]  Blackjack",          "[ ]  Cource de Chevaux",
+    "[ ]  Pause des Messages", "[ ]  Changer le Graphique",
+    "[ ]  Retourner au BBS",
 };
 
 enum Redraw { kRedrawNone = 0, kRedrawMenu = 1, kRedrawAll = 2 };

@@ -25,11 +25,17 @@ constexpr char kVertical = '\xBA';
 constexpr char kBottomLeft = '\xC8';
 constexpr char kBottomRight = '\xBC';
 
-std::string repeat(char ch, int count) { return std::string(size_t(count), ch); }
+std::string repeat(char ch, int count) {
+    return std::string(size_t(count), ch);
+}
 
-void put(const std::string& text) { put_string(text.c_str()); }
+void put(const std::string& text) {
+    put_string(text.c_str());
+}
 
-void box_edge(char left, char right) { put(left + repeat(kHorizontal, 77) + right + "\r\n"); }
+void box_edge(char left, char right) {
+    put(left + repeat(kHorizontal, 77) + right + "\r\n");
+}
 
 struct LineEvent {
     const char* token;
@@ -150,9 +156,13 @@ int16_t show_key_event(int code) {
     return show_event(found);
 }
 
-char* upper_copy_a(const char* text) { return upper_copy(upperA, text); }
+char* upper_copy_a(const char* text) {
+    return upper_copy(upperA, text);
+}
 
-char* upper_copy_b(const char* text) { return upper_copy(upperB, text); }
+char* upper_copy_b(const char* text) {
+    return upper_copy(upperB, text);
+}
 
 int16_t split_words(const char* line) {
     std::memset(wordTable, 0, sizeof wordTable);

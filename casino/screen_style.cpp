@@ -28,7 +28,9 @@ ScreenStyle initial_style() {
     return style;
 }
 
-void set(char* slot, const char* text) { std::snprintf(slot, 16, "%s", text); }
+void set(char* slot, const char* text) {
+    std::snprintf(slot, 16, "%s", text);
+}
 
 }  // namespace
 
@@ -39,7 +41,8 @@ int16_t load_screen_style(int mode) {
     ScreenStyle& s = screenStyle;
     const bool lineDrawing = mode >= kModeIbm;
     if (lineDrawing) {
-        const char selected[] = {'\033', '[', '1', 'm', '[', kDiamond, ']', '\033', '[', '2', 'D', 0};
+        const char selected[] = {'\033', '[',    '1', 'm', '[', kDiamond,
+                                 ']',    '\033', '[', '2', 'D', 0};
         const char chosen[] = {'\033', '[', '0', 'm', '[', kDiamond, ']', '\033', '[', '2', 'D', 0};
         set(s.markerSelected, selected);
         set(s.markerChosen, chosen);
@@ -70,4 +73,6 @@ int16_t load_screen_style(int mode) {
     return 0;
 }
 
-void restore_line_drawing_rule() { fill_rule(kRuleLineDrawing); }
+void restore_line_drawing_rule() {
+    fill_rule(kRuleLineDrawing);
+}

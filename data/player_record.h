@@ -13,10 +13,10 @@ struct PlayerRecord {
     uint8_t unused[4] = {};      // offset 78; kept as read
     int32_t secondsToday = 0;
     int16_t visitsToday = 0;
-    int16_t graphicsMode = 0;    // 0-3
+    int16_t graphicsMode = 0;  // 0-3
     int32_t money = 0;
-    int16_t brokeFlag = 0;       // 0 normal; -1 broke
-    int16_t pauseIndex = 0;      // PauseFactor - 1
+    int16_t brokeFlag = 0;   // 0 normal; -1 broke
+    int16_t pauseIndex = 0;  // PauseFactor - 1
     int16_t spareWord = 0;
     int32_t spareCounters[9] = {};
 };

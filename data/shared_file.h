@@ -16,7 +16,7 @@ struct SharedFile {
     char path[80] = {};   // NUL-terminated DOS name or path; filled before opening
     int16_t handle = -1;  // descriptor while open
     std::unique_ptr<platform::DosFile> stream;  // the open file with its buffer and text mode
-    int16_t state = 0;    // 0 closed; mode + 1 while open; minus attempts left while opening
+    int16_t state = 0;  // 0 closed; mode + 1 while open; minus attempts left while opening
     int16_t binary = 0;
     int16_t savedState = 0;
     int16_t savedBinary = 0;

@@ -7,18 +7,18 @@
 namespace platform {
 
 struct LocalTime {
-    int year = 1900;    // four digits
-    int month = 1;      // 1-12
-    int day = 1;        // 1-31
-    int weekday = 0;    // 0 Sunday - 6 Saturday
-    int hour = 0;       // 0-23
-    int minute = 0;     // 0-59
-    int second = 0;     // 0-59
-    int hundredths = 0; // 0-99
+    int year = 1900;     // four digits
+    int month = 1;       // 1-12
+    int day = 1;         // 1-31
+    int weekday = 0;     // 0 Sunday - 6 Saturday
+    int hour = 0;        // 0-23
+    int minute = 0;      // 0-59
+    int second = 0;      // 0-59
+    int hundredths = 0;  // 0-99
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Local time of day and date.
     virtual LocalTime now() = 0;

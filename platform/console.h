@@ -30,12 +30,18 @@ enum ScanCode : uint8_t {
 
 // A key as the BIOS keyboard service returned it: scan code high, character code low.
 // Extended keys have character code 0.
-inline uint16_t make_key(uint8_t scan, uint8_t ch) { return uint16_t(scan << 8 | ch); }
-inline uint8_t key_scan(uint16_t key) { return uint8_t(key >> 8); }
-inline uint8_t key_char(uint16_t key) { return uint8_t(key & 0xFF); }
+inline uint16_t make_key(uint8_t scan, uint8_t ch) {
+    return uint16_t(scan << 8 | ch);
+}
+inline uint8_t key_scan(uint16_t key) {
+    return uint8_t(key >> 8);
+}
+inline uint8_t key_char(uint16_t key) {
+    return uint8_t(key & 0xFF);
+}
 
 class Console {
-public:
+  public:
     virtual ~Console() = default;
     // Writes one byte of text at the cursor (CP437, or part of an ANSI sequence).
     virtual void write(uint8_t ch) = 0;

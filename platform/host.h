@@ -10,7 +10,7 @@
 namespace platform {
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     virtual Clock& clock() = 0;
     // The line of COM port `comPort` (1-9), opened on first use; null when it cannot be

@@ -8,7 +8,7 @@
 namespace platform {
 
 class Line {
-public:
+  public:
     virtual ~Line() = default;
     // False once the caller is gone (carrier dropped, end of file, hang-up signal,
     // broken pipe). It never comes back.

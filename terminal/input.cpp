@@ -26,14 +26,20 @@ constexpr int32_t kWarningSeconds = 300;
 constexpr int32_t kDay = 86400;
 constexpr int kLineMax = 80;
 
-platform::Console* console() { return platform::host().console(callerInfo.comPort); }
+platform::Console* console() {
+    return platform::host().console(callerInfo.comPort);
+}
 
 const char* token_for(int code) {
     switch (code) {
-        case kKeyCarrierLost: return kTokenNoCarrier;
-        case kKeyIdle: return kTokenNotActive;
-        case kKeyTimeWarning: return kTokenTimeWarning;
-        default: return kTokenTimeout;
+        case kKeyCarrierLost:
+            return kTokenNoCarrier;
+        case kKeyIdle:
+            return kTokenNotActive;
+        case kKeyTimeWarning:
+            return kTokenTimeWarning;
+        default:
+            return kTokenTimeout;
     }
 }
 

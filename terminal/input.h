@@ -18,12 +18,12 @@ extern const char* const kTokenTimeWarning;  // "~TIME_WARNING"
 extern const char* const kTokenTimeout;      // "~TIMEOUT"
 
 int16_t local_key_waiting();
-int16_t poll_key_source();   // 1 local key, 2 line byte, 0 nothing
-int16_t read_local_key();    // 0-127; sysop keys acted on with a remote caller give 0
+int16_t poll_key_source();  // 1 local key, 2 line byte, 0 nothing
+int16_t read_local_key();   // 0-127; sysop keys acted on with a remote caller give 0
 int get_key();
-int16_t get_line(char* buffer);        // buffer of at least 81 bytes
+int16_t get_line(char* buffer);  // buffer of at least 81 bytes
 int16_t get_line_crlf(char* buffer);
-int16_t check_time_left();             // 0, -1 warning due, -2 time up
+int16_t check_time_left();  // 0, -1 warning due, -2 time up
 
 // Blocks until a key source may have something, or the next clock second at the latest.
 // The waits above use it; so do loops that poll poll_key_source themselves.

@@ -10,7 +10,8 @@
 #include "terminal/serial.h"
 
 int16_t lineCounter = 24;
-char statusLine[81] = "                                                                                ";
+char statusLine[81] =
+    "                                                                                ";
 uint8_t statusAttribute = 0;
 
 namespace {
@@ -18,14 +19,20 @@ namespace {
 constexpr int kWindowBottom = 23;
 constexpr int kStatusRow = 24;
 
-platform::Console* console() { return platform::host().console(callerInfo.comPort); }
+platform::Console* console() {
+    return platform::host().console(callerInfo.comPort);
+}
 
 // The local screen shows the caller's output in local play, or while the sysop snoops.
-bool local_copy_shown() { return callerInfo.comPort == 0 || callerInfo.sysopSnoop == '1'; }
+bool local_copy_shown() {
+    return callerInfo.comPort == 0 || callerInfo.sysopSnoop == '1';
+}
 
 }  // namespace
 
-void flush_output() { platform::host().flush(); }
+void flush_output() {
+    platform::host().flush();
+}
 
 int16_t emit_char(int ch) {
     if (callerInfo.upperCaseOnly != 0 && ch >= 'a' && ch <= 'z') ch &= 0x5F;

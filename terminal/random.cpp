@@ -2,7 +2,9 @@
 
 uint32_t randomState = 1;
 
-void seed_random(uint32_t seed) { randomState = seed; }
+void seed_random(uint32_t seed) {
+    randomState = seed;
+}
 
 int random_next() {
     randomState = randomState * 214013u + 2531011u;

@@ -6,7 +6,9 @@
 
 namespace {
 
-platform::Line* line() { return platform::host().line(callerInfo.comPort); }
+platform::Line* line() {
+    return platform::host().line(callerInfo.comPort);
+}
 
 }  // namespace
 

@@ -26,7 +26,9 @@ int32_t decimal_field(const char* text, size_t from, size_t width) {
 }
 
 // The hundredths band of the DOS clock: 0 for 0-63, 64 for 64-99.
-int band(int hundredths) { return hundredths & 0xC0; }
+int band(int hundredths) {
+    return hundredths & 0xC0;
+}
 
 }  // namespace
 

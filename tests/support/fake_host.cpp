@@ -17,8 +17,7 @@ constexpr int64_t kMaxWaitedMs = 7LL * 24 * 3600 * 1000;
 
 }  // namespace
 
-int64_t local_ms(int year, int month, int day, int hour, int minute, int second,
-                 int hundredths) {
+int64_t local_ms(int year, int month, int day, int hour, int minute, int second, int hundredths) {
     std::tm tm = {};
     tm.tm_year = year - 1900;
     tm.tm_mon = month - 1;
@@ -45,9 +44,13 @@ platform::LocalTime FakeClock::now() {
     return t;
 }
 
-bool FakeLine::carrier() { return dropAt < 0 || clock_.ms < dropAt; }
+bool FakeLine::carrier() {
+    return dropAt < 0 || clock_.ms < dropAt;
+}
 
-bool FakeLine::data_ready() { return !input.empty() && input.front().at <= clock_.ms; }
+bool FakeLine::data_ready() {
+    return !input.empty() && input.front().at <= clock_.ms;
+}
 
 int FakeLine::read_byte() {
     if (!data_ready()) return -1;
@@ -56,14 +59,18 @@ int FakeLine::read_byte() {
     return byte;
 }
 
-void FakeLine::send(uint8_t ch) { sent.push_back(char(ch)); }
+void FakeLine::send(uint8_t ch) {
+    sent.push_back(char(ch));
+}
 
 void FakeConsole::write_cell(int col, int row, uint8_t ch, uint8_t attr) {
     if (row == 24 && col >= 0 && col < 80) statusCells[size_t(col)] = ch == 0 ? ' ' : char(ch);
     statusAttr = attr;
 }
 
-bool FakeConsole::key_waiting() { return !keys.empty() && keys.front().at <= clock_.ms; }
+bool FakeConsole::key_waiting() {
+    return !keys.empty() && keys.front().at <= clock_.ms;
+}
 
 uint16_t FakeConsole::read_key() {
     if (!key_waiting()) std::abort();  // the program reads only after key_waiting
@@ -72,7 +79,9 @@ uint16_t FakeConsole::read_key() {
     return key;
 }
 
-FakeHost::FakeHost() { lastScripted_ = clock_.ms; }
+FakeHost::FakeHost() {
+    lastScripted_ = clock_.ms;
+}
 
 FakeHost::~FakeHost() = default;
 
@@ -81,7 +90,9 @@ platform::Line* FakeHost::line(int comPort) {
     return &line_;
 }
 
-platform::Console* FakeHost::console(int) { return hasConsole ? &console_ : nullptr; }
+platform::Console* FakeHost::console(int) {
+    return hasConsole ? &console_ : nullptr;
+}
 
 void FakeHost::flush() {
     line_.flush();
@@ -142,7 +153,9 @@ void FakeHost::type_line(const std::string& text, int gap_ms) {
     }
 }
 
-void FakeHost::drop_carrier(int after_ms) { line_.dropAt = clock_.ms + after_ms; }
+void FakeHost::drop_carrier(int after_ms) {
+    line_.dropAt = clock_.ms + after_ms;
+}
 
 void reset_terminal_state() {
     callerInfo = CallerInfo{};
@@ -158,6 +171,8 @@ ScopedFakeHost::ScopedFakeHost() {
     platform::set_host(&host_);
 }
 
-ScopedFakeHost::~ScopedFakeHost() { platform::set_host(nullptr); }
+ScopedFakeHost::~ScopedFakeHost() {
+    platform::set_host(nullptr);
+}
 
 }  // namespace fake

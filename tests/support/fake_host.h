@@ -18,7 +18,7 @@ int64_t local_ms(int year, int month, int day, int hour, int minute, int second,
                  int hundredths = 0);
 
 class FakeClock : public platform::Clock {
-public:
+  public:
     platform::LocalTime now() override;
     uint16_t timer_seed() override { return seed; }
 
@@ -32,7 +32,7 @@ struct Timed {
 };
 
 class FakeLine : public platform::Line {
-public:
+  public:
     explicit FakeLine(FakeClock& clock) : clock_(clock) {}
     bool carrier() override;
     bool data_ready() override;
@@ -42,16 +42,16 @@ public:
     int wait_fd() const override { return -1; }
 
     std::deque<Timed> input;
-    std::string sent;      // every byte sent, NULs included
-    int64_t dropAt = -1;   // fake ms from which the carrier is lost; -1 never
+    std::string sent;     // every byte sent, NULs included
+    int64_t dropAt = -1;  // fake ms from which the carrier is lost; -1 never
     int flushes = 0;
 
-private:
+  private:
     FakeClock& clock_;
 };
 
 class FakeConsole : public platform::Console {
-public:
+  public:
     explicit FakeConsole(FakeClock& clock) : clock_(clock) {}
     void write(uint8_t ch) override { written.push_back(char(ch)); }
     void flush() override { ++flushes; }
@@ -86,12 +86,12 @@ public:
     int clears = 0;
     int flushes = 0;
 
-private:
+  private:
     FakeClock& clock_;
 };
 
 class FakeHost : public platform::Host {
-public:
+  public:
     FakeHost();
     ~FakeHost() override;
 
@@ -119,13 +119,13 @@ public:
     FakeClock clock_;
     FakeLine line_{clock_};
     FakeConsole console_{clock_};
-    bool hasConsole = true;   // false: nobody watches, no local keys
-    bool hasLine = true;      // false: the line cannot be opened
-    int64_t waitedMs = 0;     // fake time spent in waits and sleeps
-    int waits = 0;            // wait_input calls
-    int sleeps = 0;           // sleep_ms calls
+    bool hasConsole = true;  // false: nobody watches, no local keys
+    bool hasLine = true;     // false: the line cannot be opened
+    int64_t waitedMs = 0;    // fake time spent in waits and sleeps
+    int waits = 0;           // wait_input calls
+    int sleeps = 0;          // sleep_ms calls
 
-private:
+  private:
     int64_t next_input_at() const;
     int64_t lastScripted_ = 0;
 };
@@ -133,13 +133,13 @@ private:
 // Installs a fresh FakeHost and resets the terminal's state for the whole test;
 // puts the real host back at the end.
 class ScopedFakeHost {
-public:
+  public:
     ScopedFakeHost();
     ~ScopedFakeHost();
     FakeHost& operator*() { return host_; }
     FakeHost* operator->() { return &host_; }
 
-private:
+  private:
     FakeHost host_;
 };
 

@@ -11,7 +11,7 @@
 namespace {
 
 class ScreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         callerInfo.graphicsLevel = 2;
         currentPlayer = PlayerRecord{};
@@ -57,8 +57,10 @@ TEST_F(ScreenTest, HeaderColoursInMode3) {
     mode(3);
     draw_header(4);
     EXPECT_EQ(out().rfind("\033[2J\033[0;31m\xC9", 0), 0u);
-    EXPECT_NE(out().find("\xBA" + std::string(22, ' ') + "\033[1;37mC A S I N O   de   T O L V A N E"
-                         "\033[0;31m" + std::string(23, ' ') + "\xBA\r\n"),
+    EXPECT_NE(out().find("\xBA" + std::string(22, ' ') +
+                         "\033[1;37mC A S I N O   de   T O L V A N E"
+                         "\033[0;31m" +
+                         std::string(23, ' ') + "\xBA\r\n"),
               std::string::npos);
     out().clear();
     draw_header(6);
@@ -70,8 +72,8 @@ TEST_F(ScreenTest, HeaderInPlainModeIs79Wide) {
     draw_header(6);
     const std::string rule(79, '=');
     EXPECT_EQ(out(), "\033[2J\033[1m" + rule + "\r\n" + std::string(24, ' ') +
-                         "C A S I N O   de   T O L V A N E" + std::string(23, ' ') + "\r\n" +
-                         rule + "\r\n\r\n\033[0m");
+                         "C A S I N O   de   T O L V A N E" + std::string(23, ' ') + "\r\n" + rule +
+                         "\r\n\r\n\033[0m");
 }
 
 TEST_F(ScreenTest, LineEventMessages) {

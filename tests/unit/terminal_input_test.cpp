@@ -11,7 +11,7 @@
 namespace {
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     void remote(int32_t allowed_seconds) {
         callerInfo.comPort = 1;
         callerInfo.sysopSnoop = '1';
@@ -89,7 +89,7 @@ TEST_F(InputTest, TimeAlreadyUpComesWithoutWarning) {
 
 TEST_F(InputTest, TimeRunningPastMidnight) {
     host->set_time(2026, 12, 22, 23, 50, 0);
-    remote(20 * 60);  // up at 00:10
+    remote(20 * 60);                // up at 00:10
     host->advance(15 * 60 * 1000);  // 00:05
     EXPECT_EQ(get_key(), kKeyTimeWarning);
     host->advance(5 * 60 * 1000 + 1000);

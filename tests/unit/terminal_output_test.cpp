@@ -7,7 +7,7 @@
 namespace {
 
 class OutputTest : public ::testing::Test {
-protected:
+  protected:
     void remote(char snoop = '1') {
         callerInfo.comPort = 1;
         callerInfo.sysopSnoop = snoop;
