@@ -467,6 +467,9 @@ class Editor {
         }
         read_edited_player(0, current, "EDT04");
         show_message(kLastRecordMessage);
+        // The copy was read again and any unsaved change is gone: the fields show the
+        // record as it now stands, so that a save writes what the screen shows.
+        redraw_ = kRedrawFields;
     }
 
     void delete_record() {
@@ -492,7 +495,18 @@ class Editor {
         // The sysop's own slot: the end of this visit writes currentPlayer there, so it
         // takes the saved values too. Another slot, even one given the sysop's name,
         // never replaces the visiting record.
-        if (currentRecord != 0 && editedRecord == currentRecord) currentPlayer = editedPlayer;
+        if (currentRecord != 0 && editedRecord == currentRecord) {
+            int16_t oldMode = currentPlayer.graphicsMode;
+            currentPlayer = editedPlayer;
+            // A new graphics mode of the sysop's own takes effect at once, as from the
+            // graphics menu: the screens draw with the strings of the mode they are in.
+            if (currentPlayer.graphicsMode != oldMode) {
+                load_screen_style(currentPlayer.graphicsMode);
+                if (currentPlayer.graphicsMode == kModeIbm ||
+                    currentPlayer.graphicsMode == kModeIbmColour)
+                    restore_line_drawing_rule();
+            }
+        }
         lock_edited_player(1, "EDT07");
         write_edited_player("EDT08");
         show_message(kSavedMessage);

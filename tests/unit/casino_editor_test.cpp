@@ -445,6 +445,27 @@ TEST_F(EditorTest, SavingTheSysopsOwnRecordUpdatesTheVisitingRecord) {
     EXPECT_TRUE(shown("\033[23;2HRecord du joueur sauvegarder!\033[23;2H\033[K"));
 }
 
+TEST_F(EditorTest, ANewModeOfTheSysopsOwnRecordLoadsItsStyleAtOnce) {
+    // From plain to IBM colour and back: the markers and the rule follow the record.
+    EXPECT_EQ(edit(choose(4) + "3\r" + choose(9) + kLeave), 0);
+    EXPECT_EQ(currentPlayer.graphicsMode, 3);
+    EXPECT_STREQ(screenStyle.markerSelected, "\033[1m[\x04]\033[2D");
+    EXPECT_STREQ(screenStyle.fgColour[9], "\033[1;34m");
+    EXPECT_EQ(std::string(screenStyle.horizontalRule), std::string(78, '\xC4'));
+    EXPECT_EQ(edit(choose(4) + "1\r" + choose(9) + kLeave), 0);
+    EXPECT_STREQ(screenStyle.markerSelected, "\033[1m[x]\033[2D");
+    EXPECT_EQ(std::string(screenStyle.horizontalRule), std::string(78, '-'));
+}
+
+TEST_F(EditorTest, TheEndOfTheFileShowsTheRecordAsReadAgain) {
+    // An unsaved credit on the last record, then "Joueur suivant": the copy is read
+    // again, and its money line shows the money of the file, not the one typed.
+    EXPECT_EQ(edit(kNext + kNext + kNext + choose(3) + "777\r" + kNext + kLeave), 0);
+    EXPECT_EQ(editedRecord, 4);
+    EXPECT_EQ(editedPlayer.money, 42);
+    EXPECT_EQ(screen().text(43, 11, 8), "$42     ");
+}
+
 TEST_F(EditorTest, SavingAnotherRecordLeavesTheVisitingRecordAlone) {
     // Record 4 carries the sysop's name but is not the slot being played.
     EXPECT_EQ(edit(kNext + kNext + kNext + choose(3) + "7\r" + choose(9) + kLeave), 0);
