@@ -137,11 +137,7 @@ int16_t play_hand(int32_t bet) {
     }
 
     BaccaratOutcome outcome = baccarat_outcome(player, dealer);
-    if (outcome == kBaccaratPlayerWins) {
-        currentPlayer.money += bet;
-    } else {
-        currentPlayer.money -= bet;
-    }
+    change_money(outcome == kBaccaratPlayerWins ? bet : -bet);
     show_message(kOutcomeMessages[outcome]);
     return 0;
 }

@@ -221,7 +221,7 @@ int16_t play_hand(int32_t bet) {
     char message[64];
     std::snprintf(message, sizeof message, pay.message, long(payout));
     show_message(message);
-    currentPlayer.money += payout;
+    change_money(payout);
     return 0;
 }
 

@@ -264,7 +264,7 @@ int16_t play_horse_race() {
 
         int winner = run_race(position, field);
         if (winner == choice) {
-            currentPlayer.money += bet * (field.odds[winner] + 1);
+            change_money(bet * (field.odds[winner] + 1));
             show_message("Felicatation, Vous avez choisi le Cheval Gagnant!", kMessageLine, 4);
         } else {
             std::snprintf(text, sizeof text, "Desolee, Le Gagnant est le Cheval #%d.", winner + 1);

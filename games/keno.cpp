@@ -169,7 +169,7 @@ int16_t play_ticket() {
                       hits);
     }
     show_message(message);
-    currentPlayer.money += payout;
+    change_money(payout);
     return 0;
 }
 

@@ -161,3 +161,27 @@ TEST_F(BaccaratDeal, EachHandShowsTheCardsItCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BaccaratDeal, AWinAtTheTopOfTheMoneyRangeStopsAtItsBound) {
+    // A seed whose first hand the standing player wins.
+    uint32_t seed = 1;
+    for (;; ++seed) {
+        seed_random(seed);
+        reset_deck();
+        permute_deck();
+        int player = baccarat_add_card(baccarat_card_value(deck[0].rank), deck[2].rank);
+        int dealer = baccarat_add_card(baccarat_card_value(deck[1].rank), deck[3].rank);
+        if (baccarat_dealer_draws(dealer)) dealer = baccarat_add_card(dealer, deck[4].rank);
+        if (player > dealer) break;
+    }
+    seed_random(seed);
+    currentPlayer.money = INT32_MAX;
+    type("\r\r6\r1\r");
+    ASSERT_EQ(play_baccarat(), 0);
+    EXPECT_TRUE(shown("Vous gagner!"));
+    EXPECT_EQ(currentPlayer.money, INT32_MAX);
+}
+
+}  // namespace

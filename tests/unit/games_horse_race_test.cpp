@@ -127,3 +127,25 @@ TEST_F(HorsePlay, RaceOnHorseOnePaysTheOddsPlusTheStake) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HorsePlay, AWinAtTheTopOfTheMoneyRangeStopsAtItsBound) {
+    // The first field and race of state 1, run ahead to find the winner to bet on.
+    HorseField field{};
+    draw_new_field(field);
+    int position[kHorses] = {};
+    int winner = -1;
+    while (winner < 0) {
+        int horse = pick_horse(field, random_next() % field.totalWeight);
+        if (++position[horse] >= kFinish) winner = horse;
+    }
+    seed_random(1);
+    currentPlayer.money = INT32_MAX;
+    keys(std::string(size_t(winner), '2') + "\r100\r1\r");
+    EXPECT_EQ(play_horse_race(), 0);
+    EXPECT_NE(out().find("Felicatation, Vous avez choisi le Cheval Gagnant!"), std::string::npos);
+    EXPECT_EQ(currentPlayer.money, INT32_MAX);
+}
+
+}  // namespace

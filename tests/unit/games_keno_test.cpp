@@ -111,3 +111,26 @@ TEST_F(KenoPlay, CursorSkipsTheEmptyRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KenoPlay, APayoutAtTheTopOfTheMoneyRangeStopsAtItsBound) {
+    // A seed whose twenty numbers hold at least four of 1 to 6.
+    uint32_t seed = 1;
+    for (;; ++seed) {
+        seed_random(seed);
+        bool drawn[kKenoNumbers] = {};
+        for (int i = 0; i < kKenoDraws; ++i) keno_draw_number(drawn);
+        int hits = 0;
+        for (int n = 0; n < 6; ++n) hits += drawn[n];
+        if (hits >= 4) break;
+    }
+    seed_random(seed);
+    currentPlayer.money = INT32_MAX;
+    keys("\r\r6\r6\r6\r6\r6\r1\r");  // the ticket 01 to 06
+    EXPECT_EQ(play_keno(), 0);
+    EXPECT_NE(out().find("Bravo!, Vous Gagner $"), std::string::npos);
+    EXPECT_EQ(currentPlayer.money, INT32_MAX);
+}
+
+}  // namespace

@@ -234,3 +234,25 @@ TEST_F(PokerPlay, LineEventWhileChoosingStillDrawsAndKeepsTheStake) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PokerPlay, APayoutAtTheTopOfTheMoneyRangeStopsAtItsBound) {
+    // A seed whose first five cards, all kept, pay more than the stake.
+    uint32_t seed = 1;
+    for (;; ++seed) {
+        seed_random(seed);
+        reset_deck();
+        permute_deck();
+        const int16_t hand[5] = {0, 1, 2, 3, 4};
+        if (kPokerPayTable[evaluate_hand(hand)].multiplier > 1) break;
+    }
+    seed_random(seed);
+    currentPlayer.money = INT32_MAX;
+    keys("\r\r2\r1\r");
+    EXPECT_EQ(play_draw_poker(), 0);
+    EXPECT_GT(multiplier_shown(), 1);
+    EXPECT_EQ(currentPlayer.money, INT32_MAX);
+}
+
+}  // namespace
