@@ -4,6 +4,7 @@ MONITOR1.EXE. The line closing at the menu or in a prompt, and the caller's time
 out, with and without midnight in between."""
 
 import os
+import struct
 import time
 import unittest
 
@@ -176,6 +177,64 @@ class Caller(unittest.TestCase):
                 if data in s.raw():
                     return time.time()
         raise AssertionError("%r did not come:\n%s" % (data, s.text()))
+
+def play_time_table(visits_per_day, wait_minutes):
+    """CASINO.TIM with one class from level 0 up (the supervisor's callers have level 0): an
+    hour at any time of day, `visits_per_day` visits and `wait_minutes` between two."""
+    table = bytearray(232)
+    struct.pack_into("<8h", table, 8, 0, *([32767] * 7))
+    struct.pack_into("<h", table, 40, visits_per_day)
+    struct.pack_into("<h", table, 56, wait_minutes)
+    struct.pack_into("<h", table, 76, 60)
+    return bytes(table)
+
+
+class PlayTimeTable(unittest.TestCase):
+    """The day's visits and the wait between two visits, counted from what each visit saved."""
+
+    REFUSED_WAIT = (b"Vous n'avez pas attendu sufisament entre chaque parties.\r\n"
+                    b"Essayez encore plus tard.\r\n")
+    REFUSED_DAY = b"Vous avez passer le delais de la partie.\r\nEssayez encore demain.\r\n"
+
+    def setUp(self):
+        self.casino = monitor_casino(seconds_of_day(23, 0), day="Dec 22 2026")
+        # Three visits yesterday: today starts again from nothing.
+        self.casino.write("CSPLAYER.DAT", player_record(1, NAME, "Louis", "Dec 21 2026",
+                                                        seconds=3000, visits=3, money=5000))
+        self.casino.write("CASINO.TIM", play_time_table(visits_per_day=2, wait_minutes=30))
+
+    def tearDown(self):
+        self.casino.remove()
+
+    def visit(self, start, refused=None):
+        s = Session(self.casino, args=["1", "", ""], remote=True, speed=20,
+                    start="2026-12-22 " + start)
+        try:
+            if refused:
+                self.assertEqual(s.wait_exit(30), 0)
+                self.assertIn(refused, s.raw())
+                self.assertNotIn(b"S E L E C T I O N", s.raw())
+            else:
+                s.wait_for("S E L E C T I O N", timeout=30)
+                s.type("1")
+                s.enter()
+                self.assertEqual(s.wait_exit(30), 0)
+        finally:
+            s.close()
+        return players(self.casino)[0]
+
+    def test_visits_of_the_day_and_the_wait_between_them(self):
+        first = self.visit("10:00:00")
+        self.assertEqual((first["lastPlayDate"], first["visitsToday"]), ("Dec 22 2026", 1))
+        self.assertLess(first["secondsToday"], 600)
+        # Ten minutes later the thirty minutes of wait are not over; the refusal saves nothing.
+        self.assertEqual(self.visit("10:10:00", refused=self.REFUSED_WAIT), first)
+        second = self.visit("10:45:00")
+        self.assertEqual(second["visitsToday"], 2)
+        self.assertGreater(second["secondsToday"], first["secondsToday"])
+        # Two visits a day: the third is sent back however long he waited.
+        self.assertEqual(self.visit("12:00:00", refused=self.REFUSED_DAY), second)
+
 
 if __name__ == "__main__":
     unittest.main()
