@@ -37,5 +37,12 @@ if [ ! -f "$demo/CSPLAYER.DAT" ] || [ ! -f "$demo/CSINFO.DAT" ]; then
     cp "$top"/demo-files/* "$demo"/
 fi
 
+rows=$(stty size 2>/dev/null | cut -d" " -f1 || true)
+if [ -n "$rows" ] && [ "$rows" -lt 25 ]; then
+    echo "The casino's screen is 80 x 25 and this terminal has $rows rows:" >&2
+    echo "the status bar will cover the bottom line. Enlarge the window for the best view." >&2
+    sleep 3
+fi
+
 cd "$demo"
 exec "$build/mirabet" "$@"
