@@ -11,7 +11,7 @@
 
 namespace platform {
 
-const char kConsoleResetSequence[] = "\0337\033[r\0338\033[0m\033[?25h";
+const char kConsoleResetSequence[] = "\0337\033[r\033[25;1H\033[0m\033[2K\0338\033[0m\033[?25h";
 
 namespace {
 

@@ -30,7 +30,7 @@ void unregister_console_reset(int slot);
 void restore_terminals_before_exec();
 
 // The sequence that puts a console back in its ordinary state: full-screen scrolling, the
-// cursor where it was, plain colours, the cursor shown.
+// status bar's row blanked, the cursor where it was, plain colours, the cursor shown.
 extern const char kConsoleResetSequence[];
 
 }  // namespace platform
