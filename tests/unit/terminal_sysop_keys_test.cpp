@@ -162,12 +162,10 @@ TEST_F(SysopKeysTest, AllTheTimeThereIsStaysAllTheTimeThereIs) {
     EXPECT_EQ(callerInfo.timeToLeave, most);
     EXPECT_EQ(local(), "\rUser time = " + std::to_string((int64_t(most) - seconds_now()) / 60) +
                            " [" + std::to_string((int64_t(most) + 100000) / 60) + "].\r\n");
-    host->press_local(fkey(platform::kScanF10), 0);
     host->press_local(fake::kEsc, 60 * 1000);
-    host->type_line("k");
-    EXPECT_EQ(get_key(), 0);
+    EXPECT_EQ(handle_sysop_key(fkey(platform::kScanF10)), 0);  // a chat of a minute
     EXPECT_EQ(callerInfo.timeToLeave, most);
-    EXPECT_EQ(get_key(), 'k');
+    EXPECT_EQ(callerInfo.timeLoggedOn, -100000 + 60);
 }
 
 struct PlainKeyCase {
