@@ -495,21 +495,26 @@ class Editor {
         // The sysop's own slot: the end of this visit writes currentPlayer there, so it
         // takes the saved values too. Another slot, even one given the sysop's name,
         // never replaces the visiting record.
+        bool newMode = false;
         if (currentRecord != 0 && editedRecord == currentRecord) {
-            int16_t oldMode = currentPlayer.graphicsMode;
+            newMode = currentPlayer.graphicsMode != editedPlayer.graphicsMode;
             currentPlayer = editedPlayer;
-            // A new graphics mode of the sysop's own takes effect at once, as from the
-            // graphics menu: the screens draw with the strings of the mode they are in.
-            if (currentPlayer.graphicsMode != oldMode) {
-                load_screen_style(currentPlayer.graphicsMode);
-                if (currentPlayer.graphicsMode == kModeIbm ||
-                    currentPlayer.graphicsMode == kModeIbmColour)
-                    restore_line_drawing_rule();
-            }
         }
         lock_edited_player(1, "EDT07");
         write_edited_player("EDT08");
         show_message(kSavedMessage);
+        if (newMode) take_new_mode();
+    }
+
+    // A new graphics mode of the sysop's own takes effect at once, as from the graphics
+    // menu: the style of the mode is loaded and the whole screen, header included, is
+    // drawn again in it.
+    void take_new_mode() {
+        int mode = currentPlayer.graphicsMode;
+        load_screen_style(mode);
+        if (mode == kModeIbm || mode == kModeIbmColour) restore_line_drawing_rule();
+        if (mode != kModeIbmColour) draw_game_screen(kEditorColour);
+        redraw_ = kRedrawAll;
     }
 
     int cursor_ = 0;

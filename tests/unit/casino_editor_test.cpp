@@ -452,9 +452,16 @@ TEST_F(EditorTest, ANewModeOfTheSysopsOwnRecordLoadsItsStyleAtOnce) {
     EXPECT_STREQ(screenStyle.markerSelected, "\033[1m[\x04]\033[2D");
     EXPECT_STREQ(screenStyle.fgColour[9], "\033[1;34m");
     EXPECT_EQ(std::string(screenStyle.horizontalRule), std::string(78, '\xC4'));
+    // The header and the rule are drawn again in the new mode.
+    EXPECT_EQ(screen().text(0, 0, 2), "\xC9\xCD");
+    EXPECT_EQ(screen().text(1, 21, 3), "\xC4\xC4\xC4");
+    host->line_.sent.clear();
     EXPECT_EQ(edit(choose(4) + "1\r" + choose(9) + kLeave), 0);
     EXPECT_STREQ(screenStyle.markerSelected, "\033[1m[x]\033[2D");
     EXPECT_EQ(std::string(screenStyle.horizontalRule), std::string(78, '-'));
+    EXPECT_EQ(screen().text(0, 0, 2), "==");
+    EXPECT_EQ(screen().text(1, 21, 3), "---");
+    EXPECT_EQ(screen().text(16, 8, 3), "[ ]");  // the editor itself drawn again
 }
 
 TEST_F(EditorTest, TheEndOfTheFileShowsTheRecordAsReadAgain) {
