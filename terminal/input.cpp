@@ -60,20 +60,20 @@ constexpr int32_t kLongestSleep = 60;  // seconds; a changed clock is seen withi
 // of the key wait begun at `keyWaitStart` can change its answer: the idle limit, the
 // five-minute warning, the end of the caller's time.
 void wait_for_key_or_event(int32_t keyWaitStart) {
-    const int32_t clock = seconds_now();
-    int32_t since = clock < keyWaitStart ? clock + kDay : clock;
-    int32_t seconds = keyWaitStart + kIdleLimit + 1 - since;
+    // In 64 bits: a drop file may give a leaving time at the very end of the 32-bit range.
+    const int64_t clock = seconds_now();
+    const int64_t since = clock < keyWaitStart ? clock + kDay : clock;
+    int64_t seconds = int64_t(keyWaitStart) + kIdleLimit + 1 - since;
     if (callerInfo.comPort != 0) {
-        int32_t now = clock < callerInfo.timeEntered ? clock + kDay : clock;
-        if (timeWarningPending != 0) {
-            seconds = std::min(seconds, callerInfo.timeToLeave - kWarningSeconds + 1 - now);
-        }
-        seconds = std::min(seconds, callerInfo.timeToLeave + 1 - now);
+        const int64_t now = clock < callerInfo.timeEntered ? clock + kDay : clock;
+        const int64_t leave = callerInfo.timeToLeave;
+        if (timeWarningPending != 0) seconds = std::min(seconds, leave - kWarningSeconds + 1 - now);
+        seconds = std::min(seconds, leave + 1 - now);
     }
-    seconds = std::max(1, std::min(seconds, kLongestSleep));
+    seconds = std::max<int64_t>(1, std::min<int64_t>(seconds, kLongestSleep));
     platform::Host& h = platform::host();
     h.wait_input(callerInfo.comPort,
-                 (seconds - 1) * 1000 + platform::ms_to_next_second(h.clock().now()));
+                 int(seconds - 1) * 1000 + platform::ms_to_next_second(h.clock().now()));
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ int16_t check_time_left() {
     if (now < callerInfo.timeEntered) now += kDay;
     if (now > callerInfo.timeToLeave) return -2;
     if (timeWarningPending == 0) return 0;
-    if (now > callerInfo.timeToLeave - kWarningSeconds) {
+    if (now > int64_t(callerInfo.timeToLeave) - kWarningSeconds) {
         timeWarningPending = 0;
         return -1;
     }

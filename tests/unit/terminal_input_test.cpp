@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/console.h"
@@ -157,6 +158,15 @@ TEST_F(InputTest, TheSleepEndsForTheTimeWarning) {
     EXPECT_EQ(get_key(), kKeyTimeWarning);  // past 300 s of 600, before the idle limit
     EXPECT_GT(host->clock_.ms - start, 150 * 1000);
     EXPECT_LT(host->clock_.ms - start, 152 * 1000);
+}
+
+TEST_F(InputTest, LeavingTimesAtTheEndsOfTheRange) {
+    remote(0);
+    callerInfo.timeToLeave = INT32_MAX;  // the largest time a drop file can give
+    host->type_local("k", 90 * 1000);
+    EXPECT_EQ(get_key(), 'k');
+    callerInfo.timeToLeave = INT32_MIN;
+    EXPECT_EQ(get_key(), kKeyTimeUp);
 }
 
 }  // namespace
