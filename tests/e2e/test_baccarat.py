@@ -53,7 +53,26 @@ class BaccaratTable(unittest.TestCase):
             v.close()
 
 
+def card_value(face):
+    """Value of a plain card face line such as "|7t |" or "|10p|": ace 1, two to nine their
+    face value, ten and the pictures 0."""
+    rank = face[1]
+    if rank == "A":
+        return 1
+    return int(rank) % 10 if rank.isdigit() and face[1:3] != "10" else 0
+
+
 class BaccaratHands(unittest.TestCase):
+    def check_totals(self, s, player_cards):
+        """The totals shown are those of the cards shown: the player's on row 12, the
+        dealer's on row 7, modulo 10."""
+        def total(row, count):
+            faces = [s.text_at(c, row + 1, 5) for c in (30, 37, 44)[:count]]
+            return sum(card_value(f) for f in faces) % 10
+        dealer_cards = 3 if s.text_at(44, 7, 5) == "+---+" else 2
+        self.assertEqual(s.text_at(7, 16, 9), "Joueur: %d" % total(12, player_cards))
+        self.assertEqual(s.text_at(62, 16, 10), "Donneur: %d" % total(7, dealer_cards))
+
     def test_refusals_hands_and_the_saved_money(self):
         v = GameVisit("baccarat", 0, money=1000)
         try:
@@ -68,10 +87,12 @@ class BaccaratHands(unittest.TestCase):
             v.keys("\r", then=PROMPT % 25)
             v.keys("100\r", then="Donneur: -")
             v.keys("6\r", then="Il vous reste : $")
+            self.check_totals(v.s, 2)
             for _ in range(2):
                 v.keys("\r", then=PROMPT % 100)
                 v.keys("\r", then="Donneur: -")
                 v.keys("\r", then="Il vous reste : $")
+                self.check_totals(v.s, 3)
             raw = v.s.raw().decode("latin-1")
             outcomes = re.findall("|".join(map(re.escape, RESULTS)), raw)
             self.assertEqual(len(outcomes), 3)
