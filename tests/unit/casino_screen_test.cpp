@@ -76,6 +76,56 @@ TEST_F(ScreenTest, HeaderInPlainModeIs79Wide) {
                          "\r\n\r\n\033[0m");
 }
 
+TEST_F(ScreenTest, HeaderBytesInEachMode) {
+    const std::string title = "C A S I N O   de   T O L V A N E";
+    const std::string plain = "\033[1m" + std::string(79, '=') + "\r\n" + std::string(24, ' ') +
+                              title + std::string(23, ' ') + "\r\n" + std::string(79, '=') +
+                              "\r\n\r\n\033[0m";
+    const std::string top = "\xC9" + std::string(77, '\xCD') + "\xBB\r\n";
+    const std::string bottom = "\xC8" + std::string(77, '\xCD') + "\xBC\r\n\r\n";
+    struct Case {
+        int mode;
+        int colour;
+        std::string bytes;  // after the clearing
+    };
+    const Case cases[] = {
+        {0, 3, plain},
+        {1, 5, plain},
+        {2, 4,
+         "\033[1m" + top + "\xBA" + std::string(23, ' ') + title + std::string(22, ' ') +
+             "\xBA\r\n" + bottom + "\033[0m"},
+        {3, 1,
+         "\033[1;34m" + top + "\xBA" + std::string(22, ' ') + "\033[1;37m" + title + "\033[1;34m" +
+             std::string(23, ' ') + "\xBA\r\n" + bottom + "\033[0;37m"},
+        {7, 6, ""},
+    };
+    for (const Case& c : cases) {
+        mode(c.mode);
+        out().clear();
+        draw_header(c.colour);
+        EXPECT_EQ(out(), "\033[2J" + c.bytes) << "mode " << c.mode;
+    }
+}
+
+TEST_F(ScreenTest, GameScreenRuleAndPlayArea) {
+    mode(3);
+    restore_line_drawing_rule();
+    draw_game_screen(4);
+    const std::string rule = "\033[0;31m\033[22;2H" + std::string(78, '\xC4') + "\033[0;37m";
+    ASSERT_GE(out().size(), rule.size());
+    EXPECT_EQ(out().substr(out().size() - rule.size()), rule);
+    out().clear();
+    clear_play_area();
+    std::string rows;
+    for (int row = 6; row <= 21; ++row) rows += "\033[" + std::to_string(row) + ";1H\033[K";
+    EXPECT_EQ(out(), rows + "\033[0;37m");
+    // Without ANSI the caller's screen gets no clearing, only the colour string.
+    callerInfo.graphicsLevel = 0;
+    out().clear();
+    clear_play_area();
+    EXPECT_EQ(out(), "\033[0;37m");
+}
+
 TEST_F(ScreenTest, LineEventMessages) {
     struct Case {
         const char* token;

@@ -97,6 +97,52 @@ TEST_F(InputTest, TimeRunningPastMidnight) {
     EXPECT_EQ(get_key(), kKeyTimeUp);
 }
 
+TEST_F(InputTest, EventsComeInTheirOrderAndBeforeAWaitingKey) {
+    // Due at the moment a key comes: the lost line wins over the silence, the silence over
+    // the end of the caller's time, and each of them over the key.
+    struct Case {
+        const char* name;
+        bool drop;
+        int32_t allowed;
+        int dueMs;
+        int expected;
+    };
+    const Case cases[] = {
+        {"carrier over idle and time up", true, 180, 181 * 1000, kKeyCarrierLost},
+        {"idle over time up", false, 180, 181 * 1000, kKeyIdle},
+        {"warning over the key", false, 400, 101 * 1000, kKeyTimeWarning},
+    };
+    for (const Case& c : cases) {
+        fake::ScopedFakeHost fresh;
+        remote(c.allowed);
+        if (c.expected != kKeyTimeWarning) timeWarningPending = 0;
+        fresh->type_line("a", c.dueMs);
+        if (c.drop) fresh->drop_carrier(c.dueMs);
+        EXPECT_EQ(get_key(), c.expected) << c.name;
+        EXPECT_EQ(fresh->clock_.ms - fake::local_ms(2026, 12, 22, 12, 0, 0), c.dueMs) << c.name;
+    }
+}
+
+TEST_F(InputTest, SysopKeyDuringLineInputLeavesTheLine) {
+    remote(3600);
+    callerInfo.sysopAnnoy = '0';
+    host->type_line("ab");
+    host->press_local(platform::make_key(platform::kScanF4, 0));
+    host->type_line("c\r");
+    EXPECT_EQ(line(), "abc");
+    EXPECT_EQ(callerInfo.sysopAnnoy, '1');
+    EXPECT_EQ(host->line_.sent, "abc");  // the sysop's confirmation is his alone
+}
+
+TEST_F(InputTest, GetLineCrlfEndsTheLineOnBothSides) {
+    remote(3600);
+    host->type_line("oui\r");
+    char buffer[81];
+    get_line_crlf(buffer);
+    EXPECT_STREQ(buffer, "oui");
+    EXPECT_EQ(host->line_.sent, "oui\r\n");
+}
+
 TEST_F(InputTest, GetLineEditsAndEnds) {
     host->type_local("ab\bc\r");
     EXPECT_EQ(line(), "ac");

@@ -125,6 +125,24 @@ TEST_F(OutputTest, AnsiClearSendsSequenceAndRedrawsStatus) {
     EXPECT_EQ(host->line_.sent, "\033[2J\033[K");
 }
 
+TEST_F(OutputTest, AnsiClearPutsTheLocalCursorHomeAndPlainTextHasNoControl) {
+    remote();
+    callerInfo.graphicsLevel = 2;
+    host->console_.set_cursor(40, 23);
+    lineCounter = 17;
+    clear_screen();
+    EXPECT_EQ(lineCounter, 0);
+    EXPECT_EQ(host->console_.cursorCol, 0);
+    EXPECT_EQ(host->console_.cursorRow, 0);
+    callerInfo.graphicsLevel = 0;
+    host->line_.sent.clear();
+    clear_to_eol();
+    EXPECT_EQ(goto_xy(5, 5), 1);
+    EXPECT_EQ(lineCounter, 0);
+    put_char(-60);  // a line-drawing character held in a signed char
+    EXPECT_EQ(host->line_.sent, "\xC4");
+}
+
 TEST_F(OutputTest, LostCarrierDiscardsOutput) {
     remote();
     put_string("a");
