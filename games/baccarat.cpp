@@ -8,6 +8,7 @@
 #include "games/deck.h"
 #include "games/game_common.h"
 #include "games/game_screens.h"
+#include "games/game_table.h"
 #include "games/games.h"
 #include "terminal/output.h"
 
@@ -148,25 +149,6 @@ int16_t play_baccarat() {
     reset_deck();
     int16_t menu = 0;
     int32_t defaultBet = 25;
-    bool redraw = true;
-    for (;;) {
-        if (redraw) {
-            draw_screen_table(kBaccaratScreen);
-            redraw = false;
-        }
-        show_money_line();
-        int16_t picked = run_option_menu(kMenuPlaces, 2, &menu);
-        if (picked == kMarkerEnded) return kGameEnded;
-        if (picked == kMarkerRedraw) {
-            clear_game_screen(kBaccaratScreen);
-            redraw = true;
-            continue;
-        }
-        if (menu == 1) return kGameBack;
-        int32_t bet = 0;
-        int16_t asked = ask_bet(bet_rules(2), &defaultBet, &bet);
-        if (asked == kBetEnded) return kGameEnded;
-        if (asked == kBetRefused) continue;
-        if (play_hand(bet) == kGameEnded) return kGameEnded;
-    }
+    return run_game_table({kBaccaratScreen, kMenuPlaces, 2}, &menu,
+                          [&](int16_t) { return bet_and_play(2, &defaultBet, play_hand); });
 }

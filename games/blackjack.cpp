@@ -5,6 +5,7 @@
 
 #include "data/player_record.h"
 #include "games/deck.h"
+#include "games/game_table.h"
 #include "games/games.h"
 #include "terminal/output.h"
 
@@ -37,7 +38,6 @@ const ScreenLine kLines[] = {
 };
 
 const MarkerPlace kMenuPlaces[] = {{7, 11}, {7, 12}};  // "Mise", "Sortie"
-constexpr int16_t kSortie = 1;
 const MarkerPlace kActionPlaces[] = {{23, 17}, {33, 17}, {45, 17}};
 enum Action : int16_t { kCarte = 0, kServie = 1, kDouble = 2 };
 
@@ -222,26 +222,10 @@ int16_t play_blackjack() {
     reset_deck();
     int16_t menu = 0;
     int32_t defaultBet = 25;
-    bool redraw = true;
     BlackjackTable table;
-    for (;;) {
-        if (redraw) {
-            draw_screen_table(kBlackjackScreen);
-            redraw = false;
-        }
-        show_money_line();
-        int16_t r = run_option_menu(kMenuPlaces, 2, &menu);
-        if (r == kMarkerEnded) return kGameEnded;
-        if (r == kMarkerRedraw) {
-            clear_game_screen(kBlackjackScreen);
-            redraw = true;
-            continue;
-        }
-        if (menu == kSortie) return kGameBack;
-        int32_t bet = 0;
-        int16_t b = ask_bet(bet_rules(5), &defaultBet, &bet);
-        if (b == kBetEnded) return kGameEnded;
-        if (b == kBetRefused) continue;
-        if (play_blackjack_hand(table, bet) != 0) return kGameEnded;
-    }
+    return run_game_table({kBlackjackScreen, kMenuPlaces, 2}, &menu, [&](int16_t) {
+        return bet_and_play(5, &defaultBet, [&](int32_t bet) {
+            return play_blackjack_hand(table, bet) != 0 ? int16_t(kGameEnded) : int16_t(0);
+        });
+    });
 }

@@ -6,6 +6,7 @@
 #include "games/deck.h"
 #include "games/game_common.h"
 #include "games/game_screens.h"
+#include "games/game_table.h"
 #include "games/games.h"
 #include "games/poker_hand.h"
 #include "terminal/output.h"
@@ -231,25 +232,6 @@ int16_t play_draw_poker() {
     reset_deck();
     int16_t menu = 0;
     int32_t defaultBet = 25;
-    bool redraw = true;
-    for (;;) {
-        if (redraw) {
-            draw_screen_table(kPokerScreen);
-            redraw = false;
-        }
-        show_money_line();
-        int16_t picked = run_option_menu(kMenuPlaces, 2, &menu);
-        if (picked == kMarkerEnded) return kGameEnded;
-        if (picked == kMarkerRedraw) {
-            clear_game_screen(kPokerScreen);
-            redraw = true;
-            continue;
-        }
-        if (menu == 1) return kGameBack;
-        int32_t bet = 0;
-        int16_t asked = ask_bet(bet_rules(3), &defaultBet, &bet);
-        if (asked == kBetEnded) return kGameEnded;
-        if (asked == kBetRefused) continue;
-        if (play_hand(bet) == kGameEnded) return kGameEnded;
-    }
+    return run_game_table({kPokerScreen, kMenuPlaces, 2}, &menu,
+                          [&](int16_t) { return bet_and_play(3, &defaultBet, play_hand); });
 }

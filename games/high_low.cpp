@@ -5,6 +5,7 @@
 #include "data/player_record.h"
 #include "games/deck.h"
 #include "games/game_common.h"
+#include "games/game_table.h"
 #include "games/games.h"
 #include "terminal/output.h"
 
@@ -38,7 +39,6 @@ const ScreenLine kLines[] = {
 
 // Bet menu: "Mise Basse", "Mise Haute", "Sortie".
 const MarkerPlace kBetPlaces[] = {{6, 12}, {6, 13}, {6, 14}};
-constexpr int16_t kSortie = 2;
 const MarkerPlace kCardPlaces[] = {{31, 16}, {38, 16}, {45, 16}};
 constexpr int kCardRow = 11;
 constexpr int kFirstCardColumn = 30;
@@ -70,31 +70,11 @@ int16_t play_high_low() {
     int16_t betChoice = 0;
     int16_t cardChoice = 0;  // kept from one turn to the next
     int32_t defaultBet = 25;
-    bool redraw = true;
-    for (;;) {
-        if (redraw) {
-            draw_screen_table(kHighLowScreen);
-            redraw = false;
-        }
-        show_money_line();
-        int16_t r = run_option_menu(kBetPlaces, 3, &betChoice);
-        if (r == kMarkerEnded) return kGameEnded;
-        if (r == kMarkerRedraw) {
-            clear_game_screen(kHighLowScreen);
-            redraw = true;
-            continue;
-        }
-        if (betChoice == kSortie) return kGameBack;
-
-        int32_t bet = 0;
-        int16_t b = ask_bet(bet_rules(1), &defaultBet, &bet);
-        if (b == kBetEnded) return kGameEnded;
-        if (b == kBetRefused) continue;
-
+    auto turn = [&](int32_t bet) -> int16_t {
         shuffle_deck();
         for (int i = 0; i < 3; ++i) draw_card_back(kFirstCardColumn + kCardSpacing * i, kCardRow);
         for (;;) {
-            r = run_choice_row(kCardPlaces, 3, &cardChoice, kConfirmNothing, true);
+            int16_t r = run_choice_row(kCardPlaces, 3, &cardChoice, kConfirmNothing, true);
             if (r == kMarkerEnded) return kGameEnded;
             if (r == kMarkerChosen) break;
             // ESC: leaving the casino from the table, once confirmed, ends the visit.
@@ -108,5 +88,8 @@ int16_t play_high_low() {
         Settlement s = settle_high_low(betChoice, deck[0].rank, bet);
         show_message(s.message);
         change_money(s.change);
-    }
+        return 0;
+    };
+    return run_game_table({kHighLowScreen, kBetPlaces, 3}, &betChoice,
+                          [&](int16_t) { return bet_and_play(1, &defaultBet, turn); });
 }

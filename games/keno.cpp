@@ -7,6 +7,7 @@
 #include "data/player_record.h"
 #include "games/game_common.h"
 #include "games/game_screens.h"
+#include "games/game_table.h"
 #include "games/games.h"
 #include "terminal/output.h"
 #include "terminal/random.h"
@@ -177,26 +178,12 @@ int16_t play_ticket() {
 
 int16_t play_keno() {
     int16_t menu = 0;
-    bool redraw = true;
-    for (;;) {
-        if (redraw) {
-            draw_screen_table(kKenoScreen);
-            redraw = false;
-        }
-        show_keno_money();
-        int16_t picked = run_option_menu(kMenuPlaces, 2, &menu);
-        if (picked == kMarkerEnded) return kGameEnded;
-        if (picked == kMarkerRedraw) {
-            clear_game_screen(kKenoScreen);
-            redraw = true;
-            continue;
-        }
-        if (menu == 1) return kGameBack;
+    return run_game_table({kKenoScreen, kMenuPlaces, 2, show_keno_money}, &menu, [](int16_t) {
         if (currentPlayer.money < kKenoTicket) {
             show_message("Desolee, Vous n'avez pas assez d'argents.\a");
-            continue;
+            return int16_t(0);
         }
         currentPlayer.money -= kKenoTicket;
-        if (play_ticket() == kGameEnded) return kGameEnded;
-    }
+        return play_ticket();
+    });
 }

@@ -1,0 +1,33 @@
+#include "games/game_table.h"
+
+#include "games/game_screens.h"
+
+int16_t run_game_table(const GameTable& table, int16_t* choice,
+                       const std::function<int16_t(int16_t option)>& turn) {
+    bool redraw = true;
+    for (;;) {
+        if (redraw) {
+            draw_screen_table(table.screen);
+            redraw = false;
+        }
+        table.moneyLine();
+        int16_t picked = run_option_menu(table.options, table.count, choice);
+        if (picked == kMarkerEnded) return kGameEnded;
+        if (picked == kMarkerRedraw) {
+            clear_game_screen(table.screen);
+            redraw = true;
+            continue;
+        }
+        if (*choice == table.count - 1) return kGameBack;
+        if (turn(*choice) == kGameEnded) return kGameEnded;
+    }
+}
+
+int16_t bet_and_play(int game, int32_t* defaultBet, const std::function<int16_t(int32_t)>& play,
+                     int row) {
+    int32_t bet = 0;
+    int16_t asked = ask_bet(bet_rules(game), defaultBet, &bet, row);
+    if (asked == kBetEnded) return kGameEnded;
+    if (asked == kBetRefused) return 0;
+    return play(bet) == kGameEnded ? kGameEnded : 0;
+}

@@ -1,0 +1,28 @@
+// The loop every framed game runs between its entry and "Sortie": the game's screen (drawn
+// again after "*"), the money line, the option menu, and a turn for a chosen option.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "games/game_common.h"
+
+struct GameScreen;
+
+struct GameTable {
+    const GameScreen& screen;
+    const MarkerPlace* options;  // "Sortie" last
+    int16_t count;
+    void (*moneyLine)() = show_money_line;
+};
+
+// Runs the menu of `table` from *choice on; `turn` plays a chosen option other than "Sortie"
+// and returns kGameEnded when the game must end. Returns kGameBack after "Sortie" and
+// kGameEnded after an ending line event.
+int16_t run_game_table(const GameTable& table, int16_t* choice,
+                       const std::function<int16_t(int16_t option)>& turn);
+
+// Asks the bet of game `game` (its default bet following the game's rule) and plays it:
+// kGameEnded when the game must end, 0 to go back to the menu (a refused bet included).
+int16_t bet_and_play(int game, int32_t* defaultBet, const std::function<int16_t(int32_t)>& play,
+                     int row = kMessageRow);
