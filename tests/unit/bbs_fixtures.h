@@ -14,40 +14,13 @@
 #include <vector>
 
 #include "support/fake_host.h"
+#include "support/temp_dir.h"
 
 namespace bbsfix {
 
-// A fresh directory made the current one for the length of a test.
-class ScopedDir {
-  public:
-    ScopedDir() {
-        char name[] = "/tmp/mira_bbs_XXXXXX";
-        if (!::mkdtemp(name)) std::abort();
-        path_ = name;
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(path_);
-    }
-    ~ScopedDir() {
-        std::filesystem::current_path(old_);
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-    std::filesystem::path old_;
-};
-
-inline std::string read_all(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void write_all(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using testfs::read_all;
+using testfs::ScopedDir;
+using testfs::write_all;
 
 constexpr int32_t kNoon = 12 * 3600;  // the fake clock's time of day
 

@@ -13,39 +13,13 @@
 #include <string>
 
 #include "data/shared_file.h"
+#include "support/temp_dir.h"
 
 namespace testdir {
 
-class ScopedCasinoDir {
-  public:
-    ScopedCasinoDir() {
-        char name[] = "/tmp/mira_data_XXXXXX";
-        if (!::mkdtemp(name)) std::abort();
-        path_ = name;
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(path_);
-    }
-    ~ScopedCasinoDir() {
-        std::filesystem::current_path(old_);
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-    std::filesystem::path old_;
-};
-
-inline std::string read_all(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void write_all(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using ScopedCasinoDir = testfs::ScopedDir;
+using testfs::read_all;
+using testfs::write_all;
 
 inline void set_path(SharedFile& file, const std::string& path) {
     std::snprintf(file.path, sizeof file.path, "%s", path.c_str());

@@ -1,0 +1,17 @@
+# Sourced by play.sh and test.sh: the Debian packages the build and the tests need,
+# installed when running as root; otherwise the missing ones are named and the script ends.
+packages=(cmake g++ make libgtest-dev libbenchmark-dev python3-pyte faketime)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    if [ "$(id -u)" = 0 ]; then
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+    else
+        echo "Missing Debian packages: ${missing[*]}" >&2
+        echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+fi
