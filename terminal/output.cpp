@@ -28,6 +28,29 @@ bool local_copy_shown() {
     return callerInfo.comPort == 0 || callerInfo.sysopSnoop == '1';
 }
 
+// Where the output stands in an ANSI sequence. Upper-case folding is for the text a caller
+// reads: the final letter of a sequence ("m" of ESC "[0m") keeps its case, or the caller's
+// terminal would take a colour change for another command (ESC "[0M" deletes lines).
+enum class Sequence { kText, kEscape, kControl };
+Sequence sequenceState = Sequence::kText;
+
+// True when `byte`, the next byte sent, belongs to the text and not to a sequence.
+bool is_text(uint8_t byte) {
+    switch (sequenceState) {
+        case Sequence::kText:
+            if (byte != 27) return true;
+            sequenceState = Sequence::kEscape;
+            return false;
+        case Sequence::kEscape:
+            sequenceState = byte == '[' ? Sequence::kControl : Sequence::kText;
+            return false;
+        case Sequence::kControl:
+            if (byte >= 0x40 && byte <= 0x7E) sequenceState = Sequence::kText;
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void flush_output() {
@@ -35,7 +58,8 @@ void flush_output() {
 }
 
 int16_t emit_char(int ch) {
-    if (callerInfo.upperCaseOnly != 0 && ch >= 'a' && ch <= 'z') ch &= 0x5F;
+    const bool text = is_text(uint8_t(ch));
+    if (callerInfo.upperCaseOnly != 0 && text && ch >= 'a' && ch <= 'z') ch &= 0x5F;
     local_char(ch);
     if (callerInfo.comPort != 0) serial_send(ch);
     return 0;

@@ -55,6 +55,19 @@ TEST_F(OutputTest, UpperCaseOnlyFoldsLettersOnly) {
     EXPECT_EQ(host->console_.written, "AZ09\xC4{");
 }
 
+TEST_F(OutputTest, UpperCaseOnlyKeepsTheLettersOfSequences) {
+    remote();
+    callerInfo.upperCaseOnly = 1;
+    callerInfo.graphicsLevel = 2;
+    put_string("\033[0mbon\033[1;33mjour\033");
+    put_string("7x");  // a two-byte sequence, then text
+    goto_xy(0, 0);
+    put_string("ok");
+    const std::string expected = "\033[0mBON\033[1;33mJOUR\0337X\033[1;1HOK";
+    EXPECT_EQ(host->line_.sent, expected);
+    EXPECT_EQ(host->console_.written, expected);
+}
+
 TEST_F(OutputTest, LineFeedNullsGoToTheLineOnly) {
     remote();
     callerInfo.lineFeedNulls = 8;
