@@ -53,6 +53,10 @@ bool is_text(uint8_t byte) {
 
 }  // namespace
 
+void reset_output_sequence() {
+    sequenceState = Sequence::kText;
+}
+
 void flush_output() {
     platform::host().flush();
 }

@@ -30,5 +30,8 @@ extern int16_t lineCounter;      // row the local output is on; starts at 24
 extern char statusLine[81];      // text of row 24; starts as 80 blanks
 extern uint8_t statusAttribute;  // foreground + background x 16
 
+// Takes the output as standing in plain text, outside any ANSI sequence (as at the start).
+void reset_output_sequence();
+
 // Sends everything queued for the line and the local screen. Every wait flushes first.
 void flush_output();

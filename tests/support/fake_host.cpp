@@ -163,6 +163,7 @@ void reset_terminal_state() {
     std::memset(statusLine, ' ', 80);
     statusLine[80] = '\0';
     statusAttribute = 0;
+    reset_output_sequence();
     timeWarningPending = 1;
 }
 

@@ -66,6 +66,10 @@ TEST_F(OutputTest, UpperCaseOnlyKeepsTheLettersOfSequences) {
     const std::string expected = "\033[0mBON\033[1;33mJOUR\0337X\033[1;1HOK";
     EXPECT_EQ(host->line_.sent, expected);
     EXPECT_EQ(host->console_.written, expected);
+    // A sequence left unfinished (a caller's Escape echoed in a chat) ends at its letter.
+    host->line_.sent.clear();
+    put_string("\033[ab");
+    EXPECT_EQ(host->line_.sent, "\033[aB");
 }
 
 TEST_F(OutputTest, LineFeedNullsGoToTheLineOnly) {
