@@ -73,7 +73,7 @@ class MenuKeys(unittest.TestCase):
 
     def test_moves(self):
         steps = [("8", 8), ("2", 9), ("2", 10), ("8", 9), ("1", 16), ("2", 16), ("7", 8),
-                 ("1", 16), ("7", 8)]
+                 ("1", 16), ("7", 8), ("2", 9), ("4", 9), ("6", 9), ("9", 9), ("x", 9)]
         for key, row in steps:
             self.s.type(key)
             self.assertEqual(self.mark_row(), row, "after %r" % key)
@@ -87,6 +87,10 @@ class MenuKeys(unittest.TestCase):
     def test_leaving_ends_the_visit(self):
         self.s.type("1")
         self.s.enter()
+        self.assertEqual(self.s.wait_exit(60), 0)
+
+    def test_space_chooses_like_enter(self):
+        self.s.type("1 ")
         self.assertEqual(self.s.wait_exit(60), 0)
 
 
@@ -198,6 +202,9 @@ class TimeWarningAtTheMenu(unittest.TestCase):
                 self.assertEqual(s.text_at(33, 8 + i, len(item) - 4), item[4:])
             s.type("2")  # the keys work as before
             self.assertEqual(mark_row(s, MARK[3]), 11)
+            # The sysop saw the message too, but the bell rang at the caller's end only.
+            self.assertIn(message[:-1] + b"\x1b[23;2H", s.raw("local"))
+            self.assertNotIn(b"\x07", s.raw("local"))
             s.type("1")
             s.enter()
             self.assertEqual(s.wait_exit(60), 0)
