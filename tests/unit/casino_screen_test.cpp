@@ -176,6 +176,9 @@ TEST_F(ScreenTest, UpperCopiesAreTwoBuffers) {
     EXPECT_STREQ(a, "JEAN-LUC E");
     EXPECT_STREQ(a, b);
     EXPECT_NE(a, b);
+    // The buffers hold 127 characters: a longer text is cut, never written past them.
+    EXPECT_EQ(std::string(upper_copy_a(std::string(200, 'z').c_str())), std::string(127, 'Z'));
+    EXPECT_STREQ(upper_copy_b("\x82t\xE9"), "\x82T\xE9");  // only a to z change
 }
 
 }  // namespace

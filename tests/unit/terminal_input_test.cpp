@@ -123,6 +123,18 @@ TEST_F(InputTest, EventsComeInTheirOrderAndBeforeAWaitingKey) {
     }
 }
 
+TEST_F(InputTest, TheSleepEndsWhenTheTimeIsUp) {
+    remote(200);
+    timeWarningPending = 0;
+    host->type_local("a", 150 * 1000);
+    EXPECT_EQ(get_key(), 'a');
+    host->waits = 0;
+    const int64_t start = host->clock_.ms;
+    EXPECT_EQ(get_key(), kKeyTimeUp);  // at 201 s, long before the idle limit
+    EXPECT_EQ(host->clock_.ms - start, 51 * 1000);
+    EXPECT_LE(host->waits, 3);
+}
+
 TEST_F(InputTest, SysopKeyDuringLineInputLeavesTheLine) {
     remote(3600);
     callerInfo.sysopAnnoy = '0';
