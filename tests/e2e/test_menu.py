@@ -80,8 +80,8 @@ class MenuKeys(unittest.TestCase):
 
     def test_redraw_keeps_the_mark(self):
         self.s.type("22")
-        self.s.type("*")
-        self.s.wait_for("S E L E C T I O N")
+        sent = back_at_menu(self.s, "*")
+        self.assertIn(CLEAR, sent)  # the whole screen, header included, even in mode 0
         self.assertEqual(self.mark_row(), 10)
 
     def test_leaving_ends_the_visit(self):
