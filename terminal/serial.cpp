@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr int kDelete = 127;
+
 platform::Line* line() {
     return platform::host().line(callerInfo.comPort);
 }
@@ -29,7 +31,11 @@ int16_t serial_read_char() {
     platform::Line* l = line();
     if (l == nullptr) return 0;
     int byte = l->read_byte();
-    return byte < 0 ? 0 : int16_t(byte & 0x7F);
+    if (byte < 0) return 0;
+    byte &= 0x7F;
+    // Most terminals send DEL for their Backspace key; the program edits with backspace, as
+    // the local keyboard gives it.
+    return byte == kDelete ? int16_t(8) : int16_t(byte);
 }
 
 int16_t serial_send(int ch) {

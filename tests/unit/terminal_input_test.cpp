@@ -227,4 +227,13 @@ TEST_F(InputTest, LeavingTimesAtTheEndsOfTheRange) {
     EXPECT_EQ(get_key(), kKeyTimeUp);
 }
 
+TEST_F(InputTest, DeleteFromTheLineIsABackspace) {
+    remote(3600);
+    host->type_line(
+        "ab\x7f\xff"
+        "c\r");  // DEL, and DEL with bit 7 set
+    EXPECT_EQ(line(), "c");
+    EXPECT_EQ(host->line_.sent, "ab\b \b\b \bc");
+}
+
 }  // namespace
