@@ -85,6 +85,18 @@ TEST(PipeLine, ClosingTheCallersEndIsALostCarrierForGood) {
     EXPECT_EQ(drain(p.programToCaller[0].get()), "");  // sends are dropped
 }
 
+TEST(PipeLine, TheCarrierIsLookedAtOncePerFlush) {
+    PipeLine p;
+    EXPECT_TRUE(p.line->carrier());
+    p.callerToProgram[1].reset();
+    // Bytes queued between two flushes cost no look at the descriptor each...
+    p.line->send('a');
+    EXPECT_TRUE(p.line->carrier());
+    // ...and the next flush (every wait flushes) makes the next test look again.
+    p.line->flush();
+    EXPECT_FALSE(p.line->carrier());
+}
+
 TEST(PipeLine, BrokenPipeOnWriteIsALostCarrier) {
     PipeLine p;
     p.programToCaller[0].reset();
