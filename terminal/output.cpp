@@ -108,10 +108,9 @@ int16_t clear_to_eol() {
 
 int16_t clear_screen() {
     if (callerInfo.graphicsLevel == 2) {
-        put_char(27);
-        put_char('[');
-        put_char('2');
-        put_char('J');
+        // Erase the display, then home the cursor: ANSI-BBS terminals home on the erase
+        // itself, the VT100-style terminals of many callers today only on the move.
+        put_string("\033[2J\033[H");
         lineCounter = 0;
         draw_status_line();
         set_local_cursor(0, 0);

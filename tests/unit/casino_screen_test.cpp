@@ -56,7 +56,7 @@ TEST_F(ScreenTest, UnknownModeChangesNothing) {
 TEST_F(ScreenTest, HeaderColoursInMode3) {
     mode(3);
     draw_header(4);
-    EXPECT_EQ(out().rfind("\033[2J\033[0;31m\xC9", 0), 0u);
+    EXPECT_EQ(out().rfind("\033[2J\033[H\033[0;31m\xC9", 0), 0u);
     EXPECT_NE(out().find("\xBA" + std::string(22, ' ') +
                          "\033[1;37mC A S I N O   de   T O L V A N E"
                          "\033[0;31m" +
@@ -64,14 +64,14 @@ TEST_F(ScreenTest, HeaderColoursInMode3) {
               std::string::npos);
     out().clear();
     draw_header(6);
-    EXPECT_EQ(out().rfind("\033[2J\033[1;33m", 0), 0u);
+    EXPECT_EQ(out().rfind("\033[2J\033[H\033[1;33m", 0), 0u);
 }
 
 TEST_F(ScreenTest, HeaderInPlainModeIs79Wide) {
     mode(0);
     draw_header(6);
     const std::string rule(79, '=');
-    EXPECT_EQ(out(), "\033[2J\033[1m" + rule + "\r\n" + std::string(24, ' ') +
+    EXPECT_EQ(out(), "\033[2J\033[H\033[1m" + rule + "\r\n" + std::string(24, ' ') +
                          "C A S I N O   de   T O L V A N E" + std::string(23, ' ') + "\r\n" + rule +
                          "\r\n\r\n\033[0m");
 }
@@ -103,7 +103,7 @@ TEST_F(ScreenTest, HeaderBytesInEachMode) {
         mode(c.mode);
         out().clear();
         draw_header(c.colour);
-        EXPECT_EQ(out(), "\033[2J" + c.bytes) << "mode " << c.mode;
+        EXPECT_EQ(out(), "\033[2J\033[H" + c.bytes) << "mode " << c.mode;
     }
 }
 

@@ -136,10 +136,10 @@ TEST_F(OutputTest, AnsiClearSendsSequenceAndRedrawsStatus) {
     callerInfo.graphicsLevel = 2;
     set_status_line("bar", 15, 6);
     clear_screen();
-    EXPECT_EQ(host->line_.sent, "\033[2J");
+    EXPECT_EQ(host->line_.sent, "\033[2J\033[H");
     EXPECT_EQ(host->console_.statusCells.substr(0, 3), "bar");
     clear_to_eol();
-    EXPECT_EQ(host->line_.sent, "\033[2J\033[K");
+    EXPECT_EQ(host->line_.sent, "\033[2J\033[H\033[K");
 }
 
 TEST_F(OutputTest, AnsiClearPutsTheLocalCursorHomeAndPlainTextHasNoControl) {
