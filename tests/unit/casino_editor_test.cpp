@@ -66,12 +66,7 @@ const std::string kPrevious = choose(6);
 class EditorTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        callerInfo.comPort = 1;
-        callerInfo.graphicsLevel = 2;
-        callerInfo.sysopSnoop = '1';
-        callerInfo.timeEntered = seconds_now();
-        callerInfo.timeLoggedOn = callerInfo.timeEntered;
-        callerInfo.timeToLeave = callerInfo.timeEntered + 3600;
+        games_test::seat_caller();
         casinoConfig = kBuiltInConfig;
         fatalExitHandler = throwing_fatal_exit;
         records = {player(1, "SYSOP", 10000), player(2, "ALICE", 500), PlayerRecord{},

@@ -22,12 +22,7 @@ const char* const kWarningMessage = "ATTENTION - Il reste 5 minutes a la Partie!
 class SettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        callerInfo.comPort = 1;
-        callerInfo.graphicsLevel = 2;
-        callerInfo.sysopSnoop = '1';
-        callerInfo.timeEntered = seconds_now();
-        callerInfo.timeLoggedOn = callerInfo.timeEntered;
-        callerInfo.timeToLeave = callerInfo.timeEntered + 3600;
+        games_test::seat_caller();
         currentPlayer = PlayerRecord{};
         mode(0);
     }

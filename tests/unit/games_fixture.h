@@ -116,15 +116,20 @@ class Screen {
     bool bold_ = false;
 };
 
+// A caller on the fake line in ANSI, entered now with an hour to play.
+inline void seat_caller() {
+    callerInfo.comPort = 1;
+    callerInfo.graphicsLevel = 2;
+    callerInfo.sysopSnoop = '1';  // the local screen shows what the caller gets
+    callerInfo.timeEntered = seconds_now();
+    callerInfo.timeLoggedOn = callerInfo.timeEntered;
+    callerInfo.timeToLeave = callerInfo.timeEntered + 3600;
+}
+
 class GamesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        callerInfo.comPort = 1;
-        callerInfo.graphicsLevel = 2;
-        callerInfo.sysopSnoop = '1';  // the local screen shows what the caller gets
-        callerInfo.timeEntered = seconds_now();
-        callerInfo.timeLoggedOn = callerInfo.timeEntered;
-        callerInfo.timeToLeave = callerInfo.timeEntered + 3600;
+        seat_caller();
         currentPlayer = PlayerRecord{};
         currentPlayer.money = 10000;
         currentPlayer.pauseIndex = 0;
