@@ -38,6 +38,16 @@ def crlf(text):
     return text.replace("\r\n", "\n").replace("\n", "\r\n")
 
 
+# The configuration of the test BBS: its name, the documentation and bulletin files, the
+# sysop and the editor's password.
+CFG = crlf("Test BBS\nMIRABET.DOC\nBULLET\nSYSOP\nsecret\n")
+
+
+def lines(count, values, eol="\r\n"):
+    """A drop file of `count` lines: line n is values[n] or, when not given, "line n"."""
+    return "".join(values.get(n, "line %d" % n) + eol for n in range(1, count + 1))
+
+
 class Casino:
     """A temporary casino directory, with fresh data files from mirainit unless told not to."""
 
@@ -371,5 +381,5 @@ def returning_casino(name="JOUEUR", mode=3, money=10000, extra=()):
     for i, rec in enumerate(extra):
         records += rec
     casino.write("CSPLAYER.DAT", records)
-    casino.write("MIRABET.CFG", crlf("Test BBS\nMIRABET.DOC\nBULLET\nSYSOP\nsecret\n"))
+    casino.write("MIRABET.CFG", CFG)
     return casino

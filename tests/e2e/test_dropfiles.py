@@ -7,13 +7,7 @@ import struct
 import time
 import unittest
 
-from harness import Casino, Session, crlf, players, returning_casino, today_stamp
-
-CFG = crlf("Test BBS\nMIRABET.DOC\nBULLET\nSYSOP\nsecret\n")
-
-
-def lines(count, values, eol="\r\n"):
-    return "".join(values.get(n, "line %d" % n) + eol for n in range(1, count + 1))
+from harness import CFG, Casino, Session, lines, players, returning_casino, today_stamp
 
 
 def door_sys(over=None):

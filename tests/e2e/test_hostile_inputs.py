@@ -6,13 +6,7 @@ import random
 import struct
 import unittest
 
-from harness import Casino, Session, crlf, player_record, players, today_stamp
-
-CFG = crlf("Test BBS\nMIRABET.DOC\nBULLET\nSYSOP\nsecret\n")
-
-
-def lines(count, values, eol="\r\n"):
-    return "".join(values.get(n, "line %d" % n) + eol for n in range(1, count + 1))
+from harness import CFG, Casino, Session, crlf, lines, player_record, players, today_stamp
 
 
 def door_sys(over=None):

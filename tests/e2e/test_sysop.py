@@ -6,10 +6,8 @@ import re
 import time
 import unittest
 
-from harness import (Casino, Session, crlf, parse_player, player_record, players,
-                     returning_casino, today_stamp)
-
-CFG = crlf("Test BBS\nMIRABET.DOC\nBULLET\nSYSOP\nsecret\n")
+from harness import (CFG, Casino, Session, player_record, players, returning_casino,
+                     today_stamp)
 
 # What the sysop's terminal sends for the keys the casino acts on.
 F4 = b"\x1bOS"

@@ -3,9 +3,8 @@ only, and new players registering at the same moment all keep a slot of their ow
 
 import unittest
 
-from harness import Casino, Session, crlf, player_record, players, today_stamp
+from harness import CFG, Casino, Session, player_record, players, today_stamp
 
-CFG = crlf("Test BBS\nMIRABET.DOC\nBULLET\nSYSOP\nsecret\n")
 NODES = 8
 
 

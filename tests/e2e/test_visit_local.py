@@ -7,9 +7,8 @@ import shutil
 import time
 import unittest
 
-from harness import Casino, Session, crlf, player_record, players, today_stamp
+from harness import CFG, Casino, Session, player_record, players, today_stamp
 
-CFG = crlf("Test BBS\nMIRABET.DOC\nBULLET\nSYSOP\nsecret\n")
 DEMO_FILES = os.path.join(os.path.dirname(__file__), "..", "..", "demo-files")
 
 

@@ -8,9 +8,8 @@ import struct
 import time
 import unittest
 
-from harness import Casino, Session, crlf, player_record, players, today_stamp
+from harness import CFG, Casino, Session, player_record, players, today_stamp
 
-CFG = crlf("Test BBS\nMIRABET.DOC\nBULLET\nSYSOP\nsecret\n")
 NAME = "LOUIS CYR"
 # The supervisor of the tests: it records how it was started.
 MONITOR = b"#!/bin/sh\necho \"$*\" > MONITOR.ARGS\n"
