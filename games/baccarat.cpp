@@ -146,9 +146,5 @@ int16_t play_hand(int32_t bet) {
 }  // namespace
 
 int16_t play_baccarat() {
-    reset_deck();
-    int16_t menu = 0;
-    int32_t defaultBet = 25;
-    return run_game_table({kBaccaratScreen, kMenuPlaces, 2}, &menu,
-                          [&](int16_t) { return bet_and_play(2, &defaultBet, play_hand); });
+    return run_card_table(kBaccaratScreen, kMenuPlaces, 2, play_hand);
 }

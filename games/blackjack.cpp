@@ -219,13 +219,8 @@ int16_t play_blackjack_hand(BlackjackTable& table, int32_t bet) {
 }
 
 int16_t play_blackjack() {
-    reset_deck();
-    int16_t menu = 0;
-    int32_t defaultBet = 25;
     BlackjackTable table;
-    return run_game_table({kBlackjackScreen, kMenuPlaces, 2}, &menu, [&](int16_t) {
-        return bet_and_play(5, &defaultBet, [&](int32_t bet) {
-            return play_blackjack_hand(table, bet) != 0 ? int16_t(kGameEnded) : int16_t(0);
-        });
+    return run_card_table(kBlackjackScreen, kMenuPlaces, 5, [&](int32_t bet) {
+        return play_blackjack_hand(table, bet) != 0 ? int16_t(kGameEnded) : int16_t(0);
     });
 }

@@ -229,9 +229,5 @@ int16_t play_hand(int32_t bet) {
 }  // namespace
 
 int16_t play_draw_poker() {
-    reset_deck();
-    int16_t menu = 0;
-    int32_t defaultBet = 25;
-    return run_game_table({kPokerScreen, kMenuPlaces, 2}, &menu,
-                          [&](int16_t) { return bet_and_play(3, &defaultBet, play_hand); });
+    return run_card_table(kPokerScreen, kMenuPlaces, 3, play_hand);
 }

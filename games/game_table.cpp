@@ -1,5 +1,6 @@
 #include "games/game_table.h"
 
+#include "games/deck.h"
 #include "games/game_screens.h"
 
 int16_t run_game_table(const GameTable& table, int16_t* choice,
@@ -30,4 +31,13 @@ int16_t bet_and_play(int game, int32_t* defaultBet, const std::function<int16_t(
     if (asked == kBetEnded) return kGameEnded;
     if (asked == kBetRefused) return 0;
     return play(bet) == kGameEnded ? kGameEnded : 0;
+}
+
+int16_t run_card_table(const GameScreen& screen, const MarkerPlace* menuPlaces, int game,
+                       const std::function<int16_t(int32_t bet)>& hand) {
+    reset_deck();
+    int16_t menu = 0;
+    int32_t defaultBet = 25;
+    return run_game_table({screen, menuPlaces, 2}, &menu,
+                          [&](int16_t) { return bet_and_play(game, &defaultBet, hand); });
 }

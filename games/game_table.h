@@ -26,3 +26,8 @@ int16_t run_game_table(const GameTable& table, int16_t* choice,
 // kGameEnded when the game must end, 0 to go back to the menu (a refused bet included).
 int16_t bet_and_play(int game, int32_t* defaultBet, const std::function<int16_t(int32_t)>& play,
                      int row = kMessageRow);
+
+// The card tables whose menu is "Mise" then "Sortie" at `menuPlaces`: a fresh deck, then
+// for each "Mise" the bet of game `game` (25 offered at first) and one `hand` on it.
+int16_t run_card_table(const GameScreen& screen, const MarkerPlace* menuPlaces, int game,
+                       const std::function<int16_t(int32_t bet)>& hand);
