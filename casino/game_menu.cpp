@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "casino/menu_keys.h"
 #include "casino/player_editor.h"
 #include "casino/screen.h"
 #include "casino/screen_style.h"
@@ -100,14 +101,9 @@ Choice read_choice() {
             case kKeyCarrierLost:
             case kKeyIdle:
             case kKeyTimeUp:
-                goto_xy(1, 22);
-                show_key_event(k);
-                return Choice::kDone;
             case kKeyTimeWarning:
                 goto_xy(1, 22);
-                show_key_event(k);
-                goto_xy(1, 22);
-                clear_to_eol();
+                if (menu_key_event(k) == MenuEvent::kEnded) return Choice::kDone;
                 break;
             default:
                 break;

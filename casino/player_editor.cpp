@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "casino/menu_keys.h"
 #include "casino/screen.h"
 #include "casino/screen_style.h"
 #include "casino/start_visit.h"
@@ -313,42 +314,20 @@ class Editor {
         for (;;) {
             put_marker(screenStyle.markerSelected);
             int k = get_key();
-            int next = cursor_;
-            switch (k) {
-                case '\r':
-                case ' ':
-                    put_string(screenStyle.fgColour[7]);
-                    act();
-                    return;
-                case '*':
-                    redraw_ = kRedrawAll;
-                    return;
-                case '8':
-                    if (cursor_ > 0) next = cursor_ - 1;
-                    break;
-                case '2':
-                    if (cursor_ < kLineCount - 1) next = cursor_ + 1;
-                    break;
-                case '7':
-                    next = 0;
-                    break;
-                case '1':
-                    next = kLineCount - 1;
-                    break;
-                case kKeyCarrierLost:
-                case kKeyIdle:
-                case kKeyTimeUp:
-                    show_key_event(k);
-                    result_ = kLineGone;
-                    return;
-                case kKeyTimeWarning:
-                    show_key_event(k);
-                    goto_xy(kMessageColumn, kMessageRow);
-                    clear_to_eol();
-                    break;
-                default:
-                    break;
+            if (k == '\r' || k == ' ') {
+                put_string(screenStyle.fgColour[7]);
+                act();
+                return;
             }
+            if (k == '*') {
+                redraw_ = kRedrawAll;
+                return;
+            }
+            if (menu_key_event(k) == MenuEvent::kEnded) {
+                result_ = kLineGone;
+                return;
+            }
+            int next = keypad_item(k, cursor_, kLineCount);
             if (next != cursor_) {
                 put_marker(screenStyle.markerEmpty);
                 cursor_ = next;

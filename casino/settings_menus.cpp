@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "casino/menu_keys.h"
 #include "casino/screen.h"
 #include "casino/screen_style.h"
 #include "data/player_record.h"
@@ -78,44 +79,17 @@ enum class MenuEnd { kChosen, kLineEvent, kRedraw };
 
 // Moves the mark with the keypad keys until a choice, a line event or "*".
 MenuEnd run_key_loop(const SettingsMenu& menu, int& selection) {
-    const int last = menu.itemCount - 1;
     for (;;) {
         goto_xy(menu.itemColumn, menu.firstRow + selection);
         put_string(screenStyle.markerSelected);
         int k = get_key();
-        int next = selection;
-        switch (k) {
-            case '8':
-                if (selection > 0) next = selection - 1;
-                break;
-            case '2':
-                if (selection < last) next = selection + 1;
-                break;
-            case '7':
-                next = 0;
-                break;
-            case '1':
-                next = last;
-                break;
-            case '\r':
-            case ' ':
-                return MenuEnd::kChosen;
-            case '*':
-                draw_game_screen(kMenuColour);
-                return MenuEnd::kRedraw;
-            case kKeyCarrierLost:
-            case kKeyIdle:
-            case kKeyTimeUp:
-                show_key_event(k);
-                return MenuEnd::kLineEvent;
-            case kKeyTimeWarning:
-                show_key_event(k);
-                goto_xy(1, 22);
-                clear_to_eol();
-                break;
-            default:
-                break;
+        if (k == '\r' || k == ' ') return MenuEnd::kChosen;
+        if (k == '*') {
+            draw_game_screen(kMenuColour);
+            return MenuEnd::kRedraw;
         }
+        if (menu_key_event(k) == MenuEvent::kEnded) return MenuEnd::kLineEvent;
+        int next = keypad_item(k, selection, menu.itemCount);
         if (next != selection) {
             goto_xy(menu.itemColumn, menu.firstRow + selection);
             put_string(screenStyle.markerEmpty);
