@@ -26,7 +26,7 @@ fi
 rows=$(stty size 2>/dev/null | cut -d" " -f1 || true)
 if [ -n "$rows" ] && [ "$rows" -lt 25 ]; then
     echo "The casino's screen is 80 x 25 and this terminal has $rows rows:" >&2
-    echo "the status bar will cover the bottom line. Enlarge the window for the best view." >&2
+    echo "the sysop's status bar is left out. Enlarge the window to see it." >&2
     sleep 3
 fi
 

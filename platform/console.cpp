@@ -1,6 +1,7 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -185,6 +186,10 @@ TtyConsole::~TtyConsole() {
 void TtyConsole::start() {
     if (started_) return;
     started_ = true;
+    winsize size{};
+    if (ioctl(options_.outFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) {
+        statusRow_ = size.ws_row > kStatusRow;
+    }
     out_ += "\033[1;24r";
     col_ = row_ = 0;
     wrapPending_ = false;
@@ -416,6 +421,7 @@ void TtyConsole::set_cursor(int col, int row) {
 
 void TtyConsole::write_cell(int col, int row, uint8_t ch, uint8_t attr) {
     if (col < 0 || col >= kColumns || row < 0 || row > kStatusRow) return;
+    if (row == kStatusRow && !statusRow_) return;
     start();
     if (!inStatus_) {
         inStatus_ = true;

@@ -64,6 +64,9 @@ class TtyConsole : public Console {
     std::unique_ptr<Modes> modes_;
     int resetSlot_ = -1;
     bool started_ = false;
+    // The terminal has a 25th row for the status bar; on a shorter one the bar is left out
+    // rather than drawn over the text window's bottom line.
+    bool statusRow_ = true;
     bool outputDead_ = false;
     bool inputDead_ = false;
     std::string out_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 
 #include <memory>
 #include <string>
@@ -91,6 +92,18 @@ TEST_F(ConsoleTest, StatusCellsEndBeforeAFlush) {
     output();
     console_->write_cell(79, 24, 'q', 0x07);
     EXPECT_EQ(output(), kStart + "\0337\033[25;80H\033[0;37;40mq\0338\033[0m");
+}
+
+TEST_F(ConsoleTest, ATerminalOf24RowsHasNoStatusBar) {
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = 80;
+    ASSERT_EQ(ioctl(pty_.slave.get(), TIOCSWINSZ, &size), 0);
+    open();
+    write("a");
+    console_->write_cell(0, 24, 'S', 0x6F);  // would cover the window's bottom line
+    console_->write_cell(0, 23, 'T', 0x6F);
+    EXPECT_EQ(output(), kStart + "a7[24;1H[0;1;37;43mT8[0m");
 }
 
 TEST_F(ConsoleTest, CursorIsTrackedWithoutAskingTheTerminal) {
