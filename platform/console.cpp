@@ -208,12 +208,7 @@ void TtyConsole::write(uint8_t ch) {
     end_status();
     switch (state_) {
         case State::kText:
-            if (ch == 27) {
-                state_ = State::kEscape;
-                sequence_ = "\033";
-            } else {
-                text_byte(ch);
-            }
+            outside_sequence(ch);
             return;
         case State::kEscape:
             if (ch == '[') {
@@ -246,13 +241,17 @@ void TtyConsole::write(uint8_t ch) {
             // this byte as text.
             out_ += sequence_;
             state_ = State::kText;
-            if (ch == 27) {
-                state_ = State::kEscape;
-                sequence_ = "\033";
-            } else {
-                text_byte(ch);
-            }
+            outside_sequence(ch);
             return;
+    }
+}
+
+void TtyConsole::outside_sequence(uint8_t ch) {
+    if (ch == 27) {
+        state_ = State::kEscape;
+        sequence_ = "\033";
+    } else {
+        text_byte(ch);
     }
 }
 

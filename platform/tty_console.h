@@ -51,6 +51,8 @@ class TtyConsole : public Console {
 
     void start();
     void end_status();
+    // A byte outside any sequence: the start of one, or text.
+    void outside_sequence(uint8_t ch);
     void text_byte(uint8_t ch);
     void control_sequence();
     void line_feed();
