@@ -19,6 +19,7 @@
 
 namespace {
 
+using testdir::bytes_of;
 using testdir::read_all;
 using testdir::write_all;
 
@@ -44,12 +45,6 @@ PlayerRecord player(int16_t slot, const char* name, int32_t money) {
     r.pauseIndex = 1;
     r.spareWord = 1;
     return r;
-}
-
-std::string bytes_of(const PlayerRecord& r) {
-    uint8_t raw[kPlayerRecordSize];
-    encode_player(r, raw);
-    return std::string(reinterpret_cast<const char*>(raw), kPlayerRecordSize);
 }
 
 // Editor keys: the cursor to a line from the top, and Enter on it.

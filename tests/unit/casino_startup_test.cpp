@@ -307,8 +307,8 @@ TEST_F(StartupTest, PurgeFreesStaleSlotsAndWipesDamagedRecords) {
     EXPECT_EQ(after[0].recordNumber, 1);
     EXPECT_EQ(after[1].recordNumber, 0);
     EXPECT_EQ(trimmed(after[1].name, 32), "GOES");  // the rest of the record stays
-    EXPECT_EQ(visitfiles::encode(after[2]), std::string(kPlayerRecordSize, '\0'));
-    EXPECT_EQ(visitfiles::encode(after[3]), visitfiles::encode(freeSlot));
+    EXPECT_EQ(testdir::bytes_of(after[2]), std::string(kPlayerRecordSize, '\0'));
+    EXPECT_EQ(testdir::bytes_of(after[3]), testdir::bytes_of(freeSlot));
     // A player who never finished a visit is 1900 days old: purged too.
     EXPECT_EQ(after[4].recordNumber, 0);
     EXPECT_NE(log().find("Erreur (241) - Corruption du joueur #3.\r\n"), std::string::npos)

@@ -30,15 +30,9 @@ inline PlayerRecord player(int slot, const char* name, const char* nickname, int
     return p;
 }
 
-inline std::string encode(const PlayerRecord& p) {
-    uint8_t raw[kPlayerRecordSize];
-    encode_player(p, raw);
-    return std::string(reinterpret_cast<char*>(raw), sizeof raw);
-}
-
 inline void write_players(const std::vector<PlayerRecord>& players) {
     std::string bytes;
-    for (const PlayerRecord& p : players) bytes += encode(p);
+    for (const PlayerRecord& p : players) bytes += testdir::bytes_of(p);
     testdir::write_all("CSPLAYER.DAT", bytes);
 }
 

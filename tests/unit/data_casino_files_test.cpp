@@ -12,6 +12,7 @@
 #include "support/fake_host.h"
 
 namespace fs = std::filesystem;
+using testdir::bytes_of;
 using testdir::OtherNode;
 using testdir::read_all;
 using testdir::write_all;
@@ -37,12 +38,6 @@ PlayerRecord player(int16_t slot, const char* name, int32_t money) {
     r.pauseIndex = 1;
     r.spareWord = 1;
     return r;
-}
-
-std::string bytes_of(const PlayerRecord& r) {
-    uint8_t out[kPlayerRecordSize];
-    encode_player(r, out);
-    return std::string(reinterpret_cast<char*>(out), sizeof out);
 }
 
 // The entry as logged now: the start-up date and the visitor's name, then the message.

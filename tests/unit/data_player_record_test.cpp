@@ -4,8 +4,11 @@
 #include <string>
 
 #include "data/player_record.h"
+#include "data_support.h"
 
 namespace {
+
+using testdir::bytes_of;
 
 PlayerRecord sample() {
     PlayerRecord r;
@@ -23,12 +26,6 @@ PlayerRecord sample() {
     r.spareWord = 1;
     for (int i = 0; i < 9; ++i) r.spareCounters[i] = 0x10 * (i + 1);
     return r;
-}
-
-std::string bytes_of(const PlayerRecord& r) {
-    uint8_t out[kPlayerRecordSize];
-    encode_player(r, out);
-    return std::string(reinterpret_cast<char*>(out), kPlayerRecordSize);
 }
 
 TEST(PlayerRecord, FieldsLieAtTheirOffsetsLittleEndian) {

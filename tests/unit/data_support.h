@@ -1,5 +1,5 @@
 // What the data-file tests share: a fresh casino directory for each test, whole-file reads
-// and writes, and a second process that holds a file the way another node would.
+// and writes, the stored bytes of a player record, and a second process that holds a file the way another node would.
 #pragma once
 
 #include <sys/wait.h>
@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "data/player_record.h"
 #include "data/shared_file.h"
 #include "support/temp_dir.h"
 
@@ -20,6 +21,13 @@ namespace testdir {
 using ScopedCasinoDir = testfs::ScopedDir;
 using testfs::read_all;
 using testfs::write_all;
+
+// A player record as it is stored in CSPLAYER.DAT.
+inline std::string bytes_of(const PlayerRecord& r) {
+    uint8_t raw[kPlayerRecordSize];
+    encode_player(r, raw);
+    return std::string(reinterpret_cast<const char*>(raw), sizeof raw);
+}
 
 inline void set_path(SharedFile& file, const std::string& path) {
     std::snprintf(file.path, sizeof file.path, "%s", path.c_str());
