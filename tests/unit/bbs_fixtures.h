@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bbs/monitor.h"
 #include "support/fake_host.h"
 #include "support/temp_dir.h"
 
@@ -154,6 +155,14 @@ inline void put_le32(std::string& bytes, size_t at, uint32_t value) {
 
 // A casino directory made current, with the BBS's files in its BBS\ subdirectory, and the
 // fake machine at noon.
+// The supervisor's state as at start-up: no TIMEOFFx.DOR read, no NAMES.DOR record.
+inline void reset_monitor() {
+    monitorPresent = 0;
+    namesRecord = -1;
+    namesDirectory[0] = '\0';
+    monitorTimeEnd = 0;
+}
+
 class BbsDirTest : public ::testing::Test {
   protected:
     BbsDirTest() { std::filesystem::create_directory(dir.path() / "BBS"); }

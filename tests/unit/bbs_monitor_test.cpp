@@ -25,14 +25,8 @@ std::string names_record(const std::string& name) {
 
 class MonitorTest : public bbsfix::BbsDirTest {
   protected:
-    MonitorTest() { reset(); }
-    ~MonitorTest() override { reset(); }
-    void reset() {
-        monitorPresent = 0;
-        namesRecord = -1;
-        namesDirectory[0] = '\0';
-        monitorTimeEnd = 0;
-    }
+    MonitorTest() { bbsfix::reset_monitor(); }
+    ~MonitorTest() override { bbsfix::reset_monitor(); }
     void names_dor(const std::filesystem::path& where) {
         std::filesystem::create_directories(where);
         bbsfix::write_all(where / "NAMES.DOR", names_record("FIRST CALLER") +

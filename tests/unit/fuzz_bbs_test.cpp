@@ -27,14 +27,7 @@ std::string record128(const std::string& name) {
 class FuzzBbsTest : public bbsfix::BbsDirTest {
   protected:
     FuzzBbsTest() { nodes(); }
-    ~FuzzBbsTest() override { reset_monitor(); }
-
-    static void reset_monitor() {
-        monitorPresent = 0;
-        namesRecord = -1;
-        namesDirectory[0] = '\0';
-        monitorTimeEnd = 0;
-    }
+    ~FuzzBbsTest() override { bbsfix::reset_monitor(); }
 
     // The fields that have fixed buffers end within them.
     static void check_fields() {
@@ -56,7 +49,7 @@ class FuzzBbsTest : public bbsfix::BbsDirTest {
 
     int16_t run(const char* type, int node = 1, const char* directory = "BBS") {
         fake::reset_terminal_state();
-        reset_monitor();
+        bbsfix::reset_monitor();
         const int16_t result = read_bbs_info(node, directory, type);
         check_fields();
         if (result == 0 && callerInfo.comPort != 0) take_a_key();
