@@ -89,6 +89,30 @@ bool write_record(SharedFile& file, const PlayerRecord& record) {
     return shared_write(file, bytes, sizeof bytes) == sizeof bytes;
 }
 
+// The messages of a failed record read: the record not found, then not read.
+struct ReadErrors {
+    int seek;
+    int read;
+};
+
+// Reads record n into `into` and keeps its number in `number`; 1 with `number` 0 when the
+// record is not there or cannot be read (the run ends then when `fatalError` is set).
+int16_t read_numbered_record(PlayerRecord& into, int16_t& number, ReadErrors errors,
+                             int fatalError, int n, const char* tag) {
+    if (!seek_record(playerFile, n)) {
+        if (fatalError) fatal(errors.seek, tag, n);
+        number = 0;
+        return 1;
+    }
+    if (!read_record(playerFile, into)) {
+        if (fatalError) fatal(errors.read, tag, n);
+        number = 0;
+        return 1;
+    }
+    number = int16_t(n);
+    return 0;
+}
+
 bool read_info() {
     uint8_t bytes[kCasinoInfoSize];
     if (shared_read(infoFile, bytes, sizeof bytes) != sizeof bytes) return false;
@@ -162,33 +186,11 @@ int16_t set_current_player(int n) {
 }
 
 int16_t read_player(int fatalError, int n, const char* tag) {
-    if (!seek_record(playerFile, n)) {
-        if (fatalError) fatal(121, tag, n);
-        currentRecord = 0;
-        return 1;
-    }
-    if (!read_record(playerFile, currentPlayer)) {
-        if (fatalError) fatal(122, tag, n);
-        currentRecord = 0;
-        return 1;
-    }
-    currentRecord = int16_t(n);
-    return 0;
+    return read_numbered_record(currentPlayer, currentRecord, {121, 122}, fatalError, n, tag);
 }
 
 int16_t read_edited_player(int fatalError, int n, const char* tag) {
-    if (!seek_record(playerFile, n)) {
-        if (fatalError) fatal(128, tag, n);
-        editedRecord = 0;
-        return 1;
-    }
-    if (!read_record(playerFile, editedPlayer)) {
-        if (fatalError) fatal(129, tag, n);
-        editedRecord = 0;
-        return 1;
-    }
-    editedRecord = int16_t(n);
-    return 0;
+    return read_numbered_record(editedPlayer, editedRecord, {128, 129}, fatalError, n, tag);
 }
 
 int16_t lock_edited_player(int fatalError, const char* tag) {
