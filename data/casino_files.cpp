@@ -97,8 +97,8 @@ struct ReadErrors {
 
 // Reads record n into `into` and keeps its number in `number`; 1 with `number` 0 when the
 // record is not there or cannot be read (the run ends then when `fatalError` is set).
-int16_t read_numbered_record(PlayerRecord& into, int16_t& number, ReadErrors errors,
-                             int fatalError, int n, const char* tag) {
+int16_t read_numbered_record(PlayerRecord& into, int16_t& number, ReadErrors errors, int fatalError,
+                             int n, const char* tag) {
     if (!seek_record(playerFile, n)) {
         if (fatalError) fatal(errors.seek, tag, n);
         number = 0;

@@ -1,5 +1,6 @@
 // What the data-file tests share: a fresh casino directory for each test, whole-file reads
-// and writes, the stored bytes of a player record, and a second process that holds a file the way another node would.
+// and writes, the stored bytes of a player record, and a second process that holds a file
+// the way another node would.
 #pragma once
 
 #include <sys/wait.h>
