@@ -44,17 +44,6 @@ int16_t read_messages(int node, uint8_t record[kRbbsRecordSize]) {
     return 0;
 }
 
-// DORINFOx.DEF of the node: 0, -1 cannot be opened, -2 fewer than 12 lines.
-int16_t read_dorinfo(int node, DropLines& lines) {
-    char name[13];
-    if (!dorinfo_name(node, name)) return -1;
-    SharedFile file;
-    if (!open_drop_file(file, name)) return -1;
-    read_lines(file, lines);
-    close_shared(file);
-    return lines.count() < 12 ? -2 : 0;
-}
-
 // Reads up to the table's lines of a line-oriented door file: 0, -1, or -2 below minLines.
 int16_t read_door_lines(const char* fileName, int minLines, DropLines& lines) {
     SharedFile file;
@@ -64,12 +53,37 @@ int16_t read_door_lines(const char* fileName, int minLines, DropLines& lines) {
     return lines.count() < minLines ? -2 : 0;
 }
 
-int16_t read_pcboard(const char* fileName, uint8_t data[kPcboardSize]) {
+// DORINFOx.DEF of the node: 0, -1 cannot be opened, -2 fewer than 12 lines.
+int16_t read_dorinfo(int node, DropLines& lines) {
+    char name[13];
+    if (!dorinfo_name(node, name)) return -1;
+    return read_door_lines(name, 12, lines);
+}
+
+// The door file of a line-oriented family (maxLines read, fewer than minLines refused)
+// taken into the caller's information; nothing for a local caller.
+int16_t read_line_family(const char* fileName, int maxLines, int minLines,
+                         void (*take)(const DropLines&, int32_t, CallerInfo&)) {
+    if (callerInfo.comPort == 0) return 0;
+    DropLines lines(maxLines, kDropLineChars);
+    const int16_t result = read_door_lines(fileName, minLines, lines);
+    if (result != 0) return result;
+    take(lines, seconds_now(), callerInfo);
+    return 0;
+}
+
+// PCBOARD.SYS taken by the version's `take`; nothing for a local caller.
+int16_t read_pcboard(const char* fileName,
+                     void (*take)(const uint8_t[kPcboardSize], int32_t, CallerInfo&)) {
+    if (callerInfo.comPort == 0) return 0;
+    uint8_t data[kPcboardSize];
     SharedFile file;
     if (!open_drop_file(file, fileName)) return -1;
     const bool ok = read_record(file, 0, data, kPcboardSize);
     close_shared(file);
-    return ok ? 0 : -2;
+    if (!ok) return -2;
+    take(data, seconds_now(), callerInfo);
+    return 0;
 }
 
 }  // namespace
@@ -155,55 +169,25 @@ int16_t read_qbbs_info(int node, const char*) {
 }
 
 int16_t read_pcboard12_info(int, const char* fileName) {
-    if (callerInfo.comPort == 0) return 0;
-    uint8_t data[kPcboardSize];
-    const int16_t result = read_pcboard(fileName, data);
-    if (result != 0) return result;
-    take_pcboard12(data, seconds_now(), callerInfo);
-    return 0;
+    return read_pcboard(fileName, take_pcboard12);
 }
 
 int16_t read_pcboard14_info(int, const char* fileName) {
-    if (callerInfo.comPort == 0) return 0;
-    uint8_t data[kPcboardSize];
-    const int16_t result = read_pcboard(fileName, data);
-    if (result != 0) return result;
-    take_pcboard14(data, seconds_now(), callerInfo);
-    return 0;
+    return read_pcboard(fileName, take_pcboard14);
 }
 
 int16_t read_wildcat_info(int, const char* fileName) {
-    if (callerInfo.comPort == 0) return 0;
-    DropLines lines(kWildcatLines, kDropLineChars);
-    const int16_t result = read_door_lines(fileName, kWildcatLines, lines);
-    if (result != 0) return result;
-    take_wildcat(lines, seconds_now(), callerInfo);
-    return 0;
+    return read_line_family(fileName, kWildcatLines, kWildcatLines, take_wildcat);
 }
 
 int16_t read_gap_info(int, const char* fileName) {
-    if (callerInfo.comPort == 0) return 0;
-    DropLines lines(kGapMaxLines, kDropLineChars);
-    const int16_t result = read_door_lines(fileName, kGapMinLines, lines);
-    if (result != 0) return result;
-    take_gap(lines, seconds_now(), callerInfo);
-    return 0;
+    return read_line_family(fileName, kGapMaxLines, kGapMinLines, take_gap);
 }
 
 int16_t read_wwiv_info(int, const char* fileName) {
-    if (callerInfo.comPort == 0) return 0;
-    DropLines lines(kWwivMaxLines, kDropLineChars);
-    const int16_t result = read_door_lines(fileName, kWwivMinLines, lines);
-    if (result != 0) return result;
-    take_wwiv(lines, seconds_now(), callerInfo);
-    return 0;
+    return read_line_family(fileName, kWwivMaxLines, kWwivMinLines, take_wwiv);
 }
 
 int16_t read_spitfire_info(int, const char* fileName) {
-    if (callerInfo.comPort == 0) return 0;
-    DropLines lines(kSpitfireMaxLines, kDropLineChars);
-    const int16_t result = read_door_lines(fileName, kSpitfireMinLines, lines);
-    if (result != 0) return result;
-    take_spitfire(lines, seconds_now(), callerInfo);
-    return 0;
+    return read_line_family(fileName, kSpitfireMaxLines, kSpitfireMinLines, take_spitfire);
 }
