@@ -169,6 +169,14 @@ void ask_or_abandon(const char* prompt, char* answer) {
     if (line_event(answer) == -1) abandon();
 }
 
+// The same for a menu of lines in place of the prompt.
+template <size_t N>
+void ask_menu_or_abandon(const char* const (&menu)[N], char* answer) {
+    put_lines(menu, N);
+    get_line_crlf(answer);
+    if (line_event(answer) == -1) abandon();
+}
+
 bool open_text(SharedFile& file, const char* path) {
     std::snprintf(file.path, sizeof file.path, "%s", path);
     return open_shared(file, kModeRead, 1, 0) == 0;
@@ -315,9 +323,7 @@ void choose_nickname(const char* name) {
 void choose_graphics_mode() {
     for (;;) {
         char answer[kLineBuffer];
-        put_lines(kGraphicsMenu, sizeof kGraphicsMenu / sizeof *kGraphicsMenu);
-        get_line_crlf(answer);
-        if (line_event(answer) == -1) abandon();
+        ask_menu_or_abandon(kGraphicsMenu, answer);
         if (answer[0] >= '1' && answer[0] <= '4') {
             currentPlayer.graphicsMode = int16_t(answer[0] - '1');
             break;
@@ -351,9 +357,7 @@ void set_up_record(bool newPlayer, const Search& s, const char* name) {
 void documentation_menu() {
     for (;;) {
         char answer[kLineBuffer];
-        put_lines(kDocumentationMenu, sizeof kDocumentationMenu / sizeof *kDocumentationMenu);
-        get_line_crlf(answer);
-        if (line_event(answer) == -1) abandon();
+        ask_menu_or_abandon(kDocumentationMenu, answer);
         int choice = decimal(answer);
         if (choice == 3) return;
         if (choice != 1 && choice != 2) continue;
