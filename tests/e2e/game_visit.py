@@ -28,6 +28,13 @@ class GameVisit:
         self.s.close()
         self.casino.remove()
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
     def count(self, text):
         return self.s.raw().count(text.encode("latin-1") if isinstance(text, str) else text)
 

@@ -12,8 +12,7 @@ RESULTS = {"Vous gagner!": 1, "Egalite! Le Donneur gagne!": -1, "Le Donneur gagn
 
 class BaccaratTable(unittest.TestCase):
     def test_plain_screen(self):
-        v = GameVisit("baccarat", 0)
-        try:
+        with GameVisit("baccarat", 0) as v:
             s = v.s
             s.wait_for("BACCARAT!")
             s.pump(0.3)
@@ -28,12 +27,9 @@ class BaccaratTable(unittest.TestCase):
             self.assertEqual(s.text_at(1, 19, 78), "-" * 78)
             self.assertEqual(s.text_at(57, 20, 22), "Mise Limite de : $5000")
             self.assertEqual(s.text_at(1, 20, 22), "Il vous reste : $10000")
-        finally:
-            v.close()
 
     def test_colour_screen(self):
-        v = GameVisit("baccarat", 3)
-        try:
+        with GameVisit("baccarat", 3) as v:
             s = v.s
             s.wait_for("BACCARAT!")
             s.pump(0.3)
@@ -49,8 +45,6 @@ class BaccaratTable(unittest.TestCase):
             self.assertEqual((title.fg, title.bold), ("white", True))
             self.assertEqual((s.cell(1, 19).fg, s.cell(1, 19).bold), ("green", True))
             self.assertEqual(s.cell(1, 0).fg, "green")  # the casino header in colour 2
-        finally:
-            v.close()
 
 
 def card_value(face):
@@ -74,8 +68,7 @@ class BaccaratHands(unittest.TestCase):
         self.assertEqual(s.text_at(62, 16, 10), "Donneur: %d" % total(7, dealer_cards))
 
     def test_refusals_hands_and_the_saved_money(self):
-        v = GameVisit("baccarat", 0, money=1000)
-        try:
+        with GameVisit("baccarat", 0, money=1000) as v:
             v.wait_count("Il vous reste : $1000 ", 1)
             for typed, refusal in (("0", "Desolee, la mise est ilegal.\a"),
                                    ("abc", "Desolee, la mise est ilegal.\a"),
@@ -100,8 +93,6 @@ class BaccaratHands(unittest.TestCase):
             v.wait_count("Il vous reste : $%d " % money, 1)
             self.assertEqual(v.count("Je Brasse..."), 3)
             self.assertEqual(v.leave(), money)
-        finally:
-            v.close()
 
 
 if __name__ == "__main__":

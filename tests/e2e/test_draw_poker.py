@@ -19,8 +19,7 @@ PAY_TABLE = ["Valet+       1", "2 Paires     2", "Brelan       3", "Suite       
 
 class PokerTable(unittest.TestCase):
     def test_plain_screen(self):
-        v = GameVisit("draw_poker", 0)
-        try:
+        with GameVisit("draw_poker", 0) as v:
             s = v.s
             s.wait_for("Mise Limite de : $500")
             s.pump(0.3)
@@ -35,12 +34,9 @@ class PokerTable(unittest.TestCase):
             self.assertEqual(s.text_at(37, 15, 5), "Rejet")
             self.assertEqual(s.text_at(3, 12, 17), "|   [x] Mise     ")
             self.assertEqual(s.text_at(58, 20, 21), "Mise Limite de : $500")
-        finally:
-            v.close()
 
     def test_colour_screen(self):
-        v = GameVisit("draw_poker", 3)
-        try:
+        with GameVisit("draw_poker", 3) as v:
             s = v.s
             s.wait_for("Mise Limite de : $500")
             s.pump(0.3)
@@ -54,14 +50,11 @@ class PokerTable(unittest.TestCase):
             self.assertEqual((pay.fg, pay.bold), ("white", False))
             self.assertEqual(rule.fg, "magenta")
             self.assertEqual((s.cell(1, 19).fg, s.cell(1, 19).bold), ("magenta", True))
-        finally:
-            v.close()
 
 
 class PokerHands(unittest.TestCase):
     def test_refusals_hands_and_the_saved_money(self):
-        v = GameVisit("draw_poker", 0, money=2000)
-        try:
+        with GameVisit("draw_poker", 0, money=2000) as v:
             v.wait_count("Il vous reste : $2000 ", 1)
             for typed, refusal in (("501", "Desolee, la mise limite est de $500.\a"),
                                    ("-5", "Desolee, la mise est ilegal.\a")):
@@ -82,8 +75,6 @@ class PokerHands(unittest.TestCase):
             money = 2000 - 700 + 500 * PAYS[paid[0]] + 100 * (PAYS[paid[1]] + PAYS[paid[2]])
             v.wait_count("Il vous reste : $%d " % money, 1)
             self.assertEqual(v.leave(), money)
-        finally:
-            v.close()
 
 
 if __name__ == "__main__":

@@ -17,8 +17,7 @@ SQUARE, BAR = "\u25a0", "\u2502"
 
 class HorseScreen(unittest.TestCase):
     def test_plain_screen(self):
-        v = GameVisit("horse_race", 0)
-        try:
+        with GameVisit("horse_race", 0) as v:
             s = v.s
             s.wait_for("COURSE DE CHEVAUX")
             s.pump(0.3)
@@ -42,12 +41,9 @@ class HorseScreen(unittest.TestCase):
             self.assertEqual(len({s.text_at(10, 9 + i, 12) for i in range(5)}), 5)
             self.assertEqual(s.text_at(6, 18, 16), "Reste  : $10000 ")
             self.assertEqual(s.text_at(6, 19, 14), "Limite : $1000")
-        finally:
-            v.close()
 
     def test_colour_screen(self):
-        v = GameVisit("horse_race", 3)
-        try:
+        with GameVisit("horse_race", 3) as v:
             s = v.s
             s.wait_for("COURSE DE CHEVAUX")
             s.pump(0.3)
@@ -68,14 +64,11 @@ class HorseScreen(unittest.TestCase):
             self.assertEqual((s.cell(40, 2).fg, s.cell(40, 2).bold), ("white", True))
             horse = s.cell(33, 3)
             self.assertEqual(horse.fg, "brown")  # the horse in colour 6
-        finally:
-            v.close()
 
 
 class HorseRaces(unittest.TestCase):
     def test_refusals_races_and_the_saved_money(self):
-        v = GameVisit("horse_race", 0, money=5000)
-        try:
+        with GameVisit("horse_race", 0, money=5000) as v:
             s = v.s
             v.wait_count("COURSE DE CHEVAUX", 1)
             s.pump(0.3)
@@ -119,8 +112,6 @@ class HorseRaces(unittest.TestCase):
             s.enter()
             self.assertEqual(s.wait_exit(60), 0)
             self.assertEqual(players(v.casino)[0]["money"], money)
-        finally:
-            v.close()
 
 
 if __name__ == "__main__":

@@ -13,8 +13,7 @@ RESULT = re.compile(r"Vous en avez (\d) sur 6\.  (Bravo!, Vous Gagner \$(\d+)!|D
 
 class KenoTicket(unittest.TestCase):
     def test_plain_screen(self):
-        v = GameVisit("keno", 0)
-        try:
+        with GameVisit("keno", 0) as v:
             s = v.s
             s.wait_for("Il vous reste $10000")
             s.pump(0.3)
@@ -30,12 +29,9 @@ class KenoTicket(unittest.TestCase):
             self.assertEqual(s.text_at(30, 20, 20), "Il vous reste $10000")
             self.assertEqual(s.text_at(1, 20, 29), " " * 29)  # no limit text, no other line
             self.assertEqual(s.text_at(1, 19, 78), "-" * 78)
-        finally:
-            v.close()
 
     def test_colour_screen(self):
-        v = GameVisit("keno", 3)
-        try:
+        with GameVisit("keno", 3) as v:
             s = v.s
             s.wait_for("Il vous reste $10000")
             s.pump(0.3)
@@ -48,24 +44,18 @@ class KenoTicket(unittest.TestCase):
             self.assertEqual(pay.fg, "white")
             self.assertEqual(s.cell(1, 19).fg, "red")
             self.assertEqual(s.cell(1, 0).fg, "red")  # the casino header in colour 4
-        finally:
-            v.close()
 
     def test_refused_without_five_dollars(self):
-        v = GameVisit("keno", 0, money=4)
-        try:
+        with GameVisit("keno", 0, money=4) as v:
             v.wait_count("Il vous reste $4 ", 1)
             v.keys("\r", then="Desolee, Vous n'avez pas assez d'argents.\a")
             v.wait_count("Il vous reste $4 ", 2)
             self.assertEqual(v.leave(), 4)
-        finally:
-            v.close()
 
 
 class KenoDraws(unittest.TestCase):
     def test_two_tickets_and_the_saved_money(self):
-        v = GameVisit("keno", 3, money=10)
-        try:
+        with GameVisit("keno", 3, money=10) as v:
             v.wait_count("Il vous reste $10 ", 1)
             # First ticket: 01 to 06 along the top row.
             v.keys("\r\r6\r6\r6\r6\r6\r")
@@ -90,8 +80,6 @@ class KenoDraws(unittest.TestCase):
                 money += PAYS[int(hits)] - 5
             v.wait_count("Il vous reste $%d " % money, 1)
             self.assertEqual(v.leave(), money)
-        finally:
-            v.close()
 
 
 if __name__ == "__main__":
