@@ -1,7 +1,7 @@
 """What the card-game runs share: a returning player at the game menu, the order of the deck
 after each shuffle of a local run (whose generator starts at 1), and the card faces."""
 
-from harness import Session, players, returning_casino
+from harness import players, reach_menu
 
 SUITS_PLAIN = "cktp"                         # hearts, diamonds, clubs, spades
 SUITS_IBM = "\u2665\u2666\u2663\u2660"       # CP437 3, 4, 5, 6 as the terminal draws them
@@ -46,13 +46,7 @@ def face_rows(card, mode):
 
 def start(mode, money=10000, speed=5):
     """A returning player (pause factor 2) at the game menu."""
-    casino = returning_casino(mode=mode, money=money)
-    s = Session(casino, speed=speed)
-    s.wait_for("Entrez votre nom")
-    s.enter("joueur")
-    s.wait_for("S E L E C T I O N")
-    s.pump(0.3)
-    return casino, s
+    return reach_menu(mode, money, speed)
 
 
 def choose_game(s, item, marker_text):

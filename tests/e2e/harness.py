@@ -383,3 +383,15 @@ def returning_casino(name="JOUEUR", mode=3, money=10000, extra=()):
     casino.write("CSPLAYER.DAT", records)
     casino.write("MIRABET.CFG", CFG)
     return casino
+
+
+def reach_menu(mode, money=10000, speed=20):
+    """A returning player (JOUEUR, pause factor 2) who has typed his name and stands at the
+    game menu: the casino and the session."""
+    casino = returning_casino(mode=mode, money=money)
+    s = Session(casino, speed=speed)
+    s.wait_for("Entrez votre nom")
+    s.enter("joueur")
+    s.wait_for("S E L E C T I O N")
+    s.pump(0.3)
+    return casino, s

@@ -5,7 +5,7 @@ import os
 import struct
 import unittest
 
-from harness import Session, player_record, returning_casino, today_stamp
+from harness import Session, player_record, reach_menu, returning_casino, today_stamp
 from test_dropfiles import bbs_casino, door_sys, messages, time_table, users
 
 ITEMS = ["[ ]  High/Low", "[ ]  Baccarat", "[ ]  Draw Poker", "[ ]  Keno", "[ ]  Blackjack",
@@ -17,16 +17,6 @@ MENU_TITLE = "S E L E C T I O N   D E S   J E U X"
 CLEAR = b"\x1b[2J"
 # clear_play_area: rows 5 to 20 from column 0
 PLAY_AREA = b"".join(b"\x1b[%d;1H\x1b[K" % (row + 1) for row in range(5, 21))
-
-
-def reach_menu(mode, **kw):
-    casino = returning_casino(mode=mode)
-    s = Session(casino, speed=kw.pop("speed", 20), **kw)
-    s.wait_for("Entrez votre nom")
-    s.enter("joueur")
-    s.wait_for("S E L E C T I O N")
-    s.pump(0.3)
-    return casino, s
 
 
 class MenuScreen(unittest.TestCase):
