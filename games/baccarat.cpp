@@ -85,17 +85,6 @@ const char* const kOutcomeMessages[3] = {
     "Le Donneur gagne!",
 };
 
-void put_at(int column, int row, const char* text) {
-    goto_xy(column, row);
-    put_string(text);
-}
-
-void show_total(int column, const char* format, int total) {
-    char text[24];
-    std::snprintf(text, sizeof text, format, total);
-    put_at(column, 16, text);
-}
-
 // One hand for an accepted bet; kGameEnded when a line event cut it short (nothing is
 // settled then), 0 when it was settled.
 int16_t play_hand(int32_t bet) {

@@ -49,17 +49,11 @@ constexpr int kCardSpacing = 7;
 constexpr int kShuffleAfter = 35;
 
 void show_player_total(int16_t total) {
-    char text[16];
-    std::snprintf(text, sizeof text, "Joueur:  %2d", total);
-    goto_xy(7, 16);
-    put_string(text);
+    show_total(7, "Joueur:  %2d", total);
 }
 
 void show_dealer_total(int16_t total) {
-    char text[16];
-    std::snprintf(text, sizeof text, "Donneur: %2d", total);
-    goto_xy(62, 16);
-    put_string(text);
+    show_total(62, "Donneur: %2d", total);
 }
 
 // Column of the card just added as the hand's `count`th card.

@@ -142,11 +142,6 @@ int card_column(int i) {
     return 23 + 7 * i;
 }
 
-void put_at(int column, int row, const char* text) {
-    goto_xy(column, row);
-    put_string(text);
-}
-
 // The player turns the cards to throw face down and confirms on "Rejet". False when a
 // line event ended the choosing.
 bool choose_cards(const int16_t hand[5], bool held[5]) {

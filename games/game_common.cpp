@@ -40,6 +40,17 @@ void show_message(const char* text, int row, int pause) {
     clear_message_line(row);
 }
 
+void put_at(int column, int row, const char* text) {
+    goto_xy(column, row);
+    put_string(text);
+}
+
+void show_total(int column, const char* format, int total) {
+    char text[24];
+    std::snprintf(text, sizeof text, format, total);
+    put_at(column, 16, text);
+}
+
 void show_money_line() {
     char text[48];
     std::snprintf(text, sizeof text, "Il vous reste : $%ld        ", long(currentPlayer.money));

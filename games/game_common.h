@@ -19,6 +19,10 @@ constexpr int kMessageRow = 22;
 int16_t pause_result(int n);
 // A result or refusal: at (1, row) the text, pause_result(pause), then the line cleared.
 void show_message(const char* text, int row = kMessageRow, int pause = 2);
+// `text` at (column, row).
+void put_at(int column, int row, const char* text);
+// A hand's total at (column, 16), as `format` with one "%d" writes it (the card tables).
+void show_total(int column, const char* format, int total);
 // The money line at (1, 20): "Il vous reste : $%ld        ".
 void show_money_line();
 // Adds `change` (negative for a loss) to the player's money. A sum beyond the 32-bit range

@@ -137,11 +137,6 @@ std::string rail_text(char fill, int mode) {
     return text;
 }
 
-void put_at(int column, int row, const char* text) {
-    goto_xy(column, row);
-    put_string(text);
-}
-
 void draw_whole_screen(int mode) {
     clear_screen();
     put_string(screenStyle.fgColour[7]);
