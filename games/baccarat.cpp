@@ -1,8 +1,6 @@
 // Baccarat: the player against the dealer, totals modulo 10, ties to the dealer.
 #include "games/baccarat.h"
 
-#include <cstdio>
-
 #include "casino/screen_style.h"
 #include "data/player_record.h"
 #include "games/deck.h"

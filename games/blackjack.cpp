@@ -1,8 +1,6 @@
 // Blackjack.
 #include "games/blackjack.h"
 
-#include <cstdio>
-
 #include "data/player_record.h"
 #include "games/deck.h"
 #include "games/game_table.h"
