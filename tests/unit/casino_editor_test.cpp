@@ -13,6 +13,7 @@
 #include "data/player_record.h"
 #include "data_support.h"
 #include "support/fake_host.h"
+#include "support/occurrences.h"
 #include "terminal/caller_info.h"
 #include "terminal/time_routines.h"
 #include "unit/games_fixture.h"
@@ -239,11 +240,8 @@ TEST_F(EditorTest, ColourModeDrawsTheHeaderAndTheDoubleRule) {
     load_screen_style(3);
     EXPECT_EQ(edit("*" + kLeave), 0);
     EXPECT_EQ(screen().text(15, 7, 43), std::string(43, char(205)));
-    size_t headers = 0;
-    for (size_t at = sent().find("T O L V A N E"); at != std::string::npos;
-         at = sent().find("T O L V A N E", at + 1))
-        ++headers;
-    EXPECT_EQ(headers, 2u);            // at the start and after "*"
+    // The header at the start and again after "*".
+    EXPECT_EQ(fake::occurrences(sent(), "T O L V A N E"), 2u);
     EXPECT_TRUE(shown("\033[1;36m"));  // colour 3: cyan
 }
 
@@ -257,12 +255,8 @@ TEST_F(EditorTest, AFreeSlotShowsOnlyItsNameLineAndRefusesEverything) {
     EXPECT_EQ(s.text(16, 8, 44), "[ ]  Nom du joueur       : <Joueur Effacer> ");
     EXPECT_EQ(s.text(16, 9, 28), "[ ]  Surnom du joueur    :  ");
     EXPECT_EQ(s.text(16, 11, 30), "[ ]  Votre reste d'argent:    ");
-    size_t refusals = 0;
-    for (size_t at = sent().find("Erreur - Vous ne pouvez pas editer un joueur effacer!\a");
-         at != std::string::npos;
-         at = sent().find("Erreur - Vous ne pouvez pas editer un joueur effacer!\a", at + 1))
-        ++refusals;
-    EXPECT_EQ(refusals, 6u);
+    EXPECT_EQ(fake::occurrences(sent(), "Erreur - Vous ne pouvez pas editer un joueur effacer!\a"),
+              6u);
     EXPECT_TRUE(shown("Erreur - Vous pouvez pas effacer un joueur effacer!\a"));
     EXPECT_TRUE(shown("Erreur - Vous ne pouvez pas sauvegarder un joueur effacer!\a"));
     EXPECT_FALSE(shown("Entrer le"));
@@ -415,12 +409,8 @@ TEST_F(EditorTest, DeleteFreesTheSlotWithTheUnsavedChanges) {
 TEST_F(EditorTest, TheSysopsRecordCannotBeDeletedInAnyCase) {
     // Record 1 is the sysop's; record 4 holds the sysop's name in lower case.
     EXPECT_EQ(edit(choose(8) + kNext + kNext + kNext + choose(8) + kLeave), 0);
-    size_t refusals = 0;
-    const std::string message = "Erreur - Vous pouvez pas effacer ton record du joueur!\a";
-    for (size_t at = sent().find(message); at != std::string::npos;
-         at = sent().find(message, at + 1))
-        ++refusals;
-    EXPECT_EQ(refusals, 2u);
+    EXPECT_EQ(fake::occurrences(sent(), "Erreur - Vous pouvez pas effacer ton record du joueur!\a"),
+              2u);
     EXPECT_EQ(file(), bytes_of(records[0]) + bytes_of(records[1]) + bytes_of(records[2]) +
                           bytes_of(records[3]));
 }

@@ -7,6 +7,7 @@
 #include "casino/settings_menus.h"
 #include "data/player_record.h"
 #include "support/fake_host.h"
+#include "support/occurrences.h"
 #include "terminal/caller_info.h"
 #include "terminal/time_routines.h"
 #include "unit/games_fixture.h"
@@ -49,12 +50,7 @@ class SettingsTest : public ::testing::Test {
         s.feed(sent().substr(0, sent().rfind("\033[2J")));
         return s;
     }
-    size_t count(const std::string& text) {
-        size_t n = 0;
-        for (size_t at = sent().find(text); at != std::string::npos; at = sent().find(text, at + 1))
-            ++n;
-        return n;
-    }
+    size_t count(const std::string& text) { return fake::occurrences(sent(), text); }
 
     fake::ScopedFakeHost host;
 };

@@ -10,6 +10,7 @@
 #include "data/player_record.h"
 #include "games/deck.h"
 #include "support/fake_host.h"
+#include "support/occurrences.h"
 #include "terminal/caller_info.h"
 #include "terminal/random.h"
 
@@ -34,12 +35,7 @@ class GamePlay : public ::testing::Test {
     }
     void keys(const std::string& text) { host->type_local(text); }
     std::string& out() { return host->console_.written; }
-    int count(const std::string& text) {
-        int n = 0;
-        for (size_t at = out().find(text); at != std::string::npos; at = out().find(text, at + 1))
-            ++n;
-        return n;
-    }
+    int count(const std::string& text) { return int(fake::occurrences(out(), text)); }
     static std::string at(int column, int row) {
         return "\033[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
     }
