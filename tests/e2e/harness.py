@@ -371,11 +371,16 @@ def today_stamp():
     return time.strftime("%b %d %Y")
 
 
+def info_record(date=None):
+    """CSINFO.DAT: the date of the last daily maintenance (today unless given), NUL-ended."""
+    return (date or today_stamp()).encode() + b"\0"
+
+
 def returning_casino(name="JOUEUR", mode=3, money=10000, extra=()):
     """A casino with maintenance already done today and one returning player, no title
     screens: local play reaches the menu after the name."""
     casino = Casino(init=False)
-    casino.write("CSINFO.DAT", today_stamp().encode() + b"\0")
+    casino.write("CSINFO.DAT", info_record())
     records = player_record(1, name, nickname=name.title(), date=today_stamp(), mode=mode,
                             money=money)
     for i, rec in enumerate(extra):

@@ -7,7 +7,7 @@ import struct
 import time
 import unittest
 
-from harness import CFG, Casino, Session, lines, players, returning_casino, today_stamp
+from harness import CFG, Casino, Session, info_record, lines, players, returning_casino
 
 
 def door_sys(over=None):
@@ -114,7 +114,7 @@ def time_table(lowest_level):
 def bbs_casino(files, nodes="COM1\r\nCOM2\r\n"):
     casino = Casino()
     casino.write("MIRABET.CFG", CFG)
-    casino.write("CSINFO.DAT", today_stamp().encode() + b"\0")
+    casino.write("CSINFO.DAT", info_record())
     casino.write(os.path.join("BBS", "NODES.BBS"), nodes or "")
     for name, content in files.items():
         casino.write(os.path.join("BBS", name), content)

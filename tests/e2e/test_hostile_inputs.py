@@ -6,7 +6,8 @@ import random
 import struct
 import unittest
 
-from harness import CFG, Casino, Session, crlf, lines, player_record, players, today_stamp
+from harness import (CFG, Casino, Session, crlf, info_record, lines, player_record, players,
+                     today_stamp)
 
 
 def door_sys(over=None):
@@ -60,7 +61,7 @@ class Hostile(unittest.TestCase):
 
     def returning(self, record, files=None):
         c = self.casino(init=False)
-        c.write("CSINFO.DAT", today_stamp().encode() + b"\0")
+        c.write("CSINFO.DAT", info_record())
         c.write("CSPLAYER.DAT", record)
         c.write("MIRABET.CFG", CFG)
         for name, content in (files or {}).items():
@@ -242,7 +243,7 @@ class Hostile(unittest.TestCase):
     def test_all_the_time_there_is_and_a_short_time_table(self):
         # A drop file giving more time than 32 bits hold: the visit plays and leaves.
         c = self.remote_casino(door_sys({18: "99999999999999999999"}))
-        c.write("CSINFO.DAT", today_stamp().encode() + b"\0")
+        c.write("CSINFO.DAT", info_record())
         c.write("CSPLAYER.DAT", player_record(1, "Jean Tremblay", nickname="Jean",
                                               date=today_stamp(), mode=3, pause=0))
         s = self.start(c, args=["1", "BBS", "GAP"], remote=True)

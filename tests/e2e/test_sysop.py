@@ -6,7 +6,7 @@ import re
 import time
 import unittest
 
-from harness import (CFG, Casino, Session, player_record, players, returning_casino,
+from harness import (CFG, Casino, Session, info_record, player_record, players, returning_casino,
                      today_stamp)
 
 # What the sysop's terminal sends for the keys the casino acts on.
@@ -37,7 +37,7 @@ def door_sys(name, seconds_left):
 def remote_casino(name="Jean Tremblay", seconds_left=1800):
     """A GAP node 1 with a returning caller: the menu comes right after the start-up."""
     casino = Casino(init=False)
-    casino.write("CSINFO.DAT", today_stamp().encode() + b"\0")
+    casino.write("CSINFO.DAT", info_record())
     casino.write("CSPLAYER.DAT", player_record(1, name, nickname="Jean", date=today_stamp(),
                                                mode=3))
     casino.write("MIRABET.CFG", CFG)

@@ -3,7 +3,7 @@ only, and new players registering at the same moment all keep a slot of their ow
 
 import unittest
 
-from harness import CFG, Casino, Session, player_record, players, today_stamp
+from harness import CFG, Casino, Session, info_record, player_record, players, today_stamp
 
 NODES = 8
 
@@ -29,7 +29,7 @@ class Nodes(unittest.TestCase):
         ran = [s for s in self.sessions
                if b"Compilation de vos informations, Un instant S.V.P...." in s.raw()]
         self.assertEqual(len(ran), 1)
-        self.assertEqual(self.casino.read("CSINFO.DAT"), today_stamp().encode() + b"\0")
+        self.assertEqual(self.casino.read("CSINFO.DAT"), info_record())
         self.assertEqual([p["recordNumber"] for p in players(self.casino)], [0, 2])
         log = self.casino.read("MIRABET.ERR") if self.casino.exists("MIRABET.ERR") else b""
         self.assertNotIn(b"Erreur (11", log)
@@ -37,7 +37,7 @@ class Nodes(unittest.TestCase):
     def test_new_players_registering_at_once_all_keep_their_own_slot(self):
         # One free slot (mirainit's): every node picks it at the login.
         self.casino = Casino(files={"MIRABET.CFG": CFG})
-        self.casino.write("CSINFO.DAT", today_stamp().encode() + b"\0")
+        self.casino.write("CSINFO.DAT", info_record())
         names = ["JOUEUR %d" % n for n in range(NODES)]
         self.sessions = [Session(self.casino) for _ in names]
 

@@ -7,7 +7,7 @@ import shutil
 import time
 import unittest
 
-from harness import CFG, Casino, Session, player_record, players, today_stamp
+from harness import CFG, Casino, Session, info_record, player_record, players, today_stamp
 
 DEMO_FILES = os.path.join(os.path.dirname(__file__), "..", "..", "demo-files")
 
@@ -96,7 +96,7 @@ class Visit(unittest.TestCase):
         self.assertEqual(me["brokeFlag"], 0)
         self.assertEqual(me["lastPlayDate"], today_stamp())
         self.assertEqual(me["visitsToday"], 1)
-        self.assertEqual(self.casino.read("CSINFO.DAT"), today_stamp().encode() + b"\0")
+        self.assertEqual(self.casino.read("CSINFO.DAT"), info_record())
         bulletin = self.casino.read("BULLET")
         self.assertTrue(bulletin.startswith(
             b"\r\n\r\n          C A S I N O   d e   T O L V A N E\r\n"))
@@ -121,7 +121,7 @@ class Visit(unittest.TestCase):
 
     def test_returning_player_sees_the_title_screen(self):
         self.casino = Casino(init=False, files={"MIRABET.CFG": CFG})
-        self.casino.write("CSINFO.DAT", today_stamp().encode() + b"\0")
+        self.casino.write("CSINFO.DAT", info_record())
         self.casino.write("CSPLAYER.DAT",
                           player_record(0, "CASINO 1.12") +
                           player_record(2, "JEAN ROY", "Jeannot", today_stamp(), mode=2,
@@ -142,7 +142,7 @@ class Visit(unittest.TestCase):
 
     def test_a_key_stops_the_title_pause_and_does_not_reach_the_menu(self):
         self.casino = Casino(init=False, files={"MIRABET.CFG": CFG})
-        self.casino.write("CSINFO.DAT", today_stamp().encode() + b"\0")
+        self.casino.write("CSINFO.DAT", info_record())
         self.casino.write("CSPLAYER.DAT", player_record(1, "JEAN ROY", "Jeannot", today_stamp(),
                                                         mode=0))
         self.casino.write("MIRABET.TTN", b"Le titre sans graphique\r\n")
@@ -159,7 +159,7 @@ class Visit(unittest.TestCase):
 
     def test_broke_player_is_created_again(self):
         self.casino = Casino(init=False, files={"MIRABET.CFG": CFG})
-        self.casino.write("CSINFO.DAT", today_stamp().encode() + b"\0")
+        self.casino.write("CSINFO.DAT", info_record())
         self.casino.write("CSPLAYER.DAT",
                           player_record(1, "AUTRE", "Rival", today_stamp(), money=500) +
                           player_record(2, "JEAN ROY", "Jeannot", today_stamp(), money=0,
@@ -189,7 +189,7 @@ class Visit(unittest.TestCase):
 
     def test_player_without_money_leaves_broke(self):
         self.casino = Casino(init=False, files={"MIRABET.CFG": CFG})
-        self.casino.write("CSINFO.DAT", today_stamp().encode() + b"\0")
+        self.casino.write("CSINFO.DAT", info_record())
         self.casino.write("CSPLAYER.DAT",
                           player_record(1, "AUTRE", "Rival", today_stamp(), money=500) +
                           player_record(2, "JEAN ROY", "Jeannot", today_stamp(), money=0))
@@ -241,7 +241,7 @@ class Visit(unittest.TestCase):
         s = self.start(args=["MAINTENANCE"])
         s.wait_for("Compilation de vos informations, Un instant S.V.P....")
         self.assertEqual(s.wait_exit(), 0)
-        self.assertEqual(self.casino.read("CSINFO.DAT"), today_stamp().encode() + b"\0")
+        self.assertEqual(self.casino.read("CSINFO.DAT"), info_record())
         saved = players(self.casino)
         self.assertEqual([p["recordNumber"] for p in saved], [0, 0, 3])
         self.assertEqual(self.casino.read("CSPLAYER.DAT")[136:272], b"\0" * 136)

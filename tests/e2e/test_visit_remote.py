@@ -8,7 +8,7 @@ import struct
 import time
 import unittest
 
-from harness import CFG, Casino, Session, player_record, players, today_stamp
+from harness import CFG, Casino, Session, info_record, player_record, players, today_stamp
 
 NAME = "LOUIS CYR"
 # The supervisor of the tests: it records how it was started.
@@ -17,7 +17,7 @@ MONITOR = b"#!/bin/sh\necho \"$*\" > MONITOR.ARGS\n"
 
 def monitor_casino(time_end, returning=False, monitor=True, day=None):
     casino = Casino(files={"MIRABET.CFG": CFG, "NODES.BBS": "COM1\r\n"})
-    casino.write("CSINFO.DAT", (day or today_stamp()).encode() + b"\0")
+    casino.write("CSINFO.DAT", info_record(day))
     casino.write("TIMEOFF1.DOR", "%d\r\n1\r\n0\r\n0\r\n0\r\n2\r\n\r\nfin\r\n" % time_end)
     casino.write("NAMES.DOR", NAME.ljust(31).encode() + b"\0" + b"\0" * 32)
     if returning:
