@@ -8,6 +8,7 @@ import unittest
 
 from harness import (CFG, Casino, Session, info_record, player_record, players, returning_casino,
                      today_stamp)
+from test_dropfiles import door_sys as gap_door_sys
 
 # What the sysop's terminal sends for the keys the casino acts on.
 F4 = b"\x1bOS"
@@ -28,10 +29,7 @@ EDITOR_TITLE = "S E L E C T I O N   D E   L ' E D I T E U R"
 
 
 def door_sys(name, seconds_left):
-    values = {1: "COM1:", 2: "38400", 3: "8", 4: "1", 5: "38400", 6: "Y", 7: "N", 8: "Y",
-              9: "Y", 10: name, 15: "110", 18: str(seconds_left), 19: str(seconds_left // 60),
-              20: "GR"}
-    return "".join(values.get(n, "line %d" % n) + "\r\n" for n in range(1, 53))
+    return gap_door_sys({10: name, 18: str(seconds_left), 19: str(seconds_left // 60)})
 
 
 def remote_casino(name="Jean Tremblay", seconds_left=1800):
