@@ -58,16 +58,15 @@ class FuzzBbsTest : public bbsfix::BbsDirTest {
 
     // Writes each variant of `base` as `file` and reads it as `type`; returns how many
     // variants were read without an error code.
-    int fuzz_file(const char* type, const std::string& file, const std::string& base,
-                  uint32_t seed, int count = 1000) {
+    int fuzz_file(const char* type, const std::string& file, const std::string& base, uint32_t seed,
+                  int count = 1000) {
         fuzz::Mutator m(seed);
         int accepted = 0;
         for (const std::string& bytes : m.variants(base, count)) {
             write_bbs(file, bytes);
             if (run(type) == 0) ++accepted;
             if (HasFatalFailure()) {
-                ADD_FAILURE() << type << " " << file << " failed on " << bytes.size()
-                              << " bytes";
+                ADD_FAILURE() << type << " " << file << " failed on " << bytes.size() << " bytes";
                 return accepted;
             }
         }
@@ -106,8 +105,7 @@ TEST_F(FuzzBbsTest, RbbsFiles) {
     bbsfix::put_le16(user, 126, 15);
     write_bbs("USERS", record128("SOMEBODY") + user);
     write_bbs("PASSWRDS", "PW1,20,90\r\nSECRET,10,60\r\n");
-    EXPECT_GT(fuzz_file("RBBS15", "MESSAGES", record128("") + record128("JEAN TREMBLAY"), 12,
-                        800),
+    EXPECT_GT(fuzz_file("RBBS15", "MESSAGES", record128("") + record128("JEAN TREMBLAY"), 12, 800),
               0);
     write_bbs("MESSAGES", record128("") + record128("JEAN TREMBLAY"));
     EXPECT_GT(fuzz_file("RBBS15", "USERS", record128("SOMEBODY") + user, 13, 800), 0);
@@ -175,8 +173,8 @@ TEST_F(FuzzBbsTest, HostileArguments) {
     write_bbs("DOOR.SYS", join(bbsfix::door_sys()));
     const std::string longText(5000, 'D');
     const std::string slashes(79, '\\');
-    const char* directories[] = {"BBS", "", longText.c_str(), slashes.c_str(), "BBS\\\\",
-                                 "\xFF\x1B[2J"};
+    const char* directories[] = {"BBS",           "",        longText.c_str(),
+                                 slashes.c_str(), "BBS\\\\", "\xFF\x1B[2J"};
     const char* types[] = {"GAP", "", longText.c_str(), "gap", "GAPX", "\xFF", "SPITFIREKX"};
     for (int node : {-32768, -7, -2, -1, 0, 1, 35, 36, 32767, 99999, 2147483647}) {
         for (const char* d : directories) {

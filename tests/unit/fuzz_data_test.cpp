@@ -139,8 +139,12 @@ TEST_F(FuzzDataTest, PlayTimeTable) {
         int32_t lastEnd;
     };
     const Caller callers[] = {
-        {30, 50000, 0, 0, 0},         {-1, 50000, 0, 0, 0},         {32767, kMax, kMax, 32767, 172800},
-        {-32768, kMin, kMin, -32768, 0}, {70, kMax, -5, -1, 172800}, {0, 0, kMin, 0, 1},
+        {30, 50000, 0, 0, 0},
+        {-1, 50000, 0, 0, 0},
+        {32767, kMax, kMax, 32767, 172800},
+        {-32768, kMin, kMin, -32768, 0},
+        {70, kMax, -5, -1, 172800},
+        {0, 0, kMin, 0, 1},
     };
     fuzz::Mutator m(64);
     int admitted = 0;

@@ -85,7 +85,7 @@ TEST_F(FuzzInputTest, CallerTimeAtTheLimitsOf32Bits) {
         int expected;
     };
     const Case cases[] = {
-        {kMax, 'a'}, {kMax - 299, 'a'}, {kMin, kKeyTimeUp}, {kMin + 299, kKeyTimeUp},
+        {kMax, 'a'},      {kMax - 299, 'a'}, {kMin, kKeyTimeUp}, {kMin + 299, kKeyTimeUp},
         {-1, kKeyTimeUp},
     };
     for (const Case& c : cases) {

@@ -79,9 +79,18 @@ class Mutator {
                 break;
             }
             case 6: {  // a number made huge or negative
-                static const char* const kNumbers[] = {
-                    "99999999999999999999", "2147483647", "2147483648", "-2147483648",
-                    "-1", "-32768", "32767", "65535", "-7", "4294967296", "0", "-99999999999"};
+                static const char* const kNumbers[] = {"99999999999999999999",
+                                                       "2147483647",
+                                                       "2147483648",
+                                                       "-2147483648",
+                                                       "-1",
+                                                       "-32768",
+                                                       "32767",
+                                                       "65535",
+                                                       "-7",
+                                                       "4294967296",
+                                                       "0",
+                                                       "-99999999999"};
                 s.insert(at, kNumbers[below(sizeof kNumbers / sizeof *kNumbers)]);
                 break;
             }
