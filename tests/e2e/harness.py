@@ -23,6 +23,7 @@ import subprocess
 import tempfile
 import termios
 import time
+import unittest
 
 import pyte
 
@@ -278,6 +279,12 @@ class Session:
     def enter(self, text="", **kw):
         self.type(text + "\r", **kw)
 
+    def leave_casino(self, timeout=60):
+        """At the game menu: "Retourner au BBS", then the program's exit code."""
+        self.type("1")
+        self.enter()
+        return self.wait_exit(timeout)
+
     def hang_up(self):
         """The caller hangs up: the line closes."""
         import socket
@@ -400,3 +407,16 @@ def reach_menu(mode, money=10000, speed=20):
     s.wait_for("S E L E C T I O N")
     s.pump(0.3)
     return casino, s
+
+
+class SessionsTestCase(unittest.TestCase):
+    """A test that starts sessions on `self.casino`: they are closed and the casino removed
+    at the end, whatever happened."""
+
+    def setUp(self):
+        self.sessions = []
+
+    def tearDown(self):
+        for s in self.sessions:
+            s.close()
+        self.casino.remove()

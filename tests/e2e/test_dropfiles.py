@@ -262,9 +262,7 @@ class Supervisor(unittest.TestCase):
         s = Session(casino, args=["1", "", ""], remote=True, speed=20)
         try:
             s.wait_for("S E L E C T I O N", timeout=30)
-            s.type("1")
-            s.enter()
-            self.assertEqual(s.wait_exit(60), 0)
+            self.assertEqual(s.leave_casino(), 0)
             self.assertEqual(casino.read("monitor-args.txt"), b"1|")
             points = casino.read("points1.dor").split(b"\r\n")
             self.assertTrue(points[0].isdigit())
@@ -295,9 +293,7 @@ class LocalCallerOfWwiv(unittest.TestCase):
         try:
             register(s)
             self.assertIn("Casino de Tolvane", s.row(24))
-            s.type("1")
-            s.enter()
-            self.assertEqual(s.wait_exit(60), 0)
+            self.assertEqual(s.leave_casino(), 0)
             # Played under the name CHAIN.TXT gives, not one typed at the console.
             self.assertEqual(players(casino)[0]["name"].rstrip(), "Bob Marx")
         finally:

@@ -108,9 +108,7 @@ class HorseRaces(unittest.TestCase):
             s.wait_for("S E L E C T I O N")
             s.pump(0.3)
             self.assertIn("C A S I N O   de   T O L V A N E", s.row(1))
-            s.type("1")
-            s.enter()
-            self.assertEqual(s.wait_exit(60), 0)
+            self.assertEqual(s.leave_casino(), 0)
             self.assertEqual(players(v.casino)[0]["money"], money)
 
 

@@ -75,9 +75,7 @@ class MenuKeys(unittest.TestCase):
         self.assertEqual(self.mark_row(), 10)
 
     def test_leaving_ends_the_visit(self):
-        self.s.type("1")
-        self.s.enter()
-        self.assertEqual(self.s.wait_exit(60), 0)
+        self.assertEqual(self.s.leave_casino(), 0)
 
     def test_space_chooses_like_enter(self):
         self.s.type("1 ")
@@ -122,9 +120,7 @@ class RedrawAfterAGame(unittest.TestCase):
             if mode == 3:
                 # The menu's header colour (the sysop's terminal shows CP437 in UTF-8).
                 self.assertIn(b"\x1b[1;33m" + "\u2554".encode(), sent)
-            s.type("1")
-            s.enter()
-            self.assertEqual(s.wait_exit(60), 0)
+            self.assertEqual(s.leave_casino(), 0)
         finally:
             s.close()
             casino.remove()
@@ -161,9 +157,7 @@ class EditorFromTheMenu(unittest.TestCase):
             self.assertIn(PLAY_AREA, sent)
             self.assertEqual(mark_row(s), 11)
             self.assertEqual(s.text_at(22, 6, 35), MENU_TITLE)
-            s.type("1")
-            s.enter()
-            self.assertEqual(s.wait_exit(60), 0)
+            self.assertEqual(s.leave_casino(), 0)
         finally:
             s.close()
             casino.remove()
@@ -195,9 +189,7 @@ class TimeWarningAtTheMenu(unittest.TestCase):
             # The sysop saw the message too, but the bell rang at the caller's end only.
             self.assertIn(message[:-1] + b"\x1b[23;2H", s.raw("local"))
             self.assertNotIn(b"\x07", s.raw("local"))
-            s.type("1")
-            s.enter()
-            self.assertEqual(s.wait_exit(60), 0)
+            self.assertEqual(s.leave_casino(), 0)
         finally:
             s.close()
             casino.remove()
@@ -224,9 +216,7 @@ class UpperCaseCaller(unittest.TestCase):
             self.assertIn(b"\n" + b"\0" * 8, s.raw("caller"))
             self.assertNotIn(b"\0", s.raw("local"))
             self.assertNotIn(b"High/Low", s.raw("caller") + s.raw("local"))
-            s.type("1")
-            s.enter()
-            self.assertEqual(s.wait_exit(60), 0)
+            self.assertEqual(s.leave_casino(), 0)
         finally:
             s.close()
             casino.remove()

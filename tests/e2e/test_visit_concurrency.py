@@ -3,20 +3,13 @@ only, and new players registering at the same moment all keep a slot of their ow
 
 import unittest
 
-from harness import CFG, Casino, Session, info_record, player_record, players, today_stamp
+from harness import (CFG, Casino, Session, SessionsTestCase, info_record, player_record, players,
+                     today_stamp)
 
 NODES = 8
 
 
-class Nodes(unittest.TestCase):
-    def setUp(self):
-        self.sessions = []
-
-    def tearDown(self):
-        for s in self.sessions:
-            s.close()
-        self.casino.remove()
-
+class Nodes(SessionsTestCase):
     def test_maintenance_started_on_several_nodes_runs_once(self):
         self.casino = Casino(init=False, files={"MIRABET.CFG": CFG})
         self.casino.write("CSINFO.DAT", b"Jan 15 1989\0")

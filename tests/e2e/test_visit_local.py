@@ -7,7 +7,8 @@ import shutil
 import time
 import unittest
 
-from harness import CFG, Casino, Session, info_record, player_record, players, today_stamp
+from harness import (CFG, Casino, Session, SessionsTestCase, info_record, player_record, players,
+                     today_stamp)
 
 DEMO_FILES = os.path.join(os.path.dirname(__file__), "..", "..", "demo-files")
 
@@ -35,15 +36,7 @@ def leave(s):
     s.enter()
 
 
-class Visit(unittest.TestCase):
-    def setUp(self):
-        self.sessions = []
-
-    def tearDown(self):
-        for s in self.sessions:
-            s.close()
-        self.casino.remove()
-
+class Visit(SessionsTestCase):
     def start(self, args=(), **kw):
         kw.setdefault("speed", 20)
         s = Session(self.casino, args=args, **kw)
