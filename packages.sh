@@ -1,6 +1,7 @@
-# Sourced by play.sh and test.sh: the Debian packages the build and the tests need,
+# Sourced by .ci/run, play.sh and test.sh: the Debian packages the build and the tests need,
 # installed when running as root; otherwise the missing ones are named and the script ends.
-packages=(cmake g++ make libgtest-dev libbenchmark-dev python3-pyte faketime)
+# clang and libclang-rt-dev build the fuzz harnesses (libFuzzer).
+packages=(cmake g++ make libgtest-dev libbenchmark-dev python3-pyte faketime clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
