@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, plainly and under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Installs the Debian packages the build and the tests need
-# when run as root; otherwise names the missing ones.
+# Builds everything (a warning fails the build) and runs every test, plainly and under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Installs the Debian packages the build
+# and the tests need when run as root; otherwise names the missing ones.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,7 +11,7 @@ jobs=$(nproc)
 run_suite() {  # build folder, extra cmake flags...
     local dir=$1
     shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRA_WERROR=ON "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900
 }

@@ -99,7 +99,9 @@ void bulletin_date(char out[25]) {
     int weekday = (t.weekday >= 0 && t.weekday < 7) ? t.weekday : 0;
     int month = (t.month >= 1 && t.month <= 12) ? t.month - 1 : 0;
     std::snprintf(out, 25, "%s %s %02d %02d:%02d:%02d %04d", kWeekdays[weekday], kMonths[month],
-                  t.day % 100, t.hour % 100, t.minute % 100, t.second % 100, t.year % 10000);
+                  platform::clock_digits(t.day, 100), platform::clock_digits(t.hour, 100),
+                  platform::clock_digits(t.minute, 100), platform::clock_digits(t.second, 100),
+                  platform::clock_digits(t.year, 10000));
 }
 
 void write_bulletin(const char* path, const TopTen& top) {

@@ -26,6 +26,12 @@ class Clock {
     virtual uint16_t timer_seed() = 0;
 };
 
+// A field of LocalTime as printed in a fixed width: its last digits below `modulus` (100
+// for two digits, 10000 for four), 0 for a negative value, so the text keeps its width.
+inline int clock_digits(int value, int modulus) {
+    return value < 0 ? 0 : value % modulus;
+}
+
 // Milliseconds from `t` to the next change of its second, at least 1.
 int ms_to_next_second(const LocalTime& t);
 

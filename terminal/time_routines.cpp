@@ -47,7 +47,8 @@ int32_t seconds_now() {
 int16_t date_stamp(char* buffer) {
     platform::LocalTime t = platform::host().clock().now();
     int month = (t.month >= 1 && t.month <= 12) ? t.month - 1 : 0;
-    std::snprintf(buffer, 12, "%s %02d %04d", kMonthNames[month], t.day % 100, t.year % 10000);
+    std::snprintf(buffer, 12, "%s %02d %04d", kMonthNames[month],
+                  platform::clock_digits(t.day, 100), platform::clock_digits(t.year, 10000));
     return 0;
 }
 
