@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "bbs/monitor.h"
@@ -18,7 +19,9 @@
 #include "data/casino_files.h"
 #include "data/error_log.h"
 #include "data/shared_file.h"
+#include "platform/cp437.h"
 #include "platform/host.h"
+#include "platform/whole_file.h"
 #include "terminal/caller_info.h"
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
@@ -104,27 +107,47 @@ void bulletin_date(char out[25]) {
                   platform::clock_digits(t.year, 10000));
 }
 
-void write_bulletin(const char* path, const TopTen& top) {
-    SharedFile bulletin;
-    std::snprintf(bulletin.path, sizeof bulletin.path, "%s", path);
-    if (open_shared(bulletin, kModeRewrite, 0, 1) != 0) return;
-    shared_puts(bulletin, kBulletinHead);
+namespace {
+
+// The bulletin's bytes on disk: every "\n" of its text becomes CR LF.
+void append_text(std::string& out, const char* text) {
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p == '\n') out += '\r';
+        out += *p;
+    }
+}
+
+}  // namespace
+
+std::string bulletin_bytes(const TopTen& top) {
+    std::string out;
+    append_text(out, kBulletinHead);
     char date[25];
     bulletin_date(date);
-    shared_puts(bulletin, date);
-    shared_puts(bulletin, "\n");
-    shared_puts(bulletin, kBulletinColumns);
+    append_text(out, date);
+    append_text(out, "\n");
+    append_text(out, kBulletinColumns);
     int entries = top.placed < kTopTen ? top.placed : kTopTen;
     for (int i = 0; i < entries; ++i) {
         if (read_player(0, top.slots[i], "CAS04") != 0) continue;
-        char line[64];
+        // The BBS sends the bulletin to its callers as it stands: a control byte in a
+        // damaged or foreign nickname would reach their terminals as a command.
+        char nickname[sizeof currentPlayer.nickname + 1] = {};
         int nickLength = int(strnlen(currentPlayer.nickname, sizeof currentPlayer.nickname));
-        std::snprintf(line, sizeof line, "  %-36.*s$%9ld\n", nickLength, currentPlayer.nickname,
-                      long(currentPlayer.money));
-        shared_puts(bulletin, line);
+        for (int k = 0; k < nickLength; ++k) {
+            nickname[k] = char(platform::harmless_byte(uint8_t(currentPlayer.nickname[k])));
+        }
+        char line[64];
+        std::snprintf(line, sizeof line, "  %-36s$%9ld\n", nickname, long(currentPlayer.money));
+        append_text(out, line);
     }
-    shared_puts(bulletin, "\n\n");
-    close_shared(bulletin);
+    append_text(out, "\n\n");
+    return out;
+}
+
+void write_bulletin(const char* path, const TopTen& top) {
+    std::string bytes = bulletin_bytes(top);
+    platform::write_file_whole(path, bytes.data(), bytes.size());
 }
 
 void end_visit() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr int kTopTen = 10;
 
@@ -18,9 +19,12 @@ struct TopTen {
 // pass through currentPlayer.
 TopTen build_top_ten(int32_t finalMoney);
 
-// Rewrites the bulletin file `path` (text, CR LF) with the entries of `top`, each record
-// read again ("CAS04"); an entry whose record cannot be read is left out. A file that cannot
-// be created is skipped.
+// The bulletin's bytes (text, CR LF) with the entries of `top`, each record read again
+// ("CAS04"); an entry whose record cannot be read is left out.
+std::string bulletin_bytes(const TopTen& top);
+
+// Replaces the bulletin file `path` with bulletin_bytes(top) whole: a BBS showing it at that
+// moment shows the old bulletin or the new one. A file that cannot be written is skipped.
 void write_bulletin(const char* path, const TopTen& top);
 
 // "Www Mmm dd hh:mm:ss yyyy" of the host clock's present moment, 24 characters.

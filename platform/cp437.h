@@ -12,6 +12,11 @@ char32_t cp437_to_unicode(uint8_t b);
 char32_t cp437_glyph(uint8_t b);
 // The CP437 byte 128-255 that shows `cp`, or -1 when none does.
 int unicode_to_cp437_high(char32_t cp);
+// A byte of outside text as it may be sent to a terminal: a control byte (0-31, 127), which
+// a terminal would act on, becomes "?"; every other byte stays.
+inline uint8_t harmless_byte(uint8_t b) {
+    return (b < 32 || b == 127) ? uint8_t('?') : b;
+}
 // Appends the UTF-8 form of `cp` to `out`.
 void append_utf8(std::string& out, char32_t cp);
 

@@ -108,6 +108,18 @@ TEST_F(ExitsTest, BulletinByteForByte) {
     EXPECT_EQ(testdir::read_all("BULLET"), fixture("bulletin_three_players.txt"));
 }
 
+TEST_F(ExitsTest, BulletinShowsControlBytesOfANicknameHarmlessly) {
+    // A nickname that came into the file by another road than the caller's keyboard.
+    visitfiles::write_players({player(1, "ALICE", "\033]0;x\a\033c\r\nFin", 900)});
+    open_casino_files("TEST1");
+    write_bulletin("BULLET", build_top_ten(900));
+    std::string bulletin = testdir::read_all("BULLET");
+    EXPECT_EQ(bulletin.find('\033'), std::string::npos);
+    EXPECT_NE(bulletin.find("\r\n  ?]0;x??c??Fin" + std::string(23, ' ') + "$      900\r\n"),
+              std::string::npos)
+        << bulletin;
+}
+
 TEST_F(ExitsTest, BulletinWithNobodyCountedHasTheHeadOnly) {
     PlayerRecord broke = player(1, "ALICE", "alice", 0);
     broke.brokeFlag = -1;
