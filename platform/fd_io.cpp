@@ -1,28 +1,86 @@
 #include "platform/fd_io.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <optional>
 
 #include "platform/signals.h"
 
 namespace platform {
 
-WriteResult write_all(int fd, const char* data, size_t n, bool stopOnHangup) {
+namespace {
+
+int64_t monotonic_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// A descriptor made non-blocking for the life of the object, and put back as it was. A
+// socket needs no change: its writes are asked not to block one by one.
+class NonBlocking {
+  public:
+    explicit NonBlocking(int fd) : fd_(fd) {
+        struct stat st {};
+        socket_ = fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
+        if (socket_) return;
+        flags_ = fcntl(fd, F_GETFL);
+        if (flags_ >= 0 && !(flags_ & O_NONBLOCK)) {
+            changed_ = fcntl(fd, F_SETFL, flags_ | O_NONBLOCK) == 0;
+        }
+    }
+    ~NonBlocking() {
+        if (changed_) fcntl(fd_, F_SETFL, flags_);
+    }
+    NonBlocking(const NonBlocking&) = delete;
+    NonBlocking& operator=(const NonBlocking&) = delete;
+
+    ssize_t write(const char* data, size_t n) const {
+        if (socket_) return send(fd_, data, n, MSG_DONTWAIT | MSG_NOSIGNAL);
+        return ::write(fd_, data, n);
+    }
+
+  private:
+    int fd_;
+    int flags_ = -1;
+    bool socket_ = false;
+    bool changed_ = false;
+};
+
+}  // namespace
+
+WriteResult write_all(int fd, const char* data, size_t n, bool stopOnHangup, int stallMs) {
+    const bool bounded = stallMs >= 0;
+    std::optional<NonBlocking> nonBlocking;
+    if (bounded) nonBlocking.emplace(fd);
+    int64_t deadline = bounded ? monotonic_ms() + stallMs : 0;
     while (n > 0) {
         if (stopOnHangup && hangup_received()) return WriteResult::kHangup;
-        ssize_t w = write(fd, data, n);
+        ssize_t w = bounded ? nonBlocking->write(data, n) : write(fd, data, n);
         if (w > 0) {
             data += w;
             n -= size_t(w);
+            if (bounded) deadline = monotonic_ms() + stallMs;  // the reader still reads
             continue;
         }
         if (w < 0 && errno == EINTR) continue;
         if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            int timeout = -1;
+            if (bounded) {
+                const int64_t left = deadline - monotonic_ms();
+                if (left <= 0) return WriteResult::kStalled;
+                timeout = int(left);
+            }
             pollfd fds[2] = {{fd, POLLOUT, 0}, {hangup_wake_fd(), POLLIN, 0}};
             int count = stopOnHangup && fds[1].fd >= 0 ? 2 : 1;
-            int r = poll(fds, nfds_t(count), -1);
+            int r = poll(fds, nfds_t(count), timeout);
             if (r < 0 && errno != EINTR) return WriteResult::kClosed;
             drain_hangup_wake();
             if (r > 0 && (fds[0].revents & (POLLERR | POLLNVAL))) return WriteResult::kClosed;

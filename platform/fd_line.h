@@ -6,14 +6,22 @@
 #include <string>
 
 #include "platform/line.h"
+#include "platform/telnet.h"
+#include "platform/utf8_codec.h"
 
 namespace platform {
+
+// A write to the caller that cannot go out for this long is a lost carrier.
+constexpr int kLineStallMs = 60000;
 
 struct FdLineOptions {
     int inFd = -1;
     int outFd = -1;
-    bool ownsFds = false;     // close them when the line goes away
-    bool modemLines = false;  // carrier is the DCD modem line (where the device has one)
+    bool ownsFds = false;        // close them when the line goes away
+    bool modemLines = false;     // carrier is the DCD modem line (where the device has one)
+    bool telnet = false;         // a raw telnet stream: commands taken out, 255 escaped
+    bool utf8 = false;           // the caller's terminal speaks UTF-8, not CP437
+    int stallMs = kLineStallMs;  // output refused this long: the caller is gone
 };
 
 class FdLine : public Line {
@@ -27,6 +35,7 @@ class FdLine : public Line {
     void send(uint8_t ch) override;
     void flush() override;
     int wait_fd() const override;
+    bool eight_bit_input() const override { return options_.utf8; }
 
     // Bytes already read from the descriptor and not yet taken.
     bool has_buffered_input() const { return readPos_ < input_.size(); }
@@ -35,6 +44,8 @@ class FdLine : public Line {
     void mark_lost();
     // Reads what the descriptor has without blocking. False when nothing came.
     bool fill();
+    // Adds bytes read from the descriptor to the input, through the line's codecs.
+    void take(const uint8_t* bytes, size_t n);
 
     FdLineOptions options_;
     struct Modes;
@@ -47,6 +58,9 @@ class FdLine : public Line {
     std::string input_;
     size_t readPos_ = 0;
     std::string output_;
+    TelnetCodec telnet_;
+    Utf8Decoder utf8_;
+    std::string decoded_;  // scratch: the caller's data out of the telnet codec
 };
 
 // The line of a serial device path: opened, put into raw mode, carrier from DCD.

@@ -12,6 +12,7 @@
 
 #include "platform/fd_io.h"
 #include "platform/fd_line.h"
+#include "platform/line_settings.h"
 #include "platform/raw_mode.h"
 #include "platform/signals.h"
 
@@ -49,6 +50,7 @@ struct FdLine::Modes {
 FdLine::FdLine(const FdLineOptions& options) : options_(options) {
     install_signal_handlers();
     modes_ = std::make_unique<Modes>(options_.inFd, options_.outFd);
+    if (options_.telnet) telnet_.start(output_);
 }
 
 FdLine::~FdLine() {
@@ -78,15 +80,32 @@ bool FdLine::fill() {
         input_.clear();
         readPos_ = 0;
     }
-    char buf[kReadChunk];
+    uint8_t buf[kReadChunk];
     ssize_t n = read(options_.inFd, buf, sizeof buf);
     if (n > 0) {
-        input_.append(buf, size_t(n));
-        return true;
+        take(buf, size_t(n));
+        return has_buffered_input();
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return false;
     mark_lost();  // end of file, EIO, ECONNRESET and the like: the caller is gone
     return false;
+}
+
+void FdLine::take(const uint8_t* bytes, size_t n) {
+    if (options_.telnet) {
+        decoded_.clear();
+        telnet_.receive(bytes, n, decoded_, output_);  // answers leave at the next flush
+        bytes = reinterpret_cast<const uint8_t*>(decoded_.data());
+        n = decoded_.size();
+    }
+    if (!options_.utf8) {
+        input_.append(reinterpret_cast<const char*>(bytes), n);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        int b = utf8_.push(bytes[i]);
+        if (b >= 0) input_ += char(b);
+    }
 }
 
 bool FdLine::carrier() {
@@ -121,17 +140,34 @@ int FdLine::read_byte() {
 
 void FdLine::send(uint8_t ch) {
     if (lost_) return;
-    output_ += char(ch);
+    if (!options_.utf8) {
+        if (options_.telnet) {
+            telnet_.encode(ch, output_);
+        } else {
+            output_ += char(ch);
+        }
+        return;
+    }
+    if (!options_.telnet) {
+        cp437_append_utf8(ch, output_);
+        return;
+    }
+    std::string glyph;  // no byte 255 in UTF-8, but a CR still gets its NUL
+    cp437_append_utf8(ch, glyph);
+    for (char c : glyph) telnet_.encode(uint8_t(c), output_);
 }
 
 void FdLine::flush() {
     probed_ = false;
+    if (options_.telnet && !lost_) telnet_.finish(output_);
     if (lost_ || output_.empty()) return;
     if (hangup_received()) {
         mark_lost();
         return;
     }
-    WriteResult r = write_all(options_.outFd, output_.data(), output_.size(), true);
+    // A caller whose side stays full (a dead client that never acknowledges) is gone.
+    WriteResult r =
+        write_all(options_.outFd, output_.data(), output_.size(), true, options_.stallMs);
     output_.clear();
     if (r != WriteResult::kDone) mark_lost();
 }
@@ -139,6 +175,23 @@ void FdLine::flush() {
 int FdLine::wait_fd() const {
     return lost_ ? -1 : options_.inFd;
 }
+
+namespace {
+
+// The line on `fd` with the telnet and character-set settings; null with `error` set
+// when a setting holds a value it does not take.
+std::unique_ptr<Line> make_line(FdLineOptions o, std::string& error) {
+    LineSettings settings;
+    if (!choose_line_settings(o.inFd, settings, error)) {
+        if (o.ownsFds) close(o.inFd);
+        return nullptr;
+    }
+    o.telnet = settings.telnet;
+    o.utf8 = settings.utf8;
+    return std::make_unique<FdLine>(o);
+}
+
+}  // namespace
 
 std::unique_ptr<Line> open_device_line(const std::string& path, std::string& error) {
     int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -150,7 +203,7 @@ std::unique_ptr<Line> open_device_line(const std::string& path, std::string& err
     o.inFd = o.outFd = fd;
     o.ownsFds = true;
     o.modemLines = isatty(fd) != 0;
-    return std::make_unique<FdLine>(o);
+    return make_line(o, error);
 }
 
 bool line_is_stdio(int comPort) {
@@ -165,7 +218,7 @@ std::unique_ptr<Line> open_line(int comPort, std::string& error) {
         FdLineOptions o;
         o.inFd = STDIN_FILENO;
         o.outFd = STDOUT_FILENO;
-        return std::make_unique<FdLine>(o);
+        return make_line(o, error);
     }
     int fd = -1;
     if (parse_fd(spec, fd)) {
@@ -175,7 +228,7 @@ std::unique_ptr<Line> open_line(int comPort, std::string& error) {
         }
         FdLineOptions o;
         o.inFd = o.outFd = fd;
-        return std::make_unique<FdLine>(o);
+        return make_line(o, error);
     }
     if (spec.empty() || spec[0] != '/') {
         error = env_name(comPort) + "=" + spec + ": not a device path, \"stdio\" or \"fd:<N>\"";

@@ -23,6 +23,9 @@ class Line {
     virtual void flush() = 0;
     // Descriptor to wait on for input, or -1.
     virtual int wait_fd() const = 0;
+    // Bytes 128-255 read are characters the caller typed (the line decodes them), not
+    // noise with bit 7 set.
+    virtual bool eight_bit_input() const { return false; }
 };
 
 // Opens the backend named by MIRABET_COM<port>: a device path ("/dev/ttyS0"), "stdio"

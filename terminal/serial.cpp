@@ -32,7 +32,9 @@ int16_t serial_read_char() {
     if (l == nullptr) return 0;
     int byte = l->read_byte();
     if (byte < 0) return 0;
-    byte &= 0x7F;
+    // A line that decodes the caller's characters (UTF-8) gives CP437 letters 128-255 as
+    // typed; on a plain line bit 7 is noise and cleared.
+    if (!l->eight_bit_input()) byte &= 0x7F;
     // Most terminals send DEL for their Backspace key; the program edits with backspace, as
     // the local keyboard gives it.
     return byte == kDelete ? int16_t(8) : int16_t(byte);

@@ -5,5 +5,6 @@
 
 int16_t carrier_lost();       // 1 when the caller is gone; 0 in local mode
 int16_t serial_data_ready();  // 2 when a byte waits; 0 otherwise and in local mode
-int16_t serial_read_char();   // next byte with bit 7 cleared; DEL comes as backspace
+int16_t serial_read_char();   // next byte with bit 7 cleared (kept where the line decodes
+                              // UTF-8); DEL comes as backspace
 int16_t serial_send(int ch);  // 0, or -1 when the carrier is lost
