@@ -8,6 +8,7 @@
 #include "bbs/monitor.h"
 #include "bbs/readers.h"
 #include "data/shared_file.h"
+#include "platform/ascii.h"
 #include "platform/host.h"
 #include "terminal/caller_info.h"
 #include "terminal/output.h"
@@ -47,13 +48,8 @@ constexpr size_t kLongestTypeName = 9;
 const BbsType* find_bbs_type(const char* bbsType) {
     const size_t length = std::strlen(bbsType);
     if (length > kLongestTypeName) return nullptr;
-    char upper[kLongestTypeName + 1];
-    for (size_t i = 0; i <= length; ++i) {
-        const char c = bbsType[i];
-        upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
     for (const BbsType& type : kBbsTypes) {
-        if (std::strcmp(type.name, upper) == 0) return &type;
+        if (platform::ascii_same_text(type.name, bbsType, kLongestTypeName + 1)) return &type;
     }
     return nullptr;
 }

@@ -3,6 +3,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
+
+#include "platform/ascii.h"
+#include "platform/decimal.h"
+#include "platform/little_endian.h"
 
 namespace {
 
@@ -12,20 +17,8 @@ bool is_line_end(char c) {
     return c == '\r' || c == '\n' || c == '\0';
 }
 
-char upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool begins_with(const char* s, const char* prefix) {
     return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
-}
-
-// `word` is in capitals.
-bool begins_ignoring_case(const char* s, const char* word) {
-    for (; *word != '\0'; ++s, ++word) {
-        if (upper(*s) != *word) return false;
-    }
-    return true;
 }
 
 char yes_flag(const char* line) {
@@ -90,14 +83,8 @@ const char* skip_blanks(const char* s) {
 }
 
 int32_t leading_number(const char* s) {
-    s = skip_blanks(s);
-    int64_t value = 0;
-    for (; *s >= '0' && *s <= '9'; ++s) {
-        value = value * 10 + (*s - '0');
-        if (value > std::numeric_limits<int32_t>::max())
-            value = std::numeric_limits<int32_t>::max();
-    }
-    return static_cast<int32_t>(value);
+    return static_cast<int32_t>(platform::decimal_saturating(s, platform::kDecimalUnsigned, 0,
+                                                             std::numeric_limits<int32_t>::max()));
 }
 
 int16_t saturate16(int64_t v) {
@@ -138,16 +125,6 @@ void raw_caller_name(char name[32], const uint8_t* bytes) {
     name[kNameChars] = '\0';
 }
 
-int16_t read_le16(const uint8_t* p) {
-    return static_cast<int16_t>(p[0] | (p[1] << 8));
-}
-
-int32_t read_le32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 |
-                                static_cast<uint32_t>(p[3]) << 24);
-}
-
 char dorinfo_suffix(int node) {
     if (node >= 0 && node <= 9) return static_cast<char>('0' + node);
     if (node >= 10 && node <= 35) return static_cast<char>('A' + node - 10);
@@ -170,20 +147,18 @@ void take_messages_flags(const uint8_t record[kRbbsRecordSize], CallerInfo& info
 
 bool users_record_matches(const uint8_t user[kRbbsRecordSize],
                           const uint8_t node[kRbbsRecordSize]) {
-    for (int i = 0; i < kNameChars; ++i) {
-        if (upper(static_cast<char>(user[i])) != upper(static_cast<char>(node[i]))) return false;
-    }
-    return true;
+    return platform::ascii_same_bytes(reinterpret_cast<const char*>(user),
+                                      reinterpret_cast<const char*>(node), kNameChars);
 }
 
 void take_users_record(const uint8_t user[kRbbsRecordSize], int32_t now, CallerInfo& info) {
-    info.securityLevel = read_le16(user + 46);
+    info.securityLevel = platform::le_get16(user + 46);
     const uint8_t graphics = user[53];
     info.graphicsLevel = (graphics >= '0' && graphics <= '9') ? graphics - '0' : 0;
-    const int options = read_le16(user + 56);
+    const int options = platform::le_get16(user + 56);
     info.lineFeedNulls = (options & 4) ? 8 : 0;
     info.upperCaseOnly = (options & 8) ? 1 : 0;
-    const int minutesUsed = read_le16(user + 126);
+    const int minutesUsed = platform::le_get16(user + 126);
     info.timeLoggedOn = plus_seconds(now, -static_cast<int64_t>(minutesUsed) * 60);
 }
 
@@ -229,7 +204,7 @@ int32_t mbf_single_to_int(const uint8_t bytes[4]) {
 }
 
 int32_t pcboard12_seconds(const uint8_t* field) {
-    const int32_t asInteger = read_le32(field);
+    const int32_t asInteger = platform::le_get32(field);
     if (asInteger >= 0) return asInteger;
     return mbf_single_to_int(field);
 }
@@ -258,7 +233,7 @@ void take_pcboard14(const uint8_t file[kPcboardSize], int32_t now, CallerInfo& i
     copy_caller_name(info.callerName, reinterpret_cast<const char*>(file + 84), 25);
     info.timeEntered = now;
     info.timeLoggedOn = now;
-    info.timeToLeave = plus_seconds(now, static_cast<int64_t>(read_le16(file + 109)) * 60);
+    info.timeToLeave = plus_seconds(now, static_cast<int64_t>(platform::le_get16(file + 109)) * 60);
     info.securityLevel = 100;
     info.lineFeedNulls = 0;
     info.upperCaseOnly = 0;
@@ -272,7 +247,7 @@ void take_wildcat(const DropLines& lines, int32_t now, CallerInfo& info) {
     info.securityLevel = saturate16(leading_number(lines.line(4)));
     info.timeToLeave =
         plus_seconds(info.timeLoggedOn, static_cast<int64_t>(leading_number(lines.line(5))) * 60);
-    info.graphicsLevel = begins_ignoring_case(lines.line(6), "MONO") ? 0 : 2;
+    info.graphicsLevel = platform::ascii_begins_with(lines.line(6), "MONO") ? 0 : 2;
     info.sysopSnoop = '1';
     info.sysopAvailable = '1';
 }
@@ -303,7 +278,8 @@ void take_spitfire(const DropLines& lines, int32_t now, CallerInfo& info) {
     if (leading_number(lines.line(20)) == 0) info.comPort = 0;
     copy_caller_name(info.callerName, skip_blanks(lines.line(2)), kNameChars);
     const char* ansi = skip_blanks(lines.line(10));
-    info.graphicsLevel = (begins_ignoring_case(ansi, "TRUE") && is_line_end(ansi[4])) ? 2 : 0;
+    info.graphicsLevel =
+        (platform::ascii_begins_with(ansi, "TRUE") && is_line_end(ansi[4])) ? 2 : 0;
     take_common(now, info);
     info.timeToLeave =
         plus_seconds(info.timeLoggedOn, static_cast<int64_t>(leading_number(lines.line(7))) * 60);
@@ -319,8 +295,7 @@ int16_t take_nodes_line(const char* line, CallerInfo& info) {
     while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
     const char last = length > 0 ? line[length - 1] : '\0';
     info.comPort = (last >= '0' && last <= '9') ? last - '0' : 0;
-    const bool com =
-        length >= 3 && upper(line[0]) == 'C' && upper(line[1]) == 'O' && upper(line[2]) == 'M';
+    const bool com = length >= 3 && platform::ascii_begins_with(line, "COM");
     if (info.comPort == 0 || !com) return -3;
     return 0;
 }

@@ -63,9 +63,6 @@ void join_caller_name(char name[32], const char* first, const char* last);
 // 31 bytes taken as they stand, a NUL byte and all that follow it becoming blanks.
 void raw_caller_name(char name[32], const uint8_t* bytes);
 
-int16_t read_le16(const uint8_t* p);
-int32_t read_le32(const uint8_t* p);
-
 // The DORINFOx.DEF suffix of a node: "0"-"9" for 0-9, "A"-"Z" for 10-35; 0 for the rest.
 char dorinfo_suffix(int node);
 

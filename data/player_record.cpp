@@ -3,18 +3,21 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/little_endian.h"
+
 namespace {
 
-// Little-endian two's complement, whatever the machine's own order.
+// The fields in file order, little-endian.
 class Writer {
   public:
     explicit Writer(uint8_t* out) : out_(out) {}
-    void u16(uint16_t v) {
-        out_[at_++] = uint8_t(v);
-        out_[at_++] = uint8_t(v >> 8);
+    void s16(int16_t v) {
+        platform::le_put16(out_ + at_, v);
+        at_ += 2;
     }
-    void u32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) out_[at_++] = uint8_t(v >> (8 * i));
+    void s32(int32_t v) {
+        platform::le_put32(out_ + at_, v);
+        at_ += 4;
     }
     void bytes(const void* p, size_t n) {
         std::memcpy(out_ + at_, p, n);
@@ -31,15 +34,14 @@ class Reader {
   public:
     explicit Reader(const uint8_t* in) : in_(in) {}
     int16_t s16() {
-        uint16_t v = uint16_t(in_[at_] | in_[at_ + 1] << 8);
+        const int16_t v = platform::le_get16(in_ + at_);
         at_ += 2;
-        return int16_t(v);
+        return v;
     }
     int32_t s32() {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= uint32_t(in_[at_ + i]) << (8 * i);
+        const int32_t v = platform::le_get32(in_ + at_);
         at_ += 4;
-        return int32_t(v);
+        return v;
     }
     void bytes(void* p, size_t n) {
         std::memcpy(p, in_ + at_, n);
@@ -56,19 +58,19 @@ class Reader {
 
 void encode_player(const PlayerRecord& r, uint8_t out[kPlayerRecordSize]) {
     Writer w(out);
-    w.u16(uint16_t(r.recordNumber));
+    w.s16(r.recordNumber);
     w.bytes(r.name, sizeof r.name);
     w.bytes(r.nickname, sizeof r.nickname);
     w.bytes(r.lastPlayDate, sizeof r.lastPlayDate);
     w.bytes(r.unused, sizeof r.unused);
-    w.u32(uint32_t(r.secondsToday));
-    w.u16(uint16_t(r.visitsToday));
-    w.u16(uint16_t(r.graphicsMode));
-    w.u32(uint32_t(r.money));
-    w.u16(uint16_t(r.brokeFlag));
-    w.u16(uint16_t(r.pauseIndex));
-    w.u16(uint16_t(r.spareWord));
-    for (int32_t v : r.spareCounters) w.u32(uint32_t(v));
+    w.s32(r.secondsToday);
+    w.s16(r.visitsToday);
+    w.s16(r.graphicsMode);
+    w.s32(r.money);
+    w.s16(r.brokeFlag);
+    w.s16(r.pauseIndex);
+    w.s16(r.spareWord);
+    for (int32_t v : r.spareCounters) w.s32(v);
     if (w.at() != size_t(kPlayerRecordSize)) std::abort();
 }
 

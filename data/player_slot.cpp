@@ -6,6 +6,7 @@
 #include "data/casino_files.h"
 #include "data/player_record.h"
 #include "data/shared_file.h"
+#include "platform/ascii.h"
 #include "platform/host.h"
 
 namespace {
@@ -14,10 +15,6 @@ constexpr int kNameLength = 31;
 constexpr int kMaxRecords = 32767;
 constexpr int kLockRetries = 50;
 constexpr int kLockRetryMs = 20;
-
-char upper(char c) {
-    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-}
 
 enum class Slot { kPastEnd, kFree, kTaken };
 
@@ -36,11 +33,7 @@ Slot slot_state(int n) {
 }  // namespace
 
 bool same_player_name(const char* a, const char* b) {
-    for (int i = 0; i < kNameLength; ++i) {
-        if (upper(a[i]) != upper(b[i])) return false;
-        if (a[i] == '\0') return true;
-    }
-    return true;
+    return platform::ascii_same_text(a, b, kNameLength);
 }
 
 int16_t confirm_player_slot() {

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
+#include "platform/decimal.h"
 #include "platform/fd_io.h"
 #include "platform/fd_line.h"
 #include "platform/line_settings.h"
@@ -29,12 +31,11 @@ std::string env_name(int comPort) {
 // "fd:<N>" with N a plain decimal number that fits a descriptor.
 bool parse_fd(const std::string& spec, int& fd) {
     if (spec.compare(0, 3, "fd:") != 0 || spec.size() == 3 || spec.size() > 12) return false;
-    long v = 0;
-    for (size_t i = 3; i < spec.size(); ++i) {
-        if (spec[i] < '0' || spec[i] > '9') return false;
-        v = v * 10 + (spec[i] - '0');
+    if (spec.find_first_not_of("0123456789", 3) != std::string::npos) return false;
+    int64_t v = 0;
+    if (!decimal_refusing(std::string_view(spec).substr(3), kDecimalDigits, 0, 1 << 30, v)) {
+        return false;
     }
-    if (v > 1 << 30) return false;
     fd = int(v);
     return true;
 }

@@ -12,11 +12,6 @@
 #include "terminal/sysop_keys.h"
 #include "terminal/time_routines.h"
 
-const char* const kTokenNoCarrier = "~NO_CARRIER";
-const char* const kTokenNotActive = "~NOT_ACTIVE";
-const char* const kTokenTimeWarning = "~TIME_WARNING";
-const char* const kTokenTimeout = "~TIMEOUT";
-
 int16_t timeWarningPending = 1;
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "terminal/event_token.h"
+
 // Key codes of get_key besides the characters 1-127.
 enum KeyEvent : int {
     kKeyCarrierLost = -1,
@@ -11,11 +13,7 @@ enum KeyEvent : int {
     kKeyTimeUp = -4,
 };
 
-// Tokens line input stores in place of an event.
-extern const char* const kTokenNoCarrier;    // "~NO_CARRIER"
-extern const char* const kTokenNotActive;    // "~NOT_ACTIVE"
-extern const char* const kTokenTimeWarning;  // "~TIME_WARNING"
-extern const char* const kTokenTimeout;      // "~TIMEOUT"
+// Line input stores the tokens of terminal/event_token.h in place of an event.
 
 int16_t local_key_waiting();
 int16_t poll_key_source();  // 1 local key, 2 line byte, 0 nothing

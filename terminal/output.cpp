@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/host.h"
 #include "terminal/caller_info.h"
 #include "terminal/serial.h"
@@ -63,7 +64,7 @@ void flush_output() {
 
 int16_t emit_char(int ch) {
     const bool text = is_text(uint8_t(ch));
-    if (callerInfo.upperCaseOnly != 0 && text && ch >= 'a' && ch <= 'z') ch &= 0x5F;
+    if (callerInfo.upperCaseOnly != 0 && text) ch = platform::ascii_upper(ch);
     local_char(ch);
     if (callerInfo.comPort != 0) serial_send(ch);
     return 0;

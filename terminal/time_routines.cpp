@@ -1,10 +1,12 @@
 // Time of day, date stamps, day counts and the seconds pause.
 #include "terminal/time_routines.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
+#include "platform/ascii.h"
+#include "platform/decimal.h"
 #include "platform/host.h"
 
 namespace {
@@ -16,13 +18,10 @@ const int kMonthOffsets[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304,
 // Decimal value of at most `width` characters of `text` from `from` (stops at a non-digit
 // or the end of the text).
 int32_t decimal_field(const char* text, size_t from, size_t width) {
-    size_t length = strnlen(text, from + width);
-    int32_t value = 0;
-    for (size_t i = from; i < length && i < from + width; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) break;
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
+    const size_t length = strnlen(text, from + width);
+    if (length <= from) return 0;
+    return int32_t(platform::decimal_saturating(std::string_view(text + from, length - from),
+                                                platform::kDecimalDigits, 0, INT32_MAX));
 }
 
 // The hundredths band of the DOS clock: 0 for 0-63, 64 for 64-99.
@@ -53,17 +52,9 @@ int16_t date_stamp(char* buffer) {
 }
 
 int32_t date_to_days(const char* stamp) {
-    char month[4] = {};
-    for (int i = 0; i < 3 && stamp[i] != '\0'; ++i) {
-        month[i] = char(std::toupper(static_cast<unsigned char>(stamp[i])));
-    }
     int32_t offset = 0;  // an unknown month counts as January
     for (int m = 0; m < 12; ++m) {
-        char upper[4] = {};
-        for (int i = 0; i < 3; ++i) {
-            upper[i] = char(std::toupper(static_cast<unsigned char>(kMonthNames[m][i])));
-        }
-        if (std::strcmp(month, upper) == 0) offset = kMonthOffsets[m];
+        if (platform::ascii_same_text(stamp, kMonthNames[m], 3)) offset = kMonthOffsets[m];
     }
     return offset + decimal_field(stamp, 4, 2) + decimal_field(stamp, 7, 4) * 365;
 }
