@@ -21,3 +21,12 @@ run_suite build
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_suite build-asan -DMIRA_SANITIZE=ON
+if command -v clang++ >/dev/null; then
+    echo "== fuzz harnesses (libFuzzer with AddressSanitizer and UBSan, ${MIRA_FUZZ_SECONDS:-10} s each)"
+    CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRA_FUZZ=ON \
+        -DMIRA_TESTS=OFF -DMIRA_WERROR=ON >/dev/null
+    cmake --build build-fuzz -j "$jobs"
+    tests/fuzz/run_fuzzers.sh build-fuzz "${MIRA_FUZZ_SECONDS:-10}" $((jobs < 8 ? jobs : 8))
+else
+    echo "== no clang++: the fuzz harnesses are not built (packages.sh installs clang)"
+fi

@@ -1,0 +1,46 @@
+// CSINFO.DAT, the date of the last daily maintenance (the input is the file): read at the
+// opening of the casino files, it ends within its 12 bytes and counts as a day number in
+// range; locked, read again and written back, the file holds those 12 bytes. A file too
+// short is a fatal error of the data layer, which ends the input, not the run.
+#include <cstring>
+#include <string>
+
+#include "data/casino_files.h"
+#include "fuzz_support.h"
+#include "terminal/time_routines.h"
+
+namespace {
+
+struct DataFatal {};
+[[noreturn]] void throw_data_fatal() {
+    throw DataFatal{};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzing::start();
+    fatalExitHandler = throw_data_fatal;
+    fuzzing::write_file("MIRABET.CFG", "BBS\r\nMIRABET.DOC\r\nBULLET\r\nSYSOP\r\n\r\n");
+    fuzzing::write_file("CSPLAYER.DAT", "");
+    fuzzing::write_file("CSINFO.DAT", std::string(reinterpret_cast<const char*>(data), size));
+    try {
+        open_casino_files("FUZ01");
+        const char* stamp = casinoInfo.lastMaintenanceDate;
+        fuzzing::check_terminated(stamp, sizeof casinoInfo.lastMaintenanceDate,
+                                  "lastMaintenanceDate");
+        const int32_t days = date_to_days(stamp);
+        FUZZ_CHECK(days >= 0 && days <= 334 + 99 + 9999 * 365);
+        lock_casino_info("FUZ02");
+        write_casino_info("FUZ03");
+        close_casino_files(0, "FUZ04");
+    } catch (const DataFatal&) {
+        close_casino_files(0, "FUZ05");
+        FUZZ_CHECK(size < size_t(kCasinoInfoSize));
+        return 0;
+    }
+    const std::string after = fuzzing::read_file("CSINFO.DAT");
+    FUZZ_CHECK(after.size() == (size < 12 ? 12 : size));
+    FUZZ_CHECK(std::memcmp(after.data(), casinoInfo.lastMaintenanceDate, 12) == 0);
+    return 0;
+}

@@ -1,0 +1,121 @@
+#include "fuzz_support.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "platform/host.h"
+
+namespace fuzzing {
+
+namespace {
+
+std::filesystem::path privateDir;
+fake::FakeHost* fakeHost = nullptr;
+
+void remove_private_dir() {
+    std::error_code ignored;
+    std::filesystem::current_path("/", ignored);
+    std::filesystem::remove_all(privateDir, ignored);
+}
+
+}  // namespace
+
+fake::FakeHost& host() {
+    if (fakeHost == nullptr) std::abort();  // start() comes first
+    return *fakeHost;
+}
+
+fake::FakeHost& start() {
+    if (privateDir.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/mira_fuzz_XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        privateDir = pattern;
+        std::filesystem::current_path(privateDir);
+        std::atexit(remove_private_dir);
+    }
+    // A fresh machine for each input, so that nothing scripted for one input reaches the
+    // next (the old one is kept until the new one is in place).
+    static std::unique_ptr<fake::FakeHost> current;
+    std::unique_ptr<fake::FakeHost> next = std::make_unique<fake::FakeHost>();
+    platform::set_host(next.get());
+    current = std::move(next);
+    fakeHost = current.get();
+    fake::reset_terminal_state();
+    return *fakeHost;
+}
+
+std::vector<std::string> split_files(const uint8_t* data, size_t size, size_t count) {
+    static const std::string kSeparator = "\n#FILE#\n";
+    const std::string all(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> parts;
+    size_t from = 0;
+    while (parts.size() + 1 < count) {
+        const size_t at = all.find(kSeparator, from);
+        if (at == std::string::npos) break;
+        parts.push_back(all.substr(from, at - from));
+        from = at + kSeparator.size();
+    }
+    parts.push_back(from <= all.size() ? all.substr(from) : std::string());
+    parts.resize(count);
+    return parts;
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        std::abort();
+    }
+}
+
+void remove_file(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void check(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "broken promise: %s\n", what);
+    std::abort();
+}
+
+void check_terminated(const char* field, size_t size, const char* what) {
+    if (std::memchr(field, '\0', size) != nullptr) return;
+    std::fprintf(stderr, "no NUL within its %zu bytes: %s\n", size, what);
+    std::abort();
+}
+
+void check_padded(const char* field, size_t length, const char* what) {
+    if (field[length] == '\0' && std::memchr(field, '\0', length) == nullptr) return;
+    std::fprintf(stderr, "not %zu characters and a NUL: %s [%.*s]\n", length, what, int(length),
+                 field);
+    std::abort();
+}
+
+int take_le16(const uint8_t*& data, size_t& size) {
+    if (size < 2) return 0;
+    const int v = int16_t(uint16_t(data[0] | data[1] << 8));
+    data += 2;
+    size -= 2;
+    return v;
+}
+
+}  // namespace fuzzing

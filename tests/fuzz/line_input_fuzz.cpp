@@ -1,0 +1,59 @@
+// Line input (get_line) on whatever the caller or the local keyboard types: the line ends
+// within its 81 bytes and the guard bytes around them are untouched; it holds printable
+// characters only (or a line-event token). The first input byte picks the side that types
+// (line or local keyboard), the echo's line end (get_line_crlf), and whether the line is
+// lost after the typing; each other byte is a key, 50 ms after the one before.
+#include <cstring>
+#include <string>
+
+#include "fuzz_support.h"
+#include "terminal/caller_info.h"
+#include "terminal/input.h"
+
+namespace {
+
+constexpr size_t kGuard = 64;
+constexpr size_t kLine = 81;
+constexpr uint8_t kGuardByte = 0xA5;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    fake::FakeHost& host = fuzzing::start();
+    const uint8_t how = data[0];
+    const std::string keys(reinterpret_cast<const char*>(data + 1), size - 1);
+    const bool remote = how & 1;
+    callerInfo.comPort = remote ? 1 : 0;
+    callerInfo.timeEntered = callerInfo.timeLoggedOn = 12 * 3600;
+    callerInfo.timeToLeave = 12 * 3600 + ((how & 8) ? 400 : 3600);  // near the warning
+    if (remote) {
+        host.type_line(keys, 50);
+        if (how & 4) {
+            host.drop_carrier(int(keys.size()) * 50 + 10);
+        } else {
+            host.type_line("\r", 50);
+        }
+    } else {
+        for (char c : keys) host.press_local(uint8_t(c), 50);
+        host.press_local('\r', 50);
+    }
+
+    uint8_t area[kGuard + kLine + kGuard];
+    std::memset(area, kGuardByte, sizeof area);
+    char* line = reinterpret_cast<char*>(area + kGuard);
+    if (how & 2) {
+        get_line_crlf(line);
+    } else {
+        get_line(line);
+    }
+    for (size_t i = 0; i < kGuard; ++i) {
+        FUZZ_CHECK(area[i] == kGuardByte);
+        FUZZ_CHECK(area[kGuard + kLine + i] == kGuardByte);
+    }
+    fuzzing::check_terminated(line, kLine, "the line");
+    for (const char* p = line; *p != '\0'; ++p) {
+        FUZZ_CHECK(static_cast<unsigned char>(*p) >= 32 && static_cast<unsigned char>(*p) < 128);
+    }
+    return 0;
+}

@@ -1,0 +1,25 @@
+// NODES.BBS: the COM port of a node's line. The first two input bytes are the node (a
+// signed 16-bit number), the rest the file. Whatever the file, the result is one of the
+// documented codes, and a port is set only when the line names one.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "bbs/bbs_info.h"
+#include "drop_harness.h"
+#include "fuzz_support.h"
+#include "terminal/caller_info.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzing::start();
+    const int node = fuzzing::take_le16(data, size);
+    std::filesystem::create_directory("BBS");
+    fuzzing::write_file("BBS/NODES.BBS", std::string(reinterpret_cast<const char*>(data), size));
+    std::snprintf(callerInfo.bbsDirectory, sizeof callerInfo.bbsDirectory, "BBS\\");
+    const int16_t result = lookup_node_port(node);
+    FUZZ_CHECK(result == 0 || result == -2 || result == -3);
+    FUZZ_CHECK(callerInfo.sysopSnoop == '1');
+    if (result == 0) FUZZ_CHECK(callerInfo.comPort >= 1 && callerInfo.comPort <= 9);
+    fuzzing::check_caller_fields();
+    return 0;
+}

@@ -1,0 +1,58 @@
+// The scans of CSPLAYER.DAT, whatever it holds (the input is the file): the top ten and the
+// visitor's rank, the bulletin written from them, and the daily purge. The top ten holds
+// counted players only, richest first; after the purge no record is marked damaged, and the
+// file keeps its length. A fatal error of the data layer ends the input, not the run.
+#include <cstring>
+#include <string>
+
+#include "casino/start_visit.h"
+#include "casino/top_ten.h"
+#include "data/casino_files.h"
+#include "data/error_log.h"
+#include "data/player_record.h"
+#include "fuzz_support.h"
+
+namespace {
+
+struct DataFatal {};
+[[noreturn]] void throw_data_fatal() {
+    throw DataFatal{};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzing::start();
+    fatalExitHandler = throw_data_fatal;
+    std::memcpy(startDate, "Dec 22 2026", sizeof startDate);
+    fuzzing::write_file("MIRABET.CFG", "BBS\r\nMIRABET.DOC\r\nBULLET\r\nSYSOP\r\n\r\n");
+    fuzzing::write_file("CSINFO.DAT", std::string("Dec 22 2026\0", 12));
+    const std::string file(reinterpret_cast<const char*>(data), size);
+    fuzzing::write_file("CSPLAYER.DAT", file);
+    try {
+        open_casino_files("FUZ01");
+        const int32_t finalMoney = 10000;
+        const TopTen top = build_top_ten(finalMoney);
+        FUZZ_CHECK(top.placed >= 0 && top.placed <= kTopTen + 1);
+        FUZZ_CHECK(top.placed <= top.total);
+        FUZZ_CHECK(top.rank >= 1 && top.rank <= top.total + 1);
+        for (int i = 0; i < top.placed; ++i) {
+            FUZZ_CHECK(top.slots[i] >= 1 && size_t(top.slots[i]) * kPlayerRecordSize <= size);
+            if (i > 0) FUZZ_CHECK(top.money[i - 1] >= top.money[i]);
+        }
+        write_bulletin("BULLET", top);
+        purge_players();
+        close_casino_files(0, "FUZ02");
+    } catch (const DataFatal&) {
+        close_casino_files(0, "FUZ03");
+        return 0;
+    }
+
+    const std::string after = fuzzing::read_file("CSPLAYER.DAT");
+    FUZZ_CHECK(after.size() == file.size());
+    for (size_t at = 0; at + kPlayerRecordSize <= after.size(); at += kPlayerRecordSize) {
+        const PlayerRecord r = decode_player(reinterpret_cast<const uint8_t*>(after.data() + at));
+        FUZZ_CHECK(r.recordNumber >= 0);
+    }
+    return 0;
+}

@@ -1,0 +1,36 @@
+// The outside supervisor's files through read_bbs_info with an empty BBS directory, as at
+// start-up: TIMEOFF1.DOR and NAMES.DOR (written in the casino's directory and in MON/, the
+// directory the seeds name on line 7), split at "\n#FILE#\n". The caller's fields end
+// within their buffers; a name read is 31 characters padded with blanks.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bbs/bbs_info.h"
+#include "bbs/monitor.h"
+#include "drop_harness.h"
+#include "fuzz_support.h"
+#include "terminal/caller_info.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzing::start();
+    monitorPresent = 0;
+    namesRecord = -1;
+    namesDirectory[0] = '\0';
+    monitorTimeEnd = 0;
+    std::filesystem::create_directory("MON");
+    fuzzing::write_file("NODES.BBS", "COM1\r\n");
+    const std::vector<std::string> files = fuzzing::split_files(data, size, 2);
+    fuzzing::write_file("TIMEOFF1.DOR", files[0]);
+    fuzzing::write_file("NAMES.DOR", files[1]);
+    fuzzing::write_file("MON/NAMES.DOR", files[1]);
+
+    const int16_t result = read_bbs_info(1, "", "");
+    fuzzing::check_caller_fields();
+    FUZZ_CHECK(result == 0 || result == -101 || result == -102);
+    if (result != 0) return 0;
+    FUZZ_CHECK(monitorPresent == 1);
+    fuzzing::check_padded(callerInfo.callerName, 31, "callerName from NAMES.DOR");
+    fuzzing::take_a_key();
+    return 0;
+}

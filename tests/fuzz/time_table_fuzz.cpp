@@ -1,0 +1,56 @@
+// CASINO.TIM, the play-time table: the 232 bytes decode and encode back byte for byte
+// (its padding excepted), and the admission checks give one of their documented results
+// and never lengthen the caller's time. The input's first four bytes are the caller's level
+// and entry time, the rest the file; the ten bytes after the table's 232 are the player's
+// counters of the day (seconds, visits, end of the last visit).
+#include <cstring>
+#include <string>
+
+#include "casino/time_control.h"
+#include "casino/time_table.h"
+#include "fuzz_support.h"
+#include "terminal/caller_info.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzing::start();
+    callerInfo.comPort = 1;
+    callerInfo.securityLevel = int16_t(fuzzing::take_le16(data, size));
+    callerInfo.timeEntered = (fuzzing::take_le16(data, size) & 0xFFFF) * 2 % 86400;
+    callerInfo.timeLoggedOn = callerInfo.timeEntered;
+    callerInfo.timeToLeave = callerInfo.timeEntered + 3600;
+    const int32_t before = callerInfo.timeToLeave;
+
+    if (size >= size_t(kTimeTableSize)) {
+        const TimeTable table = decode_time_table(data);
+        uint8_t out[kTimeTableSize];
+        encode_time_table(table, out);
+        const TimeTable again = decode_time_table(out);
+        uint8_t twice[kTimeTableSize];
+        encode_time_table(again, twice);
+        FUZZ_CHECK(std::memcmp(out, twice, sizeof out) == 0);
+    }
+
+    fuzzing::write_file("CASINO.TIM", std::string(reinterpret_cast<const char*>(data), size));
+    const int16_t window = check_play_window("CASINO.TIM");
+    FUZZ_CHECK(window >= -3 && window <= 1);
+    FUZZ_CHECK(callerInfo.timeToLeave <= before);
+    if (window == 1) {
+        FUZZ_CHECK(timeClass >= 0 && timeClass < kTimeClasses);
+        std::memcpy(dailyDate, "Dec 22 2026", sizeof dailyDate);
+        dailySeconds = 0;
+        dailyVisits = 0;
+        lastVisitEnd = 0;
+        if (size >= size_t(kTimeTableSize) + 10) {
+            const uint8_t* counters = data + kTimeTableSize;
+            size_t left = size - kTimeTableSize;
+            dailySeconds = fuzzing::take_le16(counters, left) * 65536 +
+                           (fuzzing::take_le16(counters, left) & 0xFFFF);
+            dailyVisits = int16_t(fuzzing::take_le16(counters, left));
+            // As last_visit_end() gives it: 0 to 2 days.
+            lastVisitEnd = (fuzzing::take_le16(counters, left) & 0xFFFF) * 3 % (2 * 86400 + 1);
+        }
+        const int16_t daily = check_daily_limits();
+        FUZZ_CHECK(daily >= -3 && daily <= 0);
+    }
+    return 0;
+}

@@ -1,0 +1,8 @@
+// WWIV's CHAIN.TXT, read through read_bbs_info as at start-up; the input split at "\n#FILE#\n"
+// gives the files in this order: CHAIN.TXT.
+#include "drop_harness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzing::read_drop_files("WWIV", {"CHAIN.TXT"}, data, size);
+    return 0;
+}
