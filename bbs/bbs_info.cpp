@@ -27,6 +27,7 @@ struct BbsType {
 
 // Compared in this order; the first exact match selects the reader.
 constexpr BbsType kBbsTypes[] = {
+    {"DOOR32", read_door32_info, "DOOR32.SYS", -90},
     {"SPITFIRE", read_spitfire_info, "SFDOORS.DAT", -80},
     {"SPITFIREK", read_spitfire_info, "SFMAIN.DAT", -82},
     {"SPITFIREM", read_spitfire_info, "SFMESS.DAT", -84},
@@ -43,6 +44,8 @@ constexpr BbsType kBbsTypes[] = {
 };
 
 constexpr int16_t kUnknownBbsType = 1;
+constexpr int16_t kNoNodesFile = 1;   // lookup_node_port: there is no NODES.BBS
+constexpr int16_t kOpenNotFound = -3;  // open_shared: no such file
 constexpr size_t kLongestTypeName = 9;
 
 const BbsType* find_bbs_type(const char* bbsType) {
@@ -80,7 +83,14 @@ int16_t lookup_node_port(int node) {
     const int written =
         std::snprintf(file.path, sizeof file.path, "%sNODES.BBS", callerInfo.bbsDirectory);
     if (written < 0 || static_cast<size_t>(written) >= sizeof file.path) return -1;
-    if (open_shared(file, kModeRead, 0, 0) != 0) return -1;
+    const int16_t opened = open_shared(file, kModeRead, 0, 0);
+    if (opened == kOpenNotFound) {
+        // No Linux BBS package writes NODES.BBS: the caller is on the first line, which the
+        // line choice finds from what the BBS handed over.
+        callerInfo.comPort = 1;
+        return kNoNodesFile;
+    }
+    if (opened != 0) return -1;
     const int wanted = node > 1 ? node : 1;
     std::string line;
     int lineNumber = 0;
@@ -90,7 +100,9 @@ int16_t lookup_node_port(int node) {
     return take_nodes_line(line.c_str(), callerInfo);
 }
 
-int16_t read_bbs_info(int node, const char* directory, const char* bbsType) {
+int16_t read_caller_files(int node, const char* directory, const char* bbsType,
+                          bool* readerRan) {
+    if (readerRan != nullptr) *readerRan = false;
     if (directory == nullptr) directory = "";
     if (bbsType == nullptr) bbsType = "";
     bool directoryFits = true;
@@ -103,7 +115,7 @@ int16_t read_bbs_info(int node, const char* directory, const char* bbsType) {
     } else {
         // A directory too long for its field names no NODES.BBS that can be opened.
         const int16_t lookup = directoryFits ? lookup_node_port(node) : int16_t{-1};
-        if (lookup != 0) return lookup;
+        if (lookup != 0 && lookup != kNoNodesFile) return lookup;
     }
 
     seed_random(platform::host().clock().timer_seed());
@@ -113,17 +125,32 @@ int16_t read_bbs_info(int node, const char* directory, const char* bbsType) {
     if (directory[0] == '\0') {
         if (read_monitor_timeoff(node) == 0) return -101;
         if (read_monitor_name(callerInfo.callerName, namesRecord) != 0) return -102;
-        return 0;
+    } else {
+        const BbsType* type = find_bbs_type(bbsType);
+        if (type == nullptr) return kUnknownBbsType;
+        const int16_t result = type->reader(node, type->fileName);
+        if (result != 0) return static_cast<int16_t>(result + type->offset);
+        if (readerRan != nullptr) *readerRan = true;
     }
 
-    const BbsType* type = find_bbs_type(bbsType);
-    if (type == nullptr) return kUnknownBbsType;
-    const int16_t result = type->reader(node, type->fileName);
-    if (result != 0) return static_cast<int16_t>(result + type->offset);
+    if (callerInfo.comPort != 0 &&
+        platform::host().choose_line(callerInfo.comPort).kind == platform::LineKind::kNone)
+        return kNoCallerLine;
+    return 0;
+}
 
-    if (callerInfo.sysopSnoop != '1') {
+int16_t read_bbs_info(int node, const char* directory, const char* bbsType) {
+    bool readerRan = false;
+    const int16_t result = read_caller_files(node, directory, bbsType, &readerRan);
+    if (result != 0) return result;
+    if (readerRan && callerInfo.sysopSnoop != '1') {
         clear_local_screen();
         hide_local_cursor();
     }
     return 0;
+}
+
+const char* bbs_type_file(const char* bbsType) {
+    const BbsType* type = find_bbs_type(bbsType == nullptr ? "" : bbsType);
+    return type == nullptr ? nullptr : type->fileName;
 }

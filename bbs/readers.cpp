@@ -4,8 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "bbs/door32.h"
 #include "bbs/drop_fields.h"
 #include "data/shared_file.h"
+#include "platform/host.h"
 #include "terminal/caller_info.h"
 #include "terminal/time_routines.h"
 
@@ -190,4 +192,16 @@ int16_t read_wwiv_info(int, const char* fileName) {
 
 int16_t read_spitfire_info(int, const char* fileName) {
     return read_line_family(fileName, kSpitfireMaxLines, kSpitfireMinLines, take_spitfire);
+}
+
+int16_t read_door32_info(int, const char* fileName) {
+    if (callerInfo.comPort == 0) return 0;
+    DropLines lines(kDoor32Lines, kDropLineChars);
+    const int16_t result = read_door_lines(fileName, kDoor32Lines, lines);
+    if (result != 0) return result;
+    platform::LineOffer offer;
+    const int16_t taken = take_door32(lines, seconds_now(), callerInfo, offer);
+    if (taken != 0) return taken;
+    platform::host().offer_line(offer);
+    return 0;
 }

@@ -23,6 +23,9 @@ int16_t read_wildcat_info(int node, const char* fileName);
 int16_t read_gap_info(int node, const char* fileName);
 int16_t read_wwiv_info(int node, const char* fileName);
 int16_t read_spitfire_info(int node, const char* fileName);
+// DOOR32.SYS (door32.h): -1 cannot be opened, -2 fewer than 11 lines, -3 damaged. What it
+// says about the line is offered to the host's line choice.
+int16_t read_door32_info(int node, const char* fileName);
 
 // "DORINFOx.DEF" for the node, false for a node outside 0-35.
 bool dorinfo_name(int node, char name[13]);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "bbs/bbs_info.h"
 #include "casino/exits.h"
@@ -75,6 +76,10 @@ const BbsFailure kBbsFailures[] = {
     {-101, true, "Erreur (232) - Peut pas ouvrir le Moniteur TIMEOFFx.DOR."},
     {-102, true, "Erreur (233) - Peut pas trouver le record dans NAMES.DOR."},
     {1, true, "Erreur (234) - Sorte de BBS inconnue."},
+    {-91, true, "Erreur (242) - Peut pas ouvrir DOOR32.SYS"},
+    {-92, true, "Erreur (243) - Peut pas lire DOOR32.SYS"},
+    {-93, true, "Erreur (244) - Peut pas comprendre DOOR32.SYS"},
+    {kNoCallerLine, true, "Erreur (245) - Peut pas trouver la ligne de l'appelant."},
 };
 
 const char* const kBanner[] = {
@@ -445,17 +450,24 @@ void draw_status_bar() {
 
 }  // namespace
 
-void report_bbs_failure(int code) {
+std::string bbs_failure_text(int code, bool* shown) {
     for (const BbsFailure& f : kBbsFailures) {
         if (f.code == code) {
-            log_error(f.shown ? 1 : 0, f.text);
-            return;
+            if (shown != nullptr) *shown = f.shown;
+            return f.text;
         }
     }
+    if (shown != nullptr) *shown = false;
     char text[80];
     std::snprintf(text, sizeof text, "Error (235) - Code retour inconnue [%d] de read_bbs_info().",
                   code);
-    log_error(0, text);
+    return text;
+}
+
+void report_bbs_failure(int code) {
+    bool shown = false;
+    const std::string text = bbs_failure_text(code, &shown);
+    log_error(shown ? 1 : 0, text.c_str());
 }
 
 int16_t purge_players() {

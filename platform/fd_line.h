@@ -66,4 +66,11 @@ class FdLine : public Line {
 // The line of a serial device path: opened, put into raw mode, carrier from DCD.
 std::unique_ptr<Line> open_device_line(const std::string& path, std::string& error);
 
+// A connection to a TCP port (a numeric address and port), made within ten seconds; the
+// line owns the socket.
+std::unique_ptr<Line> open_tcp_line(const std::string& host, const std::string& port,
+                                    std::string& error);
+// The connected socket (non-blocking), or -1 with the reason.
+int connect_tcp_port(const std::string& host, const std::string& port, std::string& error);
+
 }  // namespace platform

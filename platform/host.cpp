@@ -59,7 +59,7 @@ Line* LinuxHost::line(int comPort) {
     auto it = lines_.find(comPort);
     if (it == lines_.end()) {
         LineSlot slot;
-        slot.line = open_line(comPort, slot.error);
+        slot.line = open_chosen_line(choose_line(comPort), slot.error);
         it = lines_.emplace(comPort, std::move(slot)).first;
     }
     return it->second.line.get();
@@ -74,7 +74,7 @@ LinuxHost::ConsoleSlot& LinuxHost::console_slot(int comPort) {
     // Asked for every character shown: the answer for the port is kept.
     if (comPort != consolePort_) {
         consolePort_ = comPort;
-        consoleIsNamed_ = comPort > 0 && line_is_stdio(comPort);
+        consoleIsNamed_ = comPort > 0 && choose_line(comPort).kind == LineKind::kStdio;
     }
     bool stdioLine = consoleIsNamed_;
     if (!stdioLine) {
@@ -110,6 +110,19 @@ LinuxHost::ConsoleSlot& LinuxHost::console_slot(int comPort) {
         }
     }
     return named_;
+}
+
+LineChoice LinuxHost::choose_line(int comPort) {
+    auto it = choices_.find(comPort);
+    if (it == choices_.end())
+        it = choices_.emplace(comPort, platform::choose_line(comPort, line_offer())).first;
+    return it->second;
+}
+
+void LinuxHost::offer_line(const LineOffer& offer) {
+    Host::offer_line(offer);
+    choices_.clear();
+    consolePort_ = -1;
 }
 
 Console* LinuxHost::console(int comPort) {

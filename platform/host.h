@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/line.h"
+#include "platform/line_choice.h"
 
 namespace platform {
 
@@ -25,6 +26,15 @@ class Host {
     virtual void wait_input(int comPort, int timeout_ms) = 0;
     // Flushes, then sleeps.
     virtual void sleep_ms(int ms) = 0;
+
+    // The line `line(comPort)` opens, and why; opens nothing (line_choice.h).
+    virtual LineChoice choose_line(int comPort) = 0;
+    // What the drop file said about the line, for the choice; before the line is opened.
+    virtual void offer_line(const LineOffer& offer) { offer_ = offer; }
+    const LineOffer& line_offer() const { return offer_; }
+
+  private:
+    LineOffer offer_;
 };
 
 Host& host();

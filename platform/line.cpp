@@ -14,6 +14,7 @@
 #include "platform/decimal.h"
 #include "platform/fd_io.h"
 #include "platform/fd_line.h"
+#include "platform/line_choice.h"
 #include "platform/line_settings.h"
 #include "platform/raw_mode.h"
 #include "platform/signals.h"
@@ -26,18 +27,6 @@ constexpr size_t kReadChunk = 4096;
 
 std::string env_name(int comPort) {
     return "MIRABET_COM" + std::to_string(comPort);
-}
-
-// "fd:<N>" with N a plain decimal number that fits a descriptor.
-bool parse_fd(const std::string& spec, int& fd) {
-    if (spec.compare(0, 3, "fd:") != 0 || spec.size() == 3 || spec.size() > 12) return false;
-    if (spec.find_first_not_of("0123456789", 3) != std::string::npos) return false;
-    int64_t v = 0;
-    if (!decimal_refusing(std::string_view(spec).substr(3), kDecimalDigits, 0, 1 << 30, v)) {
-        return false;
-    }
-    fd = int(v);
-    return true;
 }
 
 }  // namespace
@@ -207,35 +196,43 @@ std::unique_ptr<Line> open_device_line(const std::string& path, std::string& err
     return make_line(o, error);
 }
 
+std::unique_ptr<Line> open_tcp_line(const std::string& host, const std::string& port,
+                                    std::string& error) {
+    FdLineOptions o;
+    o.inFd = o.outFd = connect_tcp_port(host, port, error);
+    if (o.inFd < 0) return nullptr;
+    o.ownsFds = true;
+    return make_line(o, error);
+}
+
 bool line_is_stdio(int comPort) {
     const char* v = std::getenv(env_name(comPort).c_str());
     return v == nullptr || std::strcmp(v, "stdio") == 0;
 }
 
 std::unique_ptr<Line> open_line(int comPort, std::string& error) {
-    const char* v = std::getenv(env_name(comPort).c_str());
-    std::string spec = v ? v : "stdio";
-    if (spec == "stdio") {
-        FdLineOptions o;
-        o.inFd = STDIN_FILENO;
-        o.outFd = STDOUT_FILENO;
-        return make_line(o, error);
+    return open_chosen_line(choose_line(comPort, LineOffer{}), error);
+}
+
+std::unique_ptr<Line> open_chosen_line(const LineChoice& choice, std::string& error) {
+    FdLineOptions o;
+    switch (choice.kind) {
+        case LineKind::kStdio:
+            o.inFd = STDIN_FILENO;
+            o.outFd = STDOUT_FILENO;
+            return make_line(o, error);
+        case LineKind::kSocket:
+            o.inFd = o.outFd = choice.fd;
+            return make_line(o, error);
+        case LineKind::kDevice:
+            return open_device_line(choice.device, error);
+        case LineKind::kTcp:
+            return open_tcp_line(choice.host, choice.port, error);
+        case LineKind::kNone:
+            break;
     }
-    int fd = -1;
-    if (parse_fd(spec, fd)) {
-        if (fcntl(fd, F_GETFD) < 0) {
-            error = env_name(comPort) + "=" + spec + ": " + std::strerror(errno);
-            return nullptr;
-        }
-        FdLineOptions o;
-        o.inFd = o.outFd = fd;
-        return make_line(o, error);
-    }
-    if (spec.empty() || spec[0] != '/') {
-        error = env_name(comPort) + "=" + spec + ": not a device path, \"stdio\" or \"fd:<N>\"";
-        return nullptr;
-    }
-    return open_device_line(spec, error);
+    error = choice.reason;
+    return nullptr;
 }
 
 }  // namespace platform

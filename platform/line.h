@@ -28,9 +28,14 @@ class Line {
     virtual bool eight_bit_input() const { return false; }
 };
 
-// Opens the backend named by MIRABET_COM<port>: a device path ("/dev/ttyS0"), "stdio"
-// (unset means stdio) or "fd:<N>". On failure returns null and sets `error`.
+// Opens the backend named by MIRABET_COM<port>: a device path ("/dev/ttyS0"), "stdio",
+// "fd:<N>" or "tcp:<host>:<port>"; unset, the line the BBS handed over (line_choice.h,
+// without a drop file's offer). On failure returns null and sets `error`.
 std::unique_ptr<Line> open_line(int comPort, std::string& error);
+
+struct LineChoice;
+// Opens the line chosen by choose_line; null with the reason when there is none.
+std::unique_ptr<Line> open_chosen_line(const LineChoice& choice, std::string& error);
 
 // True when MIRABET_COM<port> names the stdio backend.
 bool line_is_stdio(int comPort);

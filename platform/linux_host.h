@@ -30,6 +30,8 @@ class LinuxHost : public Host {
     void flush() override;
     void wait_input(int comPort, int timeout_ms) override;
     void sleep_ms(int ms) override;
+    LineChoice choose_line(int comPort) override;
+    void offer_line(const LineOffer& offer) override;
 
     // Why the line of `comPort` could not be opened (empty when it could).
     std::string line_error(int comPort) const;
@@ -49,6 +51,7 @@ class LinuxHost : public Host {
 
     SystemClock clock_;
     std::map<int, LineSlot> lines_;
+    std::map<int, LineChoice> choices_;  // made once per port, before its line is opened
     ConsoleSlot ownTerminal_;  // the program's standard input and output
     ConsoleSlot named_;        // the terminal named by MIRABET_CONSOLE
     int consolePort_ = -1;     // the port the last console() was asked for

@@ -125,6 +125,13 @@ void FakeHost::wait_input(int, int timeout_ms) {
     if (waitedMs > kMaxWaitedMs) std::abort();
 }
 
+platform::LineChoice stdio_choice() {
+    platform::LineChoice c;
+    c.kind = platform::LineKind::kStdio;
+    c.reason = "the test's line";
+    return c;
+}
+
 void FakeHost::sleep_ms(int ms) {
     flush();
     ++sleeps;

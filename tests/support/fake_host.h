@@ -90,6 +90,9 @@ class FakeConsole : public platform::Console {
     FakeClock& clock_;
 };
 
+// The choice of a caller on standard input and output.
+platform::LineChoice stdio_choice();
+
 class FakeHost : public platform::Host {
   public:
     FakeHost();
@@ -101,6 +104,7 @@ class FakeHost : public platform::Host {
     void flush() override;
     void wait_input(int comPort, int timeout_ms) override;
     void sleep_ms(int ms) override;
+    platform::LineChoice choose_line(int) override { return lineChoice; }
 
     // Script: keys on the local keyboard and bytes from the caller, each `gap_ms` after
     // the one before (the first `gap_ms` from now, or from the last scripted input).
@@ -121,6 +125,7 @@ class FakeHost : public platform::Host {
     FakeConsole console_{clock_};
     bool hasConsole = true;  // false: nobody watches, no local keys
     bool hasLine = true;     // false: the line cannot be opened
+    platform::LineChoice lineChoice = stdio_choice();  // what choose_line answers
     int64_t waitedMs = 0;    // fake time spent in waits and sleeps
     int waits = 0;           // wait_input calls
     int sleeps = 0;          // sleep_ms calls

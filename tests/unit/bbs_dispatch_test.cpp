@@ -67,14 +67,36 @@ TEST_F(DispatchTest, NodesBbsTable) {
         // The generator is seeded only when the lookup succeeded.
         EXPECT_EQ(randomState, c.result == 0 ? 0x1234u : 1u);
     }
+    // No NODES.BBS at all: the caller is on COM1 and the drop file is read.
     std::filesystem::remove(dir.path() / "BBS" / "nodes.bbs");
-    EXPECT_EQ(run(1, "BBS", "GAP"), -1);
+    EXPECT_EQ(run(1, "BBS", "GAP"), -61);
+    EXPECT_EQ(callerInfo.comPort, 1);
+    EXPECT_EQ(randomState, 0x1234u);
+    write_bbs("DOOR.SYS", join(bbsfix::door_sys()));
+    EXPECT_EQ(run(2, "BBS", "GAP"), 0);
+    EXPECT_EQ(callerInfo.comPort, 1);
+    EXPECT_EQ(callerInfo.nodeNumber, 2);
+    // A NODES.BBS that is there is used as written: a node without its line stays -2.
+    write_bbs("NODES.BBS", "COM1\r\n");
+    EXPECT_EQ(run(2, "BBS", "GAP"), -2);
+}
+
+TEST_F(DispatchTest, NoLineForTheCallerIsRefused) {
+    write_bbs("DOOR.SYS", join(bbsfix::door_sys()));
+    host->lineChoice = platform::LineChoice{};  // kNone
+    EXPECT_EQ(run(1, "BBS", "GAP"), kNoCallerLine);
+    // A caller at the BBS's own keyboard needs no line.
+    write_bbs("CHAIN.TXT", join(bbsfix::chain_txt({{20, "KB"}})));
+    EXPECT_EQ(run(1, "BBS", "WWIV"), 0);
+    EXPECT_EQ(callerInfo.comPort, 0);
+    EXPECT_EQ(run(-1, "BBS", "GAP"), 0);
 }
 
 TEST_F(DispatchTest, DirectoryGetsItsBackslash) {
-    EXPECT_EQ(run(1, "C:\\BBS", "GAP"), -1);
+    // No such directory: no NODES.BBS, so the drop file is looked for and not found.
+    EXPECT_EQ(run(1, "C:\\BBS", "GAP"), -61);
     EXPECT_STREQ(callerInfo.bbsDirectory, "C:\\BBS\\");
-    EXPECT_EQ(run(1, "C:\\BBS\\", "GAP"), -1);
+    EXPECT_EQ(run(1, "C:\\BBS\\", "GAP"), -61);
     EXPECT_STREQ(callerInfo.bbsDirectory, "C:\\BBS\\");
     // Too long for its field: no NODES.BBS can be named there.
     EXPECT_EQ(run(1, std::string(80, 'D').c_str(), "GAP"), -1);
@@ -95,7 +117,8 @@ TEST_F(DispatchTest, TypeNamesAndOffsets) {
         {"WWIV", -71},      {"GAP", -61},       {"QBBS", -51},      {"WILDCAT", -41},
         {"pcboard14", -31}, {"PCBOARD", -31},   {"RBBS", -21},      {"RBBS15", -11},
         {"", -11},          {nullptr, -11},     {"PCB", 1},         {"GAPX", 1},
-        {"SPITFIREKX", 1},  {"RBBS 15", 1},
+        {"SPITFIREKX", 1},  {"RBBS 15", 1},     {"DOOR32", -91},    {"door32", -91},
+        {"DOOR32X", 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(1, "BBS", c.type), c.result) << (c.type ? c.type : "(none)");
