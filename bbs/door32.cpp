@@ -16,10 +16,11 @@ bool signed_number(const char* s, int64_t& value) {
     const bool negative = *s == '-';
     if (negative || *s == '+') ++s;
     if (*s < '0' || *s > '9') return false;
-    constexpr int64_t kLimit = std::numeric_limits<int64_t>::max() / 10 - 10;
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
     value = 0;
     for (; *s >= '0' && *s <= '9'; ++s) {
-        if (value < kLimit) value = value * 10 + (*s - '0');
+        const int digit = *s - '0';
+        value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
     }
     if (negative) value = -value;
     return true;

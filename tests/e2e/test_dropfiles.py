@@ -207,7 +207,10 @@ class Failures(unittest.TestCase):
     def failing_run(self, args, files, message, shown, nodes="COM1\r\nCOM2\r\n"):
         casino = bbs_casino(files, nodes=nodes)
         if nodes is None:
-            os.remove(casino.file(os.path.join("BBS", "NODES.BBS")))
+            # A NODES.BBS that is there but cannot be opened (a link to itself).
+            path = casino.file(os.path.join("BBS", "NODES.BBS"))
+            os.remove(path)
+            os.symlink("NODES.BBS", path)
         s = Session(casino, args=args, remote=True, speed=20)
         try:
             self.assertEqual(s.wait_exit(30), 1)

@@ -138,6 +138,20 @@ inline std::vector<std::string> sfdoors(std::map<int, std::string> set = {}, int
     return lines(count, base);
 }
 
+// DOOR32.SYS, the eleven lines in the shape Synchronet writes them for a stdio door.
+inline std::vector<std::string> door32_sys(std::map<int, std::string> set = {}) {
+    std::map<int, std::string> base = {
+        {1, "0"},       {2, "-1"},
+        {3, "38400"},   {4, "Synchronet BBS for Linux Version 3.20"},
+        {5, "12"},      {6, "Jean Tremblay"},
+        {7, "Jeannot"}, {8, "50"},
+        {9, "45"},      {10, "1"},
+        {11, "3"},
+    };
+    for (auto& [n, text] : set) base[n] = text;
+    return lines(11, base);
+}
+
 // The first 128 bytes of PCBOARD.SYS, blank filled.
 inline std::string pcboard_sys() {
     return std::string(128, ' ');

@@ -87,6 +87,8 @@ TEST_F(FuzzBbsTest, LineOrientedDropFiles) {
         {"WILDCAT", "CALLINFO.BBS", join(bbsfix::callinfo())},
         {"SPITFIRE", "SFDOORS.DAT", join(bbsfix::sfdoors())},
         {"SPITFIREK", "SFMAIN.DAT", join(bbsfix::sfdoors({}, 20), "\n")},
+        {"DOOR32", "DOOR32.SYS", join(bbsfix::door32_sys())},
+        {"DOOR32", "DOOR32.SYS", join(bbsfix::door32_sys({{4, "WWIV 5.7"}, {9, "3600"}}), "\n")},
     };
     uint32_t seed = 1;
     for (const Case& c : cases) {

@@ -1,0 +1,226 @@
+// DOOR32.SYS through read_bbs_info, as each BBS package writes it: line ends, the file
+// name's case, each comm type, WWIV's seconds, odd times, short and damaged files; and what
+// it offers the line choice.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bbs/bbs_info.h"
+#include "bbs/door32.h"
+#include "bbs_fixtures.h"
+#include "terminal/caller_info.h"
+
+namespace {
+
+using bbsfix::join;
+using bbsfix::kNoon;
+
+std::vector<std::string> door32(std::map<int, std::string> set = {}) {
+    return bbsfix::door32_sys(std::move(set));
+}
+
+class Door32Test : public bbsfix::BbsDirTest {
+  protected:
+    int16_t run(const std::string& file, const std::string& bytes, int node = 3) {
+        write_bbs(file, bytes);
+        fake::reset_terminal_state();
+        host->offer_line(platform::LineOffer{});
+        return read_bbs_info(node, "BBS", "DOOR32");
+    }
+    const platform::LineOffer& offer() { return host->line_offer(); }
+};
+
+struct Good {
+    const char* name;
+    const char* file;
+    const char* eol;
+    std::map<int, std::string> set;
+    const char* caller;  // blank padded to 31 in callerInfo
+    int security;
+    int32_t seconds;  // time left
+    int graphics;
+    int commType;
+    long long handle;
+};
+
+const Good kGood[] = {
+    {"SynchronetStdio", "DOOR32.SYS", "\n", {}, "Jeannot", 50, 45 * 60, 2, 0, -1},
+    {"SynchronetLowerCase",
+     "door32.sys",
+     "\n",
+     {{1, "2"}, {2, "7"}},
+     "Jeannot",
+     50,
+     45 * 60,
+     2,
+     2,
+     7},
+    {"EnigmaCrLf",
+     "door32.sys",
+     "\r\n",
+     {{1, "2"}, {4, "ENiGMA 1/2 v0.0.14"}, {7, "jtremblay"}, {8, "30"}},
+     "jtremblay",
+     30,
+     45 * 60,
+     2,
+     2,
+     -1},
+    {"MysticEmulationTimedOut",
+     "door32.sys",
+     "\r\n",
+     {{1, "2"}, {2, "8"}, {4, "Mystic BBS v1.12 A48"}, {10, "0"}},
+     "Jeannot",
+     50,
+     45 * 60,
+     0,
+     2,
+     8},
+    {"WwivSeconds",
+     "DOOR32.SYS",
+     "\r\n",
+     {{2, "5"}, {4, "WWIV 5.7.2"}, {9, "3600"}},
+     "Jeannot",
+     50,
+     3600,
+     2,
+     0,
+     5},
+    {"Vision3ZeroZero",
+     "DOOR32.SYS",
+     "\n",
+     {{2, "0"}, {4, "ViSiON/3"}},
+     "Jeannot",
+     50,
+     45 * 60,
+     2,
+     0,
+     0},
+    {"SerialCommType", "Door32.Sys", "\r\n", {{1, "1"}}, "Jeannot", 50, 45 * 60, 2, 1, -1},
+    {"EleBbs32699Minutes",
+     "DOOR32.SYS",
+     "\r\n",
+     {{9, "32699"}},
+     "Jeannot",
+     50,
+     24 * 3600,
+     2,
+     0,
+     -1},
+    {"OverflowedCounter",
+     "DOOR32.SYS",
+     "\r\n",
+     {{9, "-32768"}},
+     "Jeannot",
+     50,
+     24 * 3600,
+     2,
+     0,
+     -1},
+    {"HugeNumbers",
+     "DOOR32.SYS",
+     "\r\n",
+     {{2, "99999999999999999999999"}, {8, "99999999"}, {9, "99999999999999999999"}},
+     "Jeannot",
+     32767,
+     24 * 3600,
+     2,
+     0,
+     9223372036854775807},
+    {"NoTimeLeft", "DOOR32.SYS", "\r\n", {{9, ""}}, "Jeannot", 50, 0, 2, 0, -1},
+    {"AliasEmptyTakesRealName",
+     "DOOR32.SYS",
+     "\r\n",
+     {{7, "   "}},
+     "Jean Tremblay",
+     50,
+     45 * 60,
+     2,
+     0,
+     -1},
+    {"LongNameCut",
+     "DOOR32.SYS",
+     "\r\n",
+     {{7, "  Jean-Baptiste Poquelin dit Moliere"}},
+     "Jean-Baptiste Poquelin dit Moli",
+     50,
+     45 * 60,
+     2,
+     0,
+     -1},
+    {"Avatar", "DOOR32.SYS", "\n", {{10, "2"}}, "Jeannot", 50, 45 * 60, 2, 0, -1},
+};
+
+class Door32GoodTest : public Door32Test, public ::testing::WithParamInterface<Good> {};
+
+TEST_P(Door32GoodTest, FillsTheCaller) {
+    const Good& g = GetParam();
+    ASSERT_EQ(run(g.file, join(door32(g.set), g.eol)), 0);
+    EXPECT_EQ(std::string(callerInfo.callerName), (g.caller + std::string(31, ' ')).substr(0, 31));
+    EXPECT_EQ(callerInfo.securityLevel, g.security);
+    EXPECT_EQ(callerInfo.timeToLeave, kNoon + g.seconds);
+    EXPECT_EQ(callerInfo.timeLoggedOn, kNoon);
+    EXPECT_EQ(callerInfo.timeEntered, kNoon);
+    EXPECT_EQ(callerInfo.graphicsLevel, g.graphics);
+    EXPECT_EQ(callerInfo.nodeNumber, 3);
+    EXPECT_EQ(callerInfo.comPort, 1);  // no NODES.BBS: the first line
+    EXPECT_EQ(callerInfo.sysopSnoop, '1');
+    EXPECT_EQ(callerInfo.sysopAvailable, '1');
+    EXPECT_EQ(callerInfo.sysopAnnoy, '0');
+    EXPECT_TRUE(offer().fromDoor32);
+    EXPECT_EQ(offer().commType, g.commType);
+    EXPECT_EQ(offer().handle, g.handle);
+    EXPECT_EQ(offer().node, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, Door32GoodTest, ::testing::ValuesIn(kGood),
+                         [](const ::testing::TestParamInfo<Good>& i) { return i.param.name; });
+
+TEST_F(Door32Test, OfferKeepsTheBbsNameAndSpeedWithoutControlBytes) {
+    ASSERT_EQ(run("DOOR32.SYS", join(door32({{4, "  Evil\x1b[2J BBS\xff  "}, {3, "115200"}}))), 0);
+    EXPECT_EQ(offer().bbsName, "Evil?[2J BBS?");
+    EXPECT_EQ(offer().speed, 115200);
+}
+
+TEST_F(Door32Test, ShortAndDamagedFiles) {
+    struct Bad {
+        const char* name;
+        std::string bytes;
+        int16_t result;
+    };
+    const Bad cases[] = {
+        {"ten lines", join(bbsfix::lines(10)), -92},
+        {"empty", "", -92},
+        {"comm type 3", join(door32({{1, "3"}})), -93},
+        {"comm type -1", join(door32({{1, "-1"}})), -93},
+        {"comm type text", join(door32({{1, "telnet"}})), -93},
+        {"comm type empty", join(door32({{1, ""}})), -93},
+        {"no name", join(door32({{6, ""}, {7, ""}})), -93},
+        {"binary", std::string(200, '\xff'), -92},
+    };
+    for (const Bad& b : cases) {
+        EXPECT_EQ(run("DOOR32.SYS", b.bytes), b.result) << b.name;
+        EXPECT_FALSE(offer().fromDoor32) << b.name;
+    }
+    std::filesystem::remove(dir.path() / "BBS" / "DOOR32.SYS");
+    fake::reset_terminal_state();
+    EXPECT_EQ(read_bbs_info(1, "BBS", "door32"), -91);
+}
+
+TEST_F(Door32Test, NodesBbsStillNamesThePort) {
+    nodes("COM1\r\nCOM2\r\nCOM3\r\n");
+    EXPECT_EQ(run("DOOR32.SYS", join(door32()), 2), 0);
+    EXPECT_EQ(callerInfo.comPort, 2);
+    EXPECT_EQ(run("DOOR32.SYS", join(door32()), 4), -2);
+}
+
+TEST_F(Door32Test, PureTakeOfTheLines) {
+    DropLines lines(kDoor32Lines, kDropLineChars);
+    lines.add_all(join(door32({{9, "10"}})));
+    CallerInfo info;
+    platform::LineOffer o;
+    EXPECT_EQ(take_door32(lines, 86000, info, o), 0);
+    EXPECT_EQ(info.timeToLeave, 86600);  // past midnight, as a leaving time may be
+}
+
+}  // namespace
