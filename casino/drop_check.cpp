@@ -13,6 +13,7 @@
 #include "casino/start_visit.h"
 #include "platform/dos_file.h"
 #include "platform/host.h"
+#include "platform/line_settings.h"
 #include "terminal/caller_info.h"
 #include "terminal/time_routines.h"
 
@@ -128,6 +129,21 @@ void print_line_choice(const platform::LineChoice& choice) {
     std::printf("  because %s\n", printable(choice.reason).c_str());
     for (const std::string& note : choice.notes)
         std::printf("  note: %s\n", printable(note).c_str());
+    if (choice.kind == platform::LineKind::kNone) return;
+    // How the line is spoken: telnet or not, and its character set.
+    const int fd = choice.kind == platform::LineKind::kStdio    ? 0
+                   : choice.kind == platform::LineKind::kSocket ? choice.fd
+                                                                : -1;
+    platform::LineSettings settings;
+    std::string error;
+    if (!platform::choose_line_settings(fd, settings, error)) {
+        std::printf("Line settings: %s\n", printable(error).c_str());
+        return;
+    }
+    std::printf("Telnet: %s (%s)\n", settings.telnet ? "on" : "off",
+                printable(settings.telnetReason).c_str());
+    std::printf("Character set: %s (%s)\n", settings.utf8 ? "UTF-8" : "CP437",
+                printable(settings.charsetReason).c_str());
 }
 
 void print_caller(int node) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/fd_line.h"
+#include "platform/line_settings.h"
 #include "platform/linux_host.h"
 #include "platform/signals.h"
 #include "platform/tty_console.h"
@@ -121,6 +122,10 @@ LineChoice LinuxHost::choose_line(int comPort) {
 
 void LinuxHost::offer_line(const LineOffer& offer) {
     Host::offer_line(offer);
+    // The BBS's name also decides whether a socket speaks raw telnet (line_settings.h).
+    LineHints hints;
+    hints.bbsSoftware = offer.bbsName;
+    set_line_hints(hints);
     choices_.clear();
     consolePort_ = -1;
 }
