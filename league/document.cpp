@@ -1,0 +1,326 @@
+#include "league/document.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "platform/little_endian.h"
+
+namespace league {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr uint64_t kMaxSequence = (uint64_t(1) << 53) - 1;  // exact in every JSON reader
+
+// Code points of valid UTF-8 without control characters (C0, DEL, C1), or -1.
+long text_length(const std::string& s) {
+    long count = 0;
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        size_t extra;
+        if (c < 0x80) {
+            cp = c;
+            extra = 0;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            extra = 3;
+        } else {
+            return -1;
+        }
+        if (i + extra >= s.size()) return -1;
+        for (size_t k = 1; k <= extra; ++k) {
+            unsigned char d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) return -1;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        static const char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) return -1;
+        i += extra + 1;
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+bool valid_date_text(const std::string& s) {
+    if (s.empty()) return true;
+    if (s.size() != 11 || s[3] != ' ' || s[6] != ' ') return false;
+    static const char* const kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    bool month = false;
+    for (int m = 0; m < 12; ++m) month = month || s.compare(0, 3, kMonths + 3 * m, 3) == 0;
+    auto digits = [&](size_t from, size_t n) {
+        for (size_t k = from; k < from + n; ++k)
+            if (s[k] < '0' || s[k] > '9') return false;
+        return true;
+    };
+    return month && digits(4, 2) && digits(7, 4);
+}
+
+namespace {
+
+// Reads one member of an object, recording the first fault in `why`.
+class Fields {
+  public:
+    Fields(const json& object, std::string& why, const char* where)
+        : object_(object), why_(why), where_(where) {
+        if (!object_.is_object()) fail("is not an object");
+    }
+    bool ok() const { return why_.empty(); }
+
+    const json* member(const char* key) {
+        if (!ok()) return nullptr;
+        auto it = object_.find(key);
+        if (it == object_.end()) {
+            fail(std::string("has no \"") + key + "\"");
+            return nullptr;
+        }
+        return &*it;
+    }
+    int64_t integer(const char* key, int64_t least, int64_t most) {
+        const json* v = member(key);
+        if (!v) return least;
+        int64_t value = 0;
+        if (v->is_number_unsigned()) {
+            uint64_t u = v->get<uint64_t>();
+            if (u > uint64_t(INT64_MAX)) return bad(key, least);
+            value = int64_t(u);
+        } else if (v->is_number_integer()) {
+            value = v->get<int64_t>();
+        } else {
+            return bad(key, least);
+        }
+        if (value < least || value > most) return bad(key, least);
+        return value;
+    }
+    std::string text(const char* key, size_t least, size_t most) {
+        const json* v = member(key);
+        if (!v) return {};
+        if (!v->is_string()) return bad_text(key);
+        const std::string& s = v->get_ref<const std::string&>();
+        long n = text_length(s);
+        if (n < long(least) || n > long(most)) return bad_text(key);
+        return s;
+    }
+    bool boolean(const char* key) {
+        const json* v = member(key);
+        if (!v) return false;
+        if (!v->is_boolean()) {
+            fail(std::string("has a bad \"") + key + "\"");
+            return false;
+        }
+        return v->get<bool>();
+    }
+    const json& array(const char* key, size_t most) {
+        static const json kEmpty = json::array();
+        const json* v = member(key);
+        if (!v) return kEmpty;
+        if (!v->is_array()) {
+            fail(std::string("has a \"") + key + "\" that is not a list");
+            return kEmpty;
+        }
+        if (v->size() > most) {
+            fail(std::string("has more than ") + std::to_string(most) + " \"" + key + "\"");
+            return kEmpty;
+        }
+        return *v;
+    }
+    void fail(const std::string& what) {
+        if (why_.empty()) why_ = std::string(where_) + " " + what;
+    }
+
+  private:
+    int64_t bad(const char* key, int64_t least) {
+        fail(std::string("has a \"") + key + "\" out of range");
+        return least;
+    }
+    std::string bad_text(const char* key) {
+        fail(std::string("has an implausible \"") + key + "\"");
+        return {};
+    }
+    const json& object_;
+    std::string& why_;
+    const char* where_;
+};
+
+LeaguePlayer read_player(Fields& f) {
+    LeaguePlayer p;
+    p.nickname = f.text("nickname", 1, kMaxNickname);
+    p.money = int32_t(f.integer("money", INT32_MIN, INT32_MAX));
+    p.lastPlay = f.text("lastPlay", 0, 11);
+    if (f.ok() && !valid_date_text(p.lastPlay)) f.fail("has a bad \"lastPlay\"");
+    return p;
+}
+
+json player_json(const LeaguePlayer& p) {
+    return json{{"nickname", p.nickname}, {"money", p.money}, {"lastPlay", p.lastPlay}};
+}
+
+}  // namespace
+
+bool valid_board_id(const std::string& id) {
+    if (id.empty() || id.size() > 16) return false;
+    for (char c : id) {
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                  c == '.' || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::string document_json(const LeagueDocument& doc) {
+    json j = {{"format", kFormat},
+              {"kind", doc.kind == DocumentKind::kSnapshot ? "snapshot" : "table"},
+              {"league", doc.league},
+              {"season", doc.season},
+              {"board", doc.board},
+              {"sequence", doc.sequence},
+              {"bbs", doc.bbsName}};
+    if (doc.kind == DocumentKind::kSnapshot) {
+        json players = json::array();
+        for (const LeaguePlayer& p : doc.players) players.push_back(player_json(p));
+        j["players"] = std::move(players);
+    } else {
+        json boards = json::array();
+        for (const TableBoard& b : doc.boards)
+            boards.push_back({{"board", b.board},
+                              {"bbs", b.bbsName},
+                              {"sequence", b.sequence},
+                              {"ageDays", b.ageDays},
+                              {"players", b.players},
+                              {"quiet", b.quiet}});
+        json top = json::array();
+        for (const TableEntry& e : doc.top) {
+            json entry = player_json(e.player);
+            entry["board"] = e.board;
+            entry["bbs"] = e.bbsName;
+            top.push_back(std::move(entry));
+        }
+        j["boards"] = std::move(boards);
+        j["top"] = std::move(top);
+    }
+    return j.dump();
+}
+
+bool parse_document(const std::string& text, LeagueDocument& doc, std::string& why) {
+    why.clear();
+    doc = LeagueDocument();
+    if (text.size() > kMaxDocument) {
+        why = "the document is too long";
+        return false;
+    }
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        why = "the document is not JSON";
+        return false;
+    }
+    Fields f(j, why, "the document");
+    f.integer("format", kFormat, kFormat);
+    const json* kind = f.member("kind");
+    if (kind && *kind == "snapshot") {
+        doc.kind = DocumentKind::kSnapshot;
+    } else if (kind && *kind == "table") {
+        doc.kind = DocumentKind::kTable;
+    } else if (f.ok()) {
+        f.fail("is neither a snapshot nor a table");
+    }
+    doc.league = uint32_t(f.integer("league", 1, 65535));
+    doc.season = uint32_t(f.integer("season", 1, UINT32_MAX));
+    doc.board = f.text("board", 1, 16);
+    if (f.ok() && !valid_board_id(doc.board)) f.fail("has a bad \"board\"");
+    doc.sequence = uint64_t(f.integer("sequence", 1, int64_t(kMaxSequence)));
+    doc.bbsName = f.text("bbs", 0, kMaxBbsName);
+    if (!f.ok()) return false;
+
+    if (doc.kind == DocumentKind::kSnapshot) {
+        const json& players = f.array("players", kMaxPlayers);
+        doc.players.reserve(players.size());
+        for (const json& p : players) {
+            Fields pf(p, why, "a player");
+            doc.players.push_back(read_player(pf));
+            if (!pf.ok()) return false;
+        }
+        return f.ok();
+    }
+    const json& boards = f.array("boards", kMaxBoards);
+    for (const json& b : boards) {
+        Fields bf(b, why, "a board of the table");
+        TableBoard board;
+        board.board = bf.text("board", 1, 16);
+        if (bf.ok() && !valid_board_id(board.board)) bf.fail("has a bad \"board\"");
+        board.bbsName = bf.text("bbs", 0, kMaxBbsName);
+        board.sequence = uint64_t(bf.integer("sequence", 1, int64_t(kMaxSequence)));
+        board.ageDays = bf.integer("ageDays", 0, 1000000);
+        board.players = uint32_t(bf.integer("players", 0, kMaxPlayers));
+        board.quiet = bf.boolean("quiet");
+        if (!bf.ok()) return false;
+        doc.boards.push_back(std::move(board));
+    }
+    const json& top = f.array("top", kMaxTop);
+    for (const json& e : top) {
+        Fields ef(e, why, "an entry of the table");
+        TableEntry entry;
+        entry.player = read_player(ef);
+        entry.board = ef.text("board", 1, 16);
+        if (ef.ok() && !valid_board_id(entry.board)) ef.fail("has a bad \"board\"");
+        entry.bbsName = ef.text("bbs", 0, kMaxBbsName);
+        if (!ef.ok()) return false;
+        doc.top.push_back(std::move(entry));
+    }
+    return f.ok();
+}
+
+EnvelopeState open_envelope(const std::string& bytes, Envelope& out, std::string& why) {
+    size_t magicLength = sizeof kEnvelopeMagic - 1;
+    size_t compared = bytes.size() < magicLength ? bytes.size() : magicLength;
+    if (bytes.compare(0, compared, kEnvelopeMagic, compared) != 0) {
+        why = "not a league file (its first bytes are wrong)";
+        return EnvelopeState::kNotLeague;
+    }
+    if (bytes.size() < kEnvelopeHead) {
+        why = "incomplete (" + std::to_string(bytes.size()) + " bytes, no whole head)";
+        return EnvelopeState::kIncomplete;
+    }
+    uint32_t n = uint32_t(platform::le_get32(reinterpret_cast<const uint8_t*>(bytes.data() + 8)));
+    if (n > kMaxDocument) {
+        why = "not a league file (its document is longer than allowed)";
+        return EnvelopeState::kNotLeague;
+    }
+    size_t whole = kEnvelopeHead + n + kSignatureSize;
+    if (bytes.size() < whole) {
+        why = "incomplete (" + std::to_string(bytes.size()) + " of " + std::to_string(whole) +
+              " bytes)";
+        return EnvelopeState::kIncomplete;
+    }
+    if (bytes.size() > whole) {
+        why = "not a league file (" + std::to_string(bytes.size() - whole) + " bytes past its end)";
+        return EnvelopeState::kNotLeague;
+    }
+    out.signedPart = bytes.substr(0, kEnvelopeHead + n);
+    out.document = bytes.substr(kEnvelopeHead, n);
+    out.signature = bytes.substr(kEnvelopeHead + n);
+    return EnvelopeState::kWhole;
+}
+
+std::string envelope_head(const std::string& document) {
+    if (document.size() > kMaxDocument) std::abort();
+    std::string head(kEnvelopeMagic, sizeof kEnvelopeMagic - 1);
+    uint8_t length[4];
+    platform::le_put32(length, int32_t(uint32_t(document.size())));
+    head.append(reinterpret_cast<const char*>(length), sizeof length);
+    return head + document;
+}
+
+}  // namespace league

@@ -1,0 +1,78 @@
+// miraleague: the casino's InterBBS league, run by the sysop or the BBS's events, never
+// during a visit.
+//   miraleague init <casino-dir> --league <1-65535> --board <id> --inbox <dir> [--hub]
+//   miraleague peer <casino-dir> <id> <public-key> --outbox <dir>
+//   miraleague run <casino-dir>
+//   miraleague check <casino-dir>
+//   miraleague season <casino-dir>          (the coordinator: opens a new season)
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "league/commands.h"
+#include "league/exchange.h"
+#include "league/signing.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: miraleague init <casino-dir> --league <1-65535> --board <id> --inbox <dir> [--hub]\n"
+    "       miraleague peer <casino-dir> <id> <public-key> --outbox <dir>\n"
+    "       miraleague run <casino-dir>\n"
+    "       miraleague check <casino-dir>\n"
+    "       miraleague season <casino-dir>\n";
+
+int usage(const std::string& why) {
+    if (!why.empty()) std::fprintf(stderr, "miraleague: %s\n", why.c_str());
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+int finish(int code, const std::string& error) {
+    std::fflush(stdout);
+    if (code != 0 && !error.empty()) std::fprintf(stderr, "miraleague: %s\n", error.c_str());
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() < 2) return usage("");
+    const std::string command = args[0];
+    std::string error;
+    std::string casino;
+    if (!league::absolute_folder(args[1], false, casino, error))
+        return finish(1, "the casino directory: " + error);
+    if (!league::signing_start()) return finish(1, "libsodium cannot start");
+
+    auto option = [&](const char* name, std::string& value) {
+        for (size_t i = 2; i + 1 < args.size(); ++i)
+            if (args[i] == name) {
+                value = args[i + 1];
+                return true;
+            }
+        return false;
+    };
+    if (command == "init") {
+        league::InitRequest request;
+        request.casino = casino;
+        if (!option("--league", request.league)) return usage("init needs --league");
+        if (!option("--board", request.board)) return usage("init needs --board");
+        if (!option("--inbox", request.inbox)) return usage("init needs --inbox");
+        for (size_t i = 2; i < args.size(); ++i) request.hub = request.hub || args[i] == "--hub";
+        return finish(league::init_board(request, error), error);
+    }
+    if (command == "peer") {
+        std::string outbox;
+        if (args.size() < 6 || !option("--outbox", outbox))
+            return usage("peer needs an id, a key and --outbox");
+        return finish(league::add_peer(casino, args[2], args[3], outbox, error), error);
+    }
+    if (args.size() != 2) return usage("too many arguments");
+    if (command == "run") return finish(league::run_exchange(casino, error), error);
+    if (command == "check") return finish(league::check_board(casino, error), error);
+    if (command == "season") return finish(league::open_season(casino, error), error);
+    return usage("unknown command " + command);
+}

@@ -1,0 +1,57 @@
+#include "league/state.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "league/settings.h"
+#include "league/whole_files.h"
+
+namespace league {
+
+using nlohmann::json;
+
+bool load_state(const std::string& casino, State& state, std::string& error) {
+    state = State();
+    std::string path = league_path(casino, "state.json");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return true;
+    std::ostringstream all;
+    all << in.rdbuf();
+    json j = json::parse(all.str(), nullptr, false);
+    try {
+        if (j.is_discarded()) throw std::runtime_error("not JSON");
+        state.season = j.at("season").get<uint32_t>();
+        state.sequence = j.at("sequence").get<uint64_t>();
+        state.tableSequence = j.at("tableSequence").get<uint64_t>();
+        state.tableReceivedAt = j.at("tableReceivedAt").get<int64_t>();
+        for (auto& [id, b] : j.at("boards").items())
+            state.boards[id] = {b.at("sequence").get<uint64_t>(),
+                                b.at("receivedAt").get<int64_t>()};
+        for (auto& [name, p] : j.at("pending").items())
+            state.pending[name] = {p.at("size").get<uint64_t>(), p.at("firstSeen").get<int64_t>()};
+    } catch (const std::exception& e) {
+        error = "the league state " + path + " is damaged (" + e.what() + ")";
+        return false;
+    }
+    return true;
+}
+
+bool save_state(const std::string& casino, const State& state, std::string& error) {
+    json boards = json::object();
+    for (const auto& [id, b] : state.boards)
+        boards[id] = {{"sequence", b.sequence}, {"receivedAt", b.receivedAt}};
+    json pending = json::object();
+    for (const auto& [name, p] : state.pending)
+        pending[name] = {{"size", p.size}, {"firstSeen", p.firstSeen}};
+    json j = {{"season", state.season},
+              {"sequence", state.sequence},
+              {"tableSequence", state.tableSequence},
+              {"tableReceivedAt", state.tableReceivedAt},
+              {"boards", boards},
+              {"pending", pending}};
+    return write_whole(league_path(casino, "state.json"),
+                       j.dump(2, ' ', false, json::error_handler_t::replace) + "\n", error);
+}
+
+}  // namespace league
