@@ -243,30 +243,32 @@ LineChoice choose_line(int comPort, const LineOffer& offer) {
     c.stdinIsTerminal = isatty(STDIN_FILENO) != 0;
     const char* door32 = "DOOR32.SYS line 2";
 
-    // Synchronet writes a socket only for its socket doors.
-    if (offer.fromDoor32 && begins_with_word(offer.bbsName, "SYNCHRONET") &&
-        offered_socket(door32, offer.handle, c)) {
-        if (c.stdinIsTerminal)
-            c.notes.push_back(
-                "the terminal on standard input is not used: Synchronet gives "
-                "a terminal only to its stdio doors");
-        return c;
+    // What DOOR32.SYS line 2 names, looked at once.
+    LineChoice fromLine2;
+    const bool line2Socket = offer.fromDoor32 && offered_socket(door32, offer.handle, fromLine2);
+    c.notes = fromLine2.notes;
+    if (line2Socket) {
+        fromLine2.stdinIsTerminal = c.stdinIsTerminal;
+        // Synchronet writes a socket only for its socket doors.
+        if (begins_with_word(offer.bbsName, "SYNCHRONET") || !c.stdinIsTerminal) {
+            if (c.stdinIsTerminal)
+                fromLine2.notes.push_back(
+                    "the terminal on standard input is not used: Synchronet gives a terminal "
+                    "only to its stdio doors");
+            return fromLine2;
+        }
     }
     if (c.stdinIsTerminal) {
         c.kind = LineKind::kStdio;
         const char* tty = ttyname(STDIN_FILENO);
         c.reason = std::string("standard input is a terminal (") + (tty ? tty : "?") +
                    "): the caller is on standard input and output";
-        int family = 0;
-        std::string what;
-        if (offer.fromDoor32 && offer.handle > 2 &&
-            is_stream_socket(int(offer.handle), family, what))
+        if (line2Socket)
             c.notes.push_back("DOOR32.SYS line 2 also names socket " +
                               std::to_string(offer.handle) +
                               "; the terminal comes first (it also serves callers over SSH)");
         return c;
     }
-    if (offer.fromDoor32 && offered_socket(door32, offer.handle, c)) return c;
     long long fd = -1;
     if (door_socket_env(fd, c) && offered_socket("DOOR_SOCKET_FD", fd, c)) return c;
 
