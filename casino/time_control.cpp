@@ -9,6 +9,7 @@
 #include "casino/time_table.h"
 #include "data/error_log.h"
 #include "data/shared_file.h"
+#include "platform/sysop_report.h"
 #include "terminal/caller_info.h"
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
@@ -171,7 +172,8 @@ int16_t apply_time_control() {
         case -2:
             refuse("Desolee, vous n'avez pas la securite requise pour jouer.\r\n", "", 4);
         case -1:
-            log_error(1, "Erreur (240) - Erreur de control du temps");
+            log_error(1, "Erreur (240) - Erreur de control du temps",
+                      platform::absolute_path("CASINO.TIM") + " is shorter than its 232 bytes");
             wait_seconds(2);
             fatal_exit();
         default:

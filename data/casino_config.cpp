@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data/error_log.h"
 #include "data/shared_file.h"
+#include "platform/dos_file.h"
+#include "platform/sysop_report.h"
 
 CasinoConfig casinoConfig = {
     "BBS",
@@ -35,7 +38,7 @@ void read_casino_config(const char* tag) {
     if (open_shared(config, kModeRead, 0, 0) != 0) {
         std::snprintf(message, sizeof message,
                       "Erreur (100) - Peut pas ouvrir la configuration. [%s]", tag);
-        log_error(0, message);
+        log_error(0, message, platform::path_error(config.path, platform::last_file_error()));
         return;
     }
     const LineField lines[5] = {
@@ -49,7 +52,9 @@ void read_casino_config(const char* tag) {
             std::snprintf(message, sizeof message,
                           "Erreur (%d) - Peut pas lire la configuration, ligne %d. [%s]",
                           lines[k].errorCode, k + 1, tag);
-            log_error(1, message);
+            log_error(1, message,
+                      platform::absolute_path(config.path) + ": it ends before line " +
+                          std::to_string(k + 1));
             close_shared(config);
             return;
         }

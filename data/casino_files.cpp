@@ -1,13 +1,17 @@
 #include "data/casino_files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "data/casino_config.h"
 #include "data/error_log.h"
 #include "data/player_slot.h"
+#include "platform/dos_file.h"
 #include "platform/host.h"
+#include "platform/sysop_report.h"
 
 SharedFile infoFile;
 SharedFile playerFile;
@@ -49,7 +53,20 @@ constexpr Message kMessages[] = {
     {134, true, "Erreur (134) - Peut pas ecrire le record %d des joueurs. [%s]"},
 };
 
-void report(int code, int show, const char* tag, int record = 0) {
+// For the sysop's report: the file's full path and why the last open or write of it failed.
+std::string failure(const SharedFile& file) {
+    const int err = platform::last_file_error();
+    if (err == EWOULDBLOCK) {
+        return platform::absolute_path(file.path) + ": held by another node writing it";
+    }
+    return platform::path_error(file.path, err);
+}
+
+std::string record_of(const SharedFile& file, int record) {
+    return "record " + std::to_string(record) + " of " + platform::absolute_path(file.path);
+}
+
+void report(int code, int show, const char* tag, int record, const std::string& context) {
     for (const Message& m : kMessages) {
         if (m.code != code) continue;
         char text[80];
@@ -58,14 +75,14 @@ void report(int code, int show, const char* tag, int record = 0) {
         } else {
             std::snprintf(text, sizeof text, m.text, tag);
         }
-        log_error(show, text);
+        log_error(show, text, context);
         return;
     }
     std::abort();  // every code raised here is in the table
 }
 
-[[noreturn]] void fatal(int code, const char* tag, int record = 0) {
-    report(code, 1, tag, record);
+[[noreturn]] void fatal(int code, const char* tag, int record, const std::string& context) {
+    report(code, 1, tag, record, context);
     data_fatal_exit();
 }
 
@@ -100,12 +117,12 @@ struct ReadErrors {
 int16_t read_numbered_record(PlayerRecord& into, int16_t& number, ReadErrors errors, int fatalError,
                              int n, const char* tag) {
     if (!seek_record(playerFile, n)) {
-        if (fatalError) fatal(errors.seek, tag, n);
+        if (fatalError) fatal(errors.seek, tag, n, record_of(playerFile, n) + ": no such record");
         number = 0;
         return 1;
     }
     if (!read_record(playerFile, into)) {
-        if (fatalError) fatal(errors.read, tag, n);
+        if (fatalError) fatal(errors.read, tag, n, record_of(playerFile, n) + ": not whole");
         number = 0;
         return 1;
     }
@@ -131,11 +148,13 @@ void data_fatal_exit() {
 int16_t open_casino_files(const char* tag) {
     read_casino_config(tag);
     std::snprintf(infoFile.path, sizeof infoFile.path, "CSINFO.DAT");
-    if (open_shared(infoFile, kModeRead, 1, 0) != 0) fatal(108, tag);
+    if (open_shared(infoFile, kModeRead, 1, 0) != 0) fatal(108, tag, 0, failure(infoFile));
     infoOpen = true;
-    if (!read_info()) fatal(109, tag);
+    if (!read_info()) {
+        fatal(109, tag, 0, platform::absolute_path(infoFile.path) + ": shorter than 12 bytes");
+    }
     std::snprintf(playerFile.path, sizeof playerFile.path, "CSPLAYER.DAT");
-    if (open_shared(playerFile, kModeRead, 1, 0) != 0) fatal(110, tag);
+    if (open_shared(playerFile, kModeRead, 1, 0) != 0) fatal(110, tag, 0, failure(playerFile));
     playerOpen = true;
     return 0;
 }
@@ -146,36 +165,46 @@ int16_t close_casino_files(int save, const char* tag) {
         infoOpen = false;
     }
     if (!playerOpen) return 0;
+    bool saved = true;
     if (save == 1 && currentRecord != 0) {
         if (switch_to_update_waiting(playerFile) != 0) {
-            report(111, 0, tag);
+            report(111, 0, tag, 0, failure(playerFile));
+            saved = false;
         } else {
             confirm_player_slot();  // another node may have taken a new player's slot
             if (!seek_record(playerFile, currentRecord)) {
-                report(112, 0, tag, currentRecord);
+                report(112, 0, tag, currentRecord,
+                       record_of(playerFile, currentRecord) + ": no such record");
+                saved = false;
             } else if (!write_record(playerFile, currentPlayer)) {
-                report(113, 0, tag);
+                report(113, 0, tag, 0,
+                       record_of(playerFile, currentRecord) + ": " +
+                           std::strerror(platform::last_file_error()));
+                saved = false;
             }
         }
         restore_shared_mode(playerFile);
     }
     close_shared(playerFile);
     playerOpen = false;
-    return 0;
+    return saved ? 0 : 1;
 }
 
 int16_t lock_casino_info(const char* tag) {
-    if (switch_to_update_waiting(infoFile) != 0) fatal(116, tag);
-    if (!shared_seek(infoFile, 0)) fatal(117, tag);
-    if (!read_info()) fatal(118, tag);
+    if (switch_to_update_waiting(infoFile) != 0) fatal(116, tag, 0, failure(infoFile));
+    if (!shared_seek(infoFile, 0)) fatal(117, tag, 0, platform::absolute_path(infoFile.path));
+    if (!read_info()) {
+        fatal(118, tag, 0, platform::absolute_path(infoFile.path) + ": shorter than 12 bytes");
+    }
     return 0;
 }
 
 int16_t write_casino_info(const char* tag) {
-    if (!shared_seek(infoFile, 0)) fatal(119, tag);
+    if (!shared_seek(infoFile, 0)) fatal(119, tag, 0, platform::absolute_path(infoFile.path));
     uint8_t bytes[kCasinoInfoSize];
     std::memcpy(bytes, casinoInfo.lastMaintenanceDate, sizeof bytes);
-    if (shared_write(infoFile, bytes, sizeof bytes) != sizeof bytes) fatal(120, tag);
+    if (shared_write(infoFile, bytes, sizeof bytes) != sizeof bytes)
+        fatal(120, tag, 0, failure(infoFile));
     restore_shared_mode(infoFile);
     return 0;
 }
@@ -195,7 +224,7 @@ int16_t read_edited_player(int fatalError, int n, const char* tag) {
 
 int16_t lock_edited_player(int fatalError, const char* tag) {
     if (switch_shared_mode(playerFile, kModeUpdate, 1, 0) != 0) {
-        if (fatalError) fatal(130, tag);
+        if (fatalError) fatal(130, tag, 0, failure(playerFile));
         editedRecord = 0;
         return 1;
     }
@@ -203,8 +232,14 @@ int16_t lock_edited_player(int fatalError, const char* tag) {
 }
 
 int16_t write_edited_player(const char* tag) {
-    if (!seek_record(playerFile, editedRecord)) fatal(133, tag, editedRecord);
-    if (!write_record(playerFile, editedPlayer)) fatal(134, tag, editedRecord);
+    if (!seek_record(playerFile, editedRecord)) {
+        fatal(133, tag, editedRecord, record_of(playerFile, editedRecord) + ": no such record");
+    }
+    if (!write_record(playerFile, editedPlayer)) {
+        fatal(134, tag, editedRecord,
+              record_of(playerFile, editedRecord) + ": " +
+                  std::strerror(platform::last_file_error()));
+    }
     restore_shared_mode(playerFile);
     return 0;
 }

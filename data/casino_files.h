@@ -19,6 +19,7 @@ extern PlayerRecord editedPlayer;
 extern int16_t editedRecord;
 
 int16_t open_casino_files(const char* tag);
+// 0, or 1 when the player was to be saved and could not be (errors 111 to 113, logged).
 int16_t close_casino_files(int save, const char* tag);
 int16_t lock_casino_info(const char* tag);
 int16_t write_casino_info(const char* tag);

@@ -5,15 +5,36 @@
 
 #include "data/player_record.h"
 #include "data/shared_file.h"
+#include "data/sysop_messages.h"
+#include "platform/dos_file.h"
+#include "platform/sysop_report.h"
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
 
 char startDate[12] = {};
 
+namespace {
+
+void report(const char* text, const std::string& context, const std::string& logFailure) {
+    const SysopMessage* m = sysop_message_for(text);
+    platform::sysop_report(m ? m->kind : platform::ReportKind::kError,
+                           sysop_report_line(text, context, logFailure));
+}
+
+}  // namespace
+
 int16_t log_error(int show, const char* text) {
+    return log_error(show, text, std::string());
+}
+
+int16_t log_error(int show, const char* text, const std::string& context) {
     SharedFile log;
     std::snprintf(log.path, sizeof log.path, "MIRABET.ERR");
-    if (open_shared(log, kModeAppend, 0, 1) != 0) return 0;  // the entry is lost
+    if (open_shared(log, kModeAppend, 0, 1) != 0) {
+        // The entry is lost (and not shown), but the sysop still hears of it.
+        report(text, context, platform::path_error(log.path, platform::last_file_error()));
+        return 0;
+    }
 
     // Both lines leave in one write, so another node's entry never lands between them.
     char header[64];
@@ -21,7 +42,9 @@ int16_t log_error(int show, const char* text) {
     std::string entry = header;
     entry += text;
     entry += '\n';
-    shared_write(log, entry.data(), entry.size());
+    const bool logged = shared_write(log, entry.data(), entry.size()) == entry.size();
+    report(text, context,
+           logged ? std::string() : platform::path_error(log.path, platform::last_file_error()));
 
     if (show == 1) {
         goto_xy(1, 22);

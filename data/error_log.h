@@ -1,10 +1,17 @@
 // MIRABET.ERR: two lines an entry, the start-up date with the player's name, then the text.
+// Every entry is also reported to the sysop in English (data/sysop_messages.h), on standard
+// error and in the system log, even when the log itself cannot be written.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Appends the entry; with show = 1 also shows the text on row 22 for three seconds.
 int16_t log_error(int show, const char* text);
+
+// The same, with what the sysop needs to mend it (a path and the system's error text, a
+// node or record number) for the report; the entry in MIRABET.ERR is the text alone.
+int16_t log_error(int show, const char* text, const std::string& context);
 
 // Today's date taken once at start-up; the log lines carry it.
 extern char startDate[12];

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kCtrlZ = 0x1A;
 
+int lastError = 0;
+
 bool exists(const std::string& path) {
     struct stat st;
     return ::lstat(path.empty() ? "." : path.c_str(), &st) == 0;
@@ -114,6 +116,10 @@ int FileHandle::release() {
     return fd;
 }
 
+int last_file_error() {
+    return lastError;
+}
+
 FileHandle open_handle(const char* dosPath, const OpenRequest& request, OpenError& error) {
     error = OpenError::kNone;
     std::string path = resolve_dos_path(dosPath);
@@ -122,14 +128,17 @@ FileHandle open_handle(const char* dosPath, const OpenRequest& request, OpenErro
     // Truncation waits for the lock: a file another writer holds must not be cut.
     FileHandle handle(::open(path.c_str(), flags, 0666));
     if (!handle.valid()) {
+        lastError = errno;
         error = reason_of(errno);
         return handle;
     }
     if (request.denyWrite && ::flock(handle.fd(), LOCK_EX | LOCK_NB) != 0) {
+        lastError = errno;
         error = reason_of(errno);
         return FileHandle();
     }
     if (request.truncate && ::ftruncate(handle.fd(), 0) != 0) {
+        lastError = errno;
         error = reason_of(errno);
         return FileHandle();
     }
@@ -254,10 +263,19 @@ size_t DosFile::write(const void* buffer, size_t count) {
         bytes = text.data();
         length = text.size();
     }
-    if (append_) {
-        struct stat st;
-        if (::fstat(handle_.fd(), &st) != 0) return 0;
-        position_ = st.st_size;
+    struct stat st;
+    if (::fstat(handle_.fd(), &st) != 0) {
+        lastError = errno;
+        return 0;
+    }
+    const int64_t oldSize = st.st_size;
+    if (append_) position_ = oldSize;
+    // The bytes this write overwrites, to put back if it cannot be done whole.
+    std::vector<uint8_t> before;
+    if (position_ < oldSize) {
+        before.resize(size_t(std::min<int64_t>(oldSize - position_, int64_t(length))));
+        ssize_t got = ::pread(handle_.fd(), before.data(), before.size(), position_);
+        before.resize(got > 0 ? size_t(got) : 0);
     }
     // What the read buffer holds of the bytes about to change is stale.
     bufferLength_ = 0;
@@ -266,19 +284,26 @@ size_t DosFile::write(const void* buffer, size_t count) {
         ssize_t n =
             ::pwrite(handle_.fd(), bytes + written, length - written, position_ + int64_t(written));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n <= 0) {
+            lastError = n < 0 ? errno : ENOSPC;
+            break;
+        }
         written += size_t(n);
     }
-    position_ += int64_t(written);
-    if (binary_ || written == length) return binary_ ? written : count;
-    // Count the program's bytes that reached the disk whole.
-    size_t stored = 0, disk = 0;
-    for (size_t i = 0; i < count; ++i) {
-        disk += in[i] == '\n' ? 2 : 1;
-        if (disk > written) break;
-        ++stored;
+    if (written < length) {
+        // Undone: the overwritten bytes back (they had room), then the old length.
+        if (!before.empty()) {
+            ssize_t n = ::pwrite(handle_.fd(), before.data(), before.size(), position_);
+            (void)n;
+        }
+        if (position_ + int64_t(written) > oldSize) {
+            int r = ::ftruncate(handle_.fd(), oldSize);
+            (void)r;
+        }
+        return 0;
     }
-    return stored;
+    position_ += int64_t(written);
+    return count;
 }
 
 }  // namespace platform

@@ -62,13 +62,19 @@ class FileHandle {
 // Opens `dosPath` as asked; on failure returns an invalid handle and the reason.
 FileHandle open_handle(const char* dosPath, const OpenRequest& request, OpenError& error);
 
+// The errno of the last open or write of this unit that failed (0 before any), for the
+// sysop's report of the failure.
+int last_file_error();
+
 // The stream attached to a handle. The mode text is that of fopen ("r", "r+", "a+",
 // "w+", each with an optional "b"): without "b" the stream is in DOS text mode (CR LF on
 // disk reads as "\n", a Ctrl-Z ends the text, "\n" is written as CR LF); "a" makes every
 // write go to the end of the file. Attaching never truncates: that is the open's business.
 //
 // Positions are byte offsets in the file. A write leaves the stream as one positioned
-// write of all its bytes, so a record written whole is never left half written. A seek
+// write of all its bytes; when the file system takes only part of them (a full disk, the
+// file size limit), the bytes it changed are put back and the file cut to its old length,
+// so a record is never left half written: the file holds the old one. A seek
 // drops what the read buffer holds, so a record read after it is what the file holds now.
 class DosFile {
   public:
@@ -85,7 +91,8 @@ class DosFile {
 
     // Bytes read (fewer only at the end of the file or on an error).
     size_t read(void* buffer, size_t count);
-    // Bytes of `buffer` written (fewer on an error, such as a full disk).
+    // Bytes of `buffer` written: all of them, or 0 on an error (a full disk), which leaves
+    // the file as it was.
     size_t write(const void* buffer, size_t count);
     // fgets: at most size - 1 bytes, up to and including "\n", NUL-terminated; null when
     // nothing could be read.

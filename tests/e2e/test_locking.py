@@ -97,7 +97,8 @@ class LockingTest(unittest.TestCase):
         self.assertEqual(visitor.do("files"), "0")
         self.assertEqual(writer.do("open CSPLAYER.DAT 1 1 0"), "0")
         before = self.casino.read("CSPLAYER.DAT")
-        self.assertEqual(visitor.do("save 2 5000"), "0")  # not fatal: the visit goes on
+        # Not fatal (the visit goes on), but it says that nothing was saved.
+        self.assertEqual(visitor.do("save 2 5000"), "1")
         self.assertEqual(self.casino.read("CSPLAYER.DAT"), before)
         self.assertEqual(self.log(), b"Dec 22 2026   " + b"MARIE ROY".ljust(31) + b"\r\n"
                          b"Erreur (111) - Peut pas acceder au fichier des joueurs. [CAS01]\r\n")

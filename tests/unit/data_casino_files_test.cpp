@@ -232,7 +232,7 @@ TEST_F(CasinoFilesTest, AWriterOnAnotherNodeMakesTheWritesFail) {
     currentPlayer.money = 99999;
     std::remove("MIRABET.ERR");
     host->console_.written.clear();
-    EXPECT_EQ(close_casino_files(1, "CAS01"), 0);
+    EXPECT_EQ(close_casino_files(1, "CAS01"), 1);  // not saved
     EXPECT_EQ(fatalExits, 0);
     EXPECT_EQ(read_all("MIRABET.ERR"),
               log_entry("Erreur (111) - Peut pas acceder au fichier des joueurs. [CAS01]"));

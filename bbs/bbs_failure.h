@@ -1,0 +1,11 @@
+// What the sysop must know about a failed drop-file dispatch besides its number: the file
+// concerned with its full path (in the BBS directory, or the casino's under the
+// supervisor), the node, and why (the system's error text, the lines the file has, the
+// value that was refused).
+#pragma once
+
+#include <string>
+
+// The context of read_bbs_info's result `code` for the node and BBS type of the command
+// line, read from callerInfo's bbsDirectory and the files as they are now.
+std::string bbs_failure_context(int code, int node, const char* bbsType);

@@ -1,0 +1,99 @@
+// Where the sysop's report goes (never onto the caller's line), what the file checks say
+// without changing anything, and a write the file system takes only in part, undone.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/dos_file.h"
+#include "platform/sysop_report.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Standard error put in place of another descriptor for the length of a test.
+class SwappedStderr {
+  public:
+    explicit SwappedStderr(int fd) : saved_(::dup(STDERR_FILENO)) { ::dup2(fd, STDERR_FILENO); }
+    ~SwappedStderr() {
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+
+  private:
+    int saved_;
+};
+
+TEST(SysopReport, StandardErrorOnTheCallersLineIsLeftAlone) {
+    int line[2], other[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, line), 0);
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, other), 0);
+    const std::string setting = "fd:" + std::to_string(line[0]);
+    ::setenv("MIRABET_COM3", setting.c_str(), 1);
+    {
+        SwappedStderr swap(line[0]);
+        EXPECT_TRUE(platform::stderr_reaches_the_caller());
+    }
+    {
+        SwappedStderr swap(other[0]);
+        EXPECT_FALSE(platform::stderr_reaches_the_caller());
+    }
+    ::unsetenv("MIRABET_COM3");
+    for (int fd : {line[0], line[1], other[0], other[1]}) ::close(fd);
+}
+
+TEST(SysopReport, WriteChecksChangeNothing) {
+    testfs::ScopedDir dir;
+    testfs::write_all("CSPLAYER.DAT", "abc");
+    EXPECT_EQ(platform::write_failure("CSPLAYER.DAT"), "");
+    EXPECT_EQ(testfs::read_all("CSPLAYER.DAT"), "abc");  // not cut, not appended to
+    EXPECT_EQ(platform::write_failure("MIRABET.ERR"), "");
+    EXPECT_FALSE(std::filesystem::exists("MIRABET.ERR"));  // not created
+    const std::string cwd = std::filesystem::current_path().string();
+    EXPECT_EQ(platform::write_failure("NOPE\\BULLET", true),
+              cwd + "/NOPE/BULLET cannot be created: " + cwd + "/NOPE/: No such file or directory");
+    std::filesystem::create_directory("ADIR");
+    EXPECT_EQ(platform::write_failure("ADIR"), cwd + "/ADIR: Is a directory");
+}
+
+TEST(SysopReport, OutsideBytesArePrintable) {
+    EXPECT_EQ(platform::printable("C:\\BBS\\"), "C:\\BBS\\");
+    EXPECT_EQ(platform::printable("a\x1b[2J\xff"), "a\\x1B[2J\\xFF");
+    EXPECT_EQ(platform::printable("abcdef", 3), "abc...");
+}
+
+// In a child under a 200-byte file size limit: a 136-byte record written at 136 reaches the
+// limit in its middle. The file keeps its old length and bytes.
+TEST(DosFileWrite, AWriteTakenInPartIsUndone) {
+    testfs::ScopedDir dir;
+    const std::string old(136, 'o');
+    testfs::write_all("CSPLAYER.DAT", old + std::string(10, 't'));
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {200, 200};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        platform::OpenRequest request;
+        request.write = true;
+        platform::OpenError error;
+        platform::FileHandle handle = platform::open_handle("CSPLAYER.DAT", request, error);
+        auto file = platform::DosFile::attach(handle, "r+b");
+        if (!file || !file->seek(136)) ::_exit(2);
+        const std::string record(136, 'n');
+        size_t written = file->write(record.data(), record.size());
+        ::_exit(written == 0 && platform::last_file_error() == EFBIG ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(testfs::read_all("CSPLAYER.DAT"), old + std::string(10, 't'));
+}
+
+}  // namespace
