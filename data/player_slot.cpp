@@ -3,9 +3,12 @@
 // slot again while it holds the write lock, so neither player is lost.
 #include "data/player_slot.h"
 
+#include <string>
+
 #include "data/casino_files.h"
 #include "data/player_record.h"
 #include "data/shared_file.h"
+#include "data/visit_locks.h"
 #include "platform/ascii.h"
 #include "platform/host.h"
 
@@ -36,10 +39,21 @@ bool same_player_name(const char* a, const char* b) {
     return platform::ascii_same_text(a, b, kNameLength);
 }
 
+namespace {
+
+// A slot another node's visit holds (a new player there who has not been saved yet) is no
+// place to move to.
+bool held_by_another_visit(int n) {
+    std::string failure;
+    return lock_visit_player(n, failure) == VisitLock::kInUse;
+}
+
+}  // namespace
+
 int16_t confirm_player_slot() {
     if (currentRecord <= 0 || slot_state(currentRecord) != Slot::kTaken) return currentRecord;
     int n = 1;
-    while (n < kMaxRecords && slot_state(n) == Slot::kTaken) ++n;
+    while (n < kMaxRecords && (slot_state(n) == Slot::kTaken || held_by_another_visit(n))) ++n;
     currentRecord = int16_t(n);
     currentPlayer.recordNumber = int16_t(n);
     return currentRecord;
