@@ -15,12 +15,14 @@
 #include "casino/time_control.h"
 #include "casino/time_table.h"
 #include "casino/top_ten.h"
+#include "casino/visit_guard.h"
 #include "data/casino_config.h"
 #include "data/casino_files.h"
 #include "data/error_log.h"
 #include "data/shared_file.h"
 #include "platform/cp437.h"
 #include "platform/host.h"
+#include "platform/sysop_report.h"
 #include "platform/whole_file.h"
 #include "terminal/caller_info.h"
 #include "terminal/output.h"
@@ -147,7 +149,12 @@ std::string bulletin_bytes(const TopTen& top) {
 
 void write_bulletin(const char* path, const TopTen& top) {
     std::string bytes = bulletin_bytes(top);
-    platform::write_file_whole(path, bytes.data(), bytes.size());
+    // Not in MIRABET.ERR (no number of its own), but never silent for the sysop.
+    if (int err = platform::write_file_whole(path, bytes.data(), bytes.size())) {
+        platform::sysop_report(platform::ReportKind::kError,
+                               "cannot write the bulletin file (MIRABET.CFG line 3): " +
+                                   platform::path_error(path, err));
+    }
 }
 
 void end_visit() {
@@ -173,7 +180,9 @@ void end_visit() {
         put_string("Vous avez fais ...PATATE!!!\a");
         currentPlayer.brokeFlag = -1;
     }
-    close_casino_files(1, "CAS01");
+    // A visit that cannot be saved (a full disk, a permission changed) is told and ends with
+    // exit code 1; its errors are logged and reported by the save.
+    const bool saved = close_casino_files(1, "CAS01") == 0;
 
     int32_t finalMoney = currentPlayer.money;
     if (currentPlayer.brokeFlag >= 0) {
@@ -204,6 +213,12 @@ void end_visit() {
         }
         wait_seconds(5);
     }
+    if (!saved) {
+        goto_xy(5, 9);
+        put_string(kVisitNotSavedLine);
+        put_string("\r\n");
+        wait_seconds(3);
+    }
     reset_colours();
 
     write_monitor_points(callerInfo.nodeNumber, 0);
@@ -215,7 +230,7 @@ void end_visit() {
         put_string(text);
     }
     close_casino_files(0, "CAS02");
-    platform::exit_program(0);
+    platform::exit_program(saved ? 0 : 1);
 }
 
 void fatal_exit() {
@@ -224,6 +239,12 @@ void fatal_exit() {
     write_monitor_points(callerInfo.nodeNumber, 0);
     start_monitor(callerInfo.nodeNumber);
     platform::exit_program(0);
+}
+
+void refusal_exit() {
+    close_casino_files(0, "CAS05");
+    reset_colours();
+    platform::exit_program(1);
 }
 
 void plain_exit() {

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <string>
 
+#include "bbs/bbs_failure.h"
 #include "bbs/bbs_info.h"
 #include "casino/exits.h"
 #include "casino/screen.h"
 #include "casino/screen_style.h"
 #include "casino/time_control.h"
+#include "casino/visit_guard.h"
 #include "data/casino_config.h"
 #include "data/casino_files.h"
 #include "data/error_log.h"
@@ -19,6 +21,7 @@
 #include "data/player_slot.h"
 #include "data/shared_file.h"
 #include "platform/host.h"
+#include "platform/sysop_report.h"
 #include "terminal/caller_info.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
@@ -269,7 +272,8 @@ void show_news_and_ask_to_play() {
     if (open_text(news, "MIRABET.NEW")) {
         send_paged(news, kNewPlayerPrompt);
     } else {
-        log_error(0, "Erreur (236) - Peut pas trouver dans le fichier.");
+        log_error(0, "Erreur (236) - Peut pas trouver dans le fichier.",
+                  platform::read_failure("MIRABET.NEW"));
     }
     char answer[kLineBuffer];
     put_string("\r\n");
@@ -369,8 +373,10 @@ void documentation_menu() {
         clear_screen();
         SharedFile doc;
         if (!open_text(doc, casinoConfig.docFilePath)) {
-            log_error(0, choice == 1 ? "Erreur (237) - Peut pas trouver la documentation."
-                                     : "Erreur (238) - Peut pas trouver la documentation.");
+            log_error(0,
+                      choice == 1 ? "Erreur (237) - Peut pas trouver la documentation."
+                                  : "Erreur (238) - Peut pas trouver la documentation.",
+                      platform::read_failure(casinoConfig.docFilePath));
             return;
         }
         if (choice == 1) {
@@ -409,7 +415,9 @@ void show_title() {
     int mode = currentPlayer.graphicsMode;
     SharedFile title;
     if (mode < 0 || mode > 3 || !open_text(title, kTitleFiles[mode])) {
-        log_error(0, "Erreur (239) - Peut pas localiser les titres.");
+        log_error(0, "Erreur (239) - Peut pas localiser les titres.",
+                  mode < 0 || mode > 3 ? "graphics mode " + std::to_string(mode) + " has none"
+                                       : platform::read_failure(kTitleFiles[mode]));
     } else {
         clear_screen();
         bool stopped = false;
@@ -464,10 +472,10 @@ std::string bbs_failure_text(int code, bool* shown) {
     return text;
 }
 
-void report_bbs_failure(int code) {
+void report_bbs_failure(int code, const std::string& context) {
     bool shown = false;
     const std::string text = bbs_failure_text(code, &shown);
-    log_error(shown ? 1 : 0, text.c_str());
+    log_error(shown ? 1 : 0, text.c_str(), context);
 }
 
 int16_t purge_players() {
@@ -482,7 +490,9 @@ int16_t purge_players() {
         if (editedPlayer.recordNumber < 0) {
             char text[80];
             std::snprintf(text, sizeof text, "Erreur (241) - Corruption du joueur #%d.", n);
-            log_error(0, text);
+            log_error(
+                0, text,
+                "record " + std::to_string(n) + " of " + platform::absolute_path(playerFile.path));
             editedPlayer = PlayerRecord{};
         } else if (date_to_days(editedPlayer.lastPlayDate) + 30 < today) {
             editedPlayer.recordNumber = 0;
@@ -499,9 +509,10 @@ int16_t start_visit(int argc, char** argv) {
                        same_text(argv[1], "MAINTENANCE", std::strlen("MAINTENANCE"));
 
     if (argc > 1 && !maintenance) {
-        int r = read_bbs_info(decimal(argv[1]), argc > 2 ? argv[2] : "", argc > 3 ? argv[3] : "");
+        const char* type = argc > 3 ? argv[3] : "";
+        int r = read_bbs_info(decimal(argv[1]), argc > 2 ? argv[2] : "", type);
         if (r != 0) {
-            report_bbs_failure(r);
+            report_bbs_failure(r, bbs_failure_context(r, decimal(argv[1]), type));
             platform::exit_program(1);
         }
     } else {
@@ -512,6 +523,8 @@ int16_t start_visit(int argc, char** argv) {
     wait_seconds(2);
 
     open_casino_files("MNT01");
+    guard_casino_can_save();
+    if (argc > 1 && !maintenance && decimal(argv[1]) != -1) guard_node(decimal(argv[1]));
     run_daily_maintenance();
     if (maintenance) return -1;
 
@@ -527,6 +540,18 @@ int16_t start_visit(int argc, char** argv) {
     name[kNameLength] = '\0';
     Search s = find_caller(name);
     bool newPlayer = s.found == 0;
+    if (!newPlayer) {
+        guard_player(s.found);
+    } else {
+        // The slot is the visit's from now on: another node registering takes another.
+        const int slot = guard_new_player_slot(s.firstFree, s.end);
+        if (slot < s.end) {
+            s.firstFree = slot;
+        } else {
+            s.firstFree = 0;
+            s.end = slot;
+        }
+    }
     bool returning = !newPlayer && currentPlayer.brokeFlag >= 0;
     if (newPlayer) {
         // Not the last record of the scan: the log names the caller from here on.

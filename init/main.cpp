@@ -1,11 +1,16 @@
 // mirainit: creates fresh CSINFO.DAT and CSPLAYER.DAT for the casino, replacing any files
-// of those names. Usage: mirainit [directory]
+// of those names. Usage: mirainit [directory], or mirainit --help | --version.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data/casino_files.h"
 #include "data/player_record.h"
 #include "data/shared_file.h"
+#include "init/init_help.h"
+#include "platform/dos_file.h"
+#include "platform/sysop_report.h"
 #include "terminal/time_routines.h"
 
 namespace {
@@ -26,13 +31,19 @@ void print(const char* text) {
     std::fputs(text, stdout);
 }
 
-// Creates `name` in `directory` holding exactly `bytes`; false when it cannot.
+// Creates `name` in `directory` holding exactly `bytes`; false when it cannot, which is
+// reported to the sysop with the path and the system's error text.
 bool create_file(const char* directory, const char* name, const uint8_t* bytes, size_t count) {
     SharedFile file;
     std::snprintf(file.path, sizeof file.path, "%s%s", directory, name);
-    if (open_shared(file, kModeRewrite, 1, 1) != 0) return false;
-    bool whole = shared_write(file, bytes, count) == count;
+    bool whole =
+        open_shared(file, kModeRewrite, 1, 1) == 0 && shared_write(file, bytes, count) == count;
     close_shared(file);
+    if (!whole) {
+        platform::sysop_report(platform::ReportKind::kError,
+                               std::string("cannot write ") + name + ": " +
+                                   platform::path_error(file.path, platform::last_file_error()));
+    }
     return whole;
 }
 
@@ -45,6 +56,9 @@ int fail(const char* message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const int answered = answer_init_option(argc, argv);
+    if (answered >= 0) return answered;
+    platform::set_report_ident("mirainit", true);
     for (const char* line : kBanner) print(line);
     std::fflush(stdout);
     wait_seconds(3);
@@ -62,6 +76,11 @@ int main(int argc, char** argv) {
                          "final)\r\n\r\n",
                          int(sizeof directory - 1 - kLongestName));
             std::fflush(stdout);
+            platform::sysop_report(
+                platform::ReportKind::kError,
+                "the directory is longer than " +
+                    std::to_string(sizeof directory - 1 - kLongestName) +
+                    " characters with its final separator: " + platform::printable(given));
             return 1;
         }
         std::snprintf(directory, sizeof directory, "%s%s", given, ended ? "" : "\\");

@@ -8,6 +8,8 @@ A Casino is a temporary casino directory. A Session starts `mirabet` (or any pro
   CP437; the sysop's console is a second pseudo-terminal named by MIRABET_CONSOLE, drawn on
   `screen` (`console=False` leaves it out).
 
+`preexec` runs in the child before the program (a resource limit, ...).
+
 Screens are pyte screens of 80 x 25; positions are (column, row) from 0. Long pauses are made
 short with libfaketime (`speed=60`, optionally with `start="2026-12-22 23:59:00"`).
 """
@@ -147,7 +149,7 @@ class _Side:
 
 class Session:
     def __init__(self, casino, args=(), remote=False, console=True, speed=None, start=None,
-                 env=None, program=None, com=1):
+                 env=None, program=None, com=1, preexec=None):
         self.casino = casino
         self.remote = remote
         environment = dict(os.environ)
@@ -166,7 +168,7 @@ class Session:
             master, slave = _make_pty()
             self.proc = subprocess.Popen(argv, cwd=casino.path, stdin=slave, stdout=slave,
                                          stderr=subprocess.PIPE, env=environment,
-                                         start_new_session=True)
+                                         start_new_session=True, preexec_fn=preexec)
             os.close(slave)
             self.screen_side = _Side(master, cp437=False)
             self.key_fd = master
@@ -182,7 +184,8 @@ class Session:
             self._sock = ours
             self.proc = subprocess.Popen(argv, cwd=casino.path, stdin=theirs.fileno(),
                                          stdout=theirs.fileno(), stderr=subprocess.PIPE,
-                                         env=environment, start_new_session=True)
+                                         env=environment, start_new_session=True,
+                                         preexec_fn=preexec)
             theirs.close()
             self.caller_side = _Side(ours.fileno(), cp437=True)
             self.line_fd = ours.fileno()

@@ -1,0 +1,109 @@
+#include "casino/visit_guard.h"
+
+#include <cstdio>
+#include <string>
+
+#include "casino/exits.h"
+#include "data/casino_config.h"
+#include "data/casino_files.h"
+#include "data/error_log.h"
+#include "data/visit_locks.h"
+#include "platform/sysop_report.h"
+#include "terminal/output.h"
+#include "terminal/time_routines.h"
+
+const char* const kVisitNotSavedLine =
+    "Votre partie n'a pas pu etre sauvegarder. Avertissez le sysop S.V.P.";
+
+namespace {
+
+constexpr int kMaxRecords = 32767;
+
+const char* const kClosedLine =
+    "Desolee, le casino est ferme pour le moment. Avertissez le sysop S.V.P.";
+const char* const kPlayerBusyLine =
+    "Desolee, vous etes deja dans le casino sur une autre node. Revenez plus tard!";
+const char* const kNodeBusyLine = "Desolee, cette node est deja dans le casino.";
+
+[[noreturn]] void refuse(const char* message, const std::string& context, const char* line) {
+    log_error(0, message, context);
+    put_string("\r\n");
+    put_string(line);
+    put_string("\r\n");
+    wait_seconds(3);
+    refusal_exit();
+}
+
+[[noreturn]] void refuse_closed(const std::string& reason) {
+    refuse("Erreur (252) - Le casino ne peut pas sauvegarder la partie.", reason, kClosedLine);
+}
+
+}  // namespace
+
+void guard_casino_can_save() {
+    // The bulletin is written beside its old version and renamed into place.
+    const struct {
+        std::string path;
+        bool replacedWhole;
+    } files[] = {{playerFile.path, false},
+                 {infoFile.path, false},
+                 {"MIRABET.ERR", false},
+                 {casinoConfig.bulletinPath, true},
+                 {kVisitLockFile, false}};
+    for (const auto& file : files) {
+        std::string failure = platform::write_failure(file.path, file.replacedWhole);
+        if (!failure.empty()) refuse_closed(failure);
+    }
+}
+
+void guard_node(int node) {
+    std::string failure;
+    switch (lock_visit_node(node, failure)) {
+        case VisitLock::kTaken:
+            return;
+        case VisitLock::kInUse: {
+            char text[80];
+            std::snprintf(text, sizeof text, "Erreur (251) - La node %d est deja en usage.", node);
+            refuse(text,
+                   "node " + std::to_string(node) + " (lock in " +
+                       platform::absolute_path(kVisitLockFile) + ")",
+                   kNodeBusyLine);
+        }
+        case VisitLock::kFailed:
+            refuse_closed(failure);
+    }
+}
+
+void guard_player(int record) {
+    std::string failure;
+    switch (lock_visit_player(record, failure)) {
+        case VisitLock::kTaken:
+            return;
+        case VisitLock::kInUse:
+            refuse("Erreur (250) - Le joueur est deja dans le casino sur une autre node.",
+                   "record " + std::to_string(record) + " of " +
+                       platform::absolute_path(playerFile.path) + " (lock in " +
+                       platform::absolute_path(kVisitLockFile) + ")",
+                   kPlayerBusyLine);
+        case VisitLock::kFailed:
+            refuse_closed(failure);
+    }
+}
+
+int guard_new_player_slot(int firstFree, int end) {
+    std::string failure;
+    // The free slots first, in order, then the slots past the end.
+    for (int n = firstFree != 0 ? firstFree : end; n <= kMaxRecords; ++n) {
+        if (n < end && (read_edited_player(0, n, "MNT04") != 0 || editedPlayer.recordNumber != 0))
+            continue;
+        switch (lock_visit_player(n, failure)) {
+            case VisitLock::kTaken:
+                return n;
+            case VisitLock::kInUse:
+                continue;
+            case VisitLock::kFailed:
+                refuse_closed(failure);
+        }
+    }
+    refuse_closed(platform::absolute_path(playerFile.path) + ": no free record left");
+}
