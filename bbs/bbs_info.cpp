@@ -44,7 +44,7 @@ constexpr BbsType kBbsTypes[] = {
 };
 
 constexpr int16_t kUnknownBbsType = 1;
-constexpr int16_t kNoNodesFile = 1;   // lookup_node_port: there is no NODES.BBS
+constexpr int16_t kNoNodesFile = 1;    // lookup_node_port: there is no NODES.BBS
 constexpr int16_t kOpenNotFound = -3;  // open_shared: no such file
 constexpr size_t kLongestTypeName = 9;
 
@@ -100,8 +100,7 @@ int16_t lookup_node_port(int node) {
     return take_nodes_line(line.c_str(), callerInfo);
 }
 
-int16_t read_caller_files(int node, const char* directory, const char* bbsType,
-                          bool* readerRan) {
+int16_t read_caller_files(int node, const char* directory, const char* bbsType, bool* readerRan) {
     if (readerRan != nullptr) *readerRan = false;
     if (directory == nullptr) directory = "";
     if (bbsType == nullptr) bbsType = "";
@@ -150,7 +149,8 @@ int16_t read_bbs_info(int node, const char* directory, const char* bbsType) {
     return 0;
 }
 
-const char* bbs_type_file(const char* bbsType) {
+const char* bbs_type_file(const char* bbsType, int16_t* offset) {
     const BbsType* type = find_bbs_type(bbsType == nullptr ? "" : bbsType);
+    if (offset != nullptr) *offset = type == nullptr ? 0 : type->offset;
     return type == nullptr ? nullptr : type->fileName;
 }

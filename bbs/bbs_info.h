@@ -14,12 +14,11 @@ constexpr int16_t kNoCallerLine = -95;
 
 // read_bbs_info without touching the local screen (nothing is shown or blanked): what
 // `mirabet --check` runs. `readerRan` tells whether a drop-file reader filled the record.
-int16_t read_caller_files(int node, const char* directory, const char* bbsType,
-                          bool* readerRan);
+int16_t read_caller_files(int node, const char* directory, const char* bbsType, bool* readerRan);
 
-// The file the reader of a BBS type reads first ("DOOR32.SYS", "DORINFOx.DEF", ...); null
-// for an unknown type.
-const char* bbs_type_file(const char* bbsType);
+// The file the reader of a BBS type reads first ("DOOR32.SYS", "DORINFOx.DEF", ...), and the
+// offset read_bbs_info adds to its codes; null (offset 0) for an unknown type.
+const char* bbs_type_file(const char* bbsType, int16_t* offset = nullptr);
 
 // Sets sysopSnoop to "1" and comPort from line max(node, 1) of bbsDirectory's NODES.BBS:
 // 0, -1 the file cannot be opened, -2 it has fewer lines, -3 the line names no COM port;

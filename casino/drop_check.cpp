@@ -115,9 +115,11 @@ std::string failure_reason(int code, int node, const char* type) {
         default:
             break;
     }
+    int16_t offset = 0;
     const std::string file = drop_file_name(type, node);
-    if (!file.empty() && code <= -31 && code >= -92) {
-        const int reader = code % 10;  // -1 cannot be opened, -2 too short
+    bbs_type_file(type, &offset);
+    if (!file.empty() && offset <= -30) {
+        const int reader = code - offset;  // -1 cannot be opened, -2 too short
         if (reader == -1) return cannot_open(bbs_path(file.c_str()));
         if (reader == -2) return bbs_path(file.c_str()) + " is too short to be read";
     }
