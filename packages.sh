@@ -1,9 +1,11 @@
 # Sourced by .ci/run, play.sh and test.sh: the Debian packages the build and the tests need,
 # installed when running as root; otherwise the missing ones are named and the script ends.
 # clang and libclang-rt-dev build the fuzz harnesses (libFuzzer); libsodium-dev and
-# nlohmann-json3-dev build the league, whose whole-program tests run Debian's binkd.
+# nlohmann-json3-dev build the league, whose whole-program tests run Debian's binkd; telnet
+# and tmux are the callers' real programs of the line tests (a telnet client, a UTF-8
+# terminal).
 packages=(cmake g++ make libgtest-dev libbenchmark-dev python3-pyte faketime clang libclang-rt-dev
-          libsodium-dev nlohmann-json3-dev binkd)
+          libsodium-dev nlohmann-json3-dev binkd telnet tmux)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -23,14 +21,12 @@ int64_t monotonic_ms() {
     return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-// A descriptor made non-blocking for the life of the object, and put back as it was. A
-// socket needs no change: its writes are asked not to block one by one.
+// A descriptor made non-blocking for the life of the object, and put back as it was. The
+// descriptor may be shared with the BBS that started the door, so the change lasts only for
+// the moment of one write.
 class NonBlocking {
   public:
     explicit NonBlocking(int fd) : fd_(fd) {
-        struct stat st {};
-        socket_ = fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
-        if (socket_) return;
         flags_ = fcntl(fd, F_GETFL);
         if (flags_ >= 0 && !(flags_ & O_NONBLOCK)) {
             changed_ = fcntl(fd, F_SETFL, flags_ | O_NONBLOCK) == 0;
@@ -42,15 +38,9 @@ class NonBlocking {
     NonBlocking(const NonBlocking&) = delete;
     NonBlocking& operator=(const NonBlocking&) = delete;
 
-    ssize_t write(const char* data, size_t n) const {
-        if (socket_) return send(fd_, data, n, MSG_DONTWAIT | MSG_NOSIGNAL);
-        return ::write(fd_, data, n);
-    }
-
   private:
     int fd_;
     int flags_ = -1;
-    bool socket_ = false;
     bool changed_ = false;
 };
 
@@ -63,7 +53,7 @@ WriteResult write_all(int fd, const char* data, size_t n, bool stopOnHangup, int
     int64_t deadline = bounded ? monotonic_ms() + stallMs : 0;
     while (n > 0) {
         if (stopOnHangup && hangup_received()) return WriteResult::kHangup;
-        ssize_t w = bounded ? nonBlocking->write(data, n) : write(fd, data, n);
+        ssize_t w = write(fd, data, n);
         if (w > 0) {
             data += w;
             n -= size_t(w);
