@@ -129,6 +129,15 @@ std::string top_ten_ansi(const PageText& text, const std::vector<PageRow>& rows)
     return out;
 }
 
+std::string bulletin_sibling(const std::string& bulletinPath, const char* extension) {
+    size_t name = bulletinPath.find_last_of("/\\:");
+    name = name == std::string::npos ? 0 : name + 1;
+    size_t dot = bulletinPath.rfind('.');
+    std::string stem =
+        dot != std::string::npos && dot >= name ? bulletinPath.substr(0, dot) : bulletinPath;
+    return stem + extension;
+}
+
 std::string html_escape(const std::string& text) {
     std::string out;
     for (char c : text) {

@@ -28,6 +28,9 @@ std::string top_ten_html_fragment(const PageText& text, const std::vector<PageRo
 // A whole UTF-8 page around the fragment that links `styleSheet` (a name beside the page).
 std::string top_ten_html_page(const PageText& text, const std::vector<PageRow>& rows,
                               const std::string& styleSheet);
+// The bulletin's path with its extension, if any, replaced by `extension` (".ANS"): the
+// extension is what follows the last dot of the last component, DOS or Linux separators.
+std::string bulletin_sibling(const std::string& bulletinPath, const char* extension);
 // & < > " ' as entities.
 std::string html_escape(const std::string& text);
 // The style sheet written once when the sysop has none; never rewritten.

@@ -134,6 +134,31 @@ int64_t age_days(int64_t now, int64_t since) {
     return now > since ? (now - since) / kDay : 0;
 }
 
+// Temporary files a killed run left (".<name>.XXXXXX" beside each file it writes): under the
+// run lock no other run is writing, so every one of them is a leftover.
+void sweep_leftovers(const std::string& folder, const std::string& prefix, bool all = false) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        bool temporary = name.size() > prefix.size() + 7 &&
+                         name.compare(0, prefix.size(), prefix) == 0 &&
+                         name[name.size() - 7] == '.';
+        if (temporary || (all && name != "." && name != ".."))
+            ::unlink((folder + "/" + name).c_str());
+    }
+    ::closedir(dir);
+}
+
+void sweep_all_leftovers(const std::string& casino, const Settings& settings) {
+    sweep_leftovers(casino, ".LEAGUE");
+    sweep_leftovers(league_path(casino, ""), ".");
+    sweep_leftovers(league_path(casino, "boards"), ".");
+    sweep_leftovers(league_path(casino, "bad"), ".");
+    // The outboxes' hidden folders hold nothing between two runs.
+    for (const Peer& peer : settings.peers) sweep_leftovers(peer.outbox + "/.miraleague", "", true);
+}
+
 }  // namespace
 
 std::string exchange_file_name(unsigned league, const std::string& board, unsigned long long seq,
@@ -155,6 +180,7 @@ int run_exchange(const std::string& casino, std::string& error) {
     if (!load_state(casino, state, error) || !load_secret_key(casino, key, error)) return 1;
     Journal journal(casino);
     int64_t now = std::time(nullptr);
+    sweep_all_leftovers(casino, settings);
 
     // 1. Judge every league file of the inbox; of one board's files the highest is taken.
     std::vector<InboxFile> files = read_inbox(settings.inbox);

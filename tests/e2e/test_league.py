@@ -364,6 +364,12 @@ class Killed(unittest.TestCase):
             self.assertEqual(done.returncode, 0, done.stderr)
             self.assertEqual(hub.inbox_files(), [])
             self.assertEqual(hub.set_aside(), {})
+            # No temporary file of a killed run is left behind.
+            for folder in [hub.casino.path, hub.path("miraleague"), hub.path("miraleague", "boards")] + [
+                    os.path.join(box, ".miraleague") for box in hub.outboxes.values()]:
+                if os.path.isdir(folder):
+                    self.assertEqual([n for n in os.listdir(folder) if n.startswith(".")
+                                      and os.path.isfile(os.path.join(folder, n))], [], folder)
             with open(hub.path("miraleague", "state.json")) as f:
                 state = json.load(f)
             self.assertEqual(sorted(state["boards"]), ["m%02d" % n for n in range(self.MEMBERS)])

@@ -245,4 +245,19 @@ TEST(TopTenPages, AnsiArtEndsInASauceRecordAndHtmlIsEscaped) {
     EXPECT_NE(page.find("<link rel=\"stylesheet\" href=\"BULLET.CSS\">"), std::string::npos);
 }
 
+TEST(TopTenPages, TheBulletinsSiblingsReplaceItsExtension) {
+    struct Case {
+        const char* path;
+        const char* ans;
+    } cases[] = {
+        {"BULLET", "BULLET.ANS"},
+        {"BULLET.TXT", "BULLET.ANS"},
+        {"C:\\BBS\\GEN\\BULLET5.BBS", "C:\\BBS\\GEN\\BULLET5.ANS"},
+        {"C:\\BBS.DIR\\BULLET", "C:\\BBS.DIR\\BULLET.ANS"},
+        {"/srv/bbs.d/text/bullet.txt", "/srv/bbs.d/text/bullet.ANS"},
+        {"/srv/bbs.d/bullet", "/srv/bbs.d/bullet.ANS"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(bulletin_sibling(c.path, ".ANS"), c.ans) << c.path;
+}
+
 }  // namespace
