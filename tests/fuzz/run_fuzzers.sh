@@ -37,6 +37,7 @@ dictionary() {
         rbbs15 | rbbs | qbbs | pcboard12 | pcboard14 | wildcat | gap | wwiv | spitfire | nodes | \
             supervisor | timeoff | drop_lines) echo drop_files ;;
         casino_config | casino_info | player_file | dates | dos_file) echo casino_files ;;
+        utf8_line) echo key_decoder ;;
         *) echo "$1" ;;
     esac
 }
