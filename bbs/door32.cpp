@@ -73,9 +73,11 @@ int16_t take_door32(const DropLines& lines, int32_t now, CallerInfo& info,
 
     int64_t left = 0;
     if (!signed_number(lines.line(9), left)) left = 0;
-    int64_t seconds = begins_with_wwiv(skip_blanks(lines.line(4))) ? left : left * 60;
     constexpr int64_t kMaxSeconds = int64_t{kDoor32MaxMinutes} * 60;
-    if (seconds < 0 || seconds > kMaxSeconds) seconds = kMaxSeconds;
+    // Held to a day before minutes become seconds, so that no count of minutes overflows.
+    if (left < 0 || left > kMaxSeconds) left = kMaxSeconds;
+    int64_t seconds = begins_with_wwiv(skip_blanks(lines.line(4))) ? left : left * 60;
+    if (seconds > kMaxSeconds) seconds = kMaxSeconds;
 
     const char* emulation = skip_blanks(lines.line(10));
     info.graphicsLevel = (emulation[0] == '0' && leading_number(emulation) == 0) ? 0 : 2;
