@@ -34,7 +34,8 @@ mkdir -p "$artifacts"
 # The dictionary of a harness: dict/<name>.dict, else the one of its family.
 dictionary() {
     case $1 in
-        rbbs15 | rbbs | qbbs | pcboard12 | pcboard14 | wildcat | gap | wwiv | spitfire | nodes | \
+        rbbs15 | rbbs | qbbs | pcboard12 | pcboard14 | wildcat | gap | wwiv | spitfire | door32 | \
+            nodes | \
             supervisor | timeoff | drop_lines) echo drop_files ;;
         casino_config | casino_info | player_file | dates | dos_file) echo casino_files ;;
         utf8_line) echo key_decoder ;;
