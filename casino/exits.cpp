@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "bbs/monitor.h"
-#include "casino/screen.h"
-#include "casino/screen_style.h"
+#include "ui/header.h"
+#include "ui/screen_style.h"
 #include "casino/time_control.h"
 #include "casino/time_table.h"
 #include "casino/top_ten.h"

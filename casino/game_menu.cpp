@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "casino/menu_keys.h"
+#include "ui/marker_loop.h"
 #include "casino/player_editor.h"
-#include "casino/screen.h"
-#include "casino/screen_style.h"
+#include "ui/header.h"
+#include "ui/screen_style.h"
 #include "casino/settings_menus.h"
 #include "data/player_record.h"
 #include "games/games.h"
@@ -59,53 +59,34 @@ void draw_menu() {
     redrawLevel = kRedrawNone;
 }
 
-void move_to(int item) {
-    goto_xy(kColumn, kFirstRow + selection);
-    put_string(screenStyle.markerEmpty);
-    selection = item;
-}
-
 enum class Choice { kItem, kRedraw, kEditor, kDone };
 
 // Reads keys until one chooses an item, asks for a redraw, opens the editor or ends.
 Choice read_choice() {
+    static const char kExitKeys[] = {char(kKeyCtrlE), '\0'};
+    MarkerLoop loop{nullptr, kLastItem + 1, kOptionMenu, kConfirmNothing, false, kExitKeys,
+                    kColumn, kFirstRow};
     for (;;) {
-        goto_xy(kColumn, kFirstRow + selection);
-        put_string(screenStyle.markerSelected);
-        int k = get_key();
-        switch (k) {
-            case '8':
-                if (selection > 0) move_to(selection - 1);
-                break;
-            case '2':
-                if (selection < kLastItem) move_to(selection + 1);
-                break;
-            case '7':
-                move_to(0);
-                break;
-            case '1':
-                move_to(kLastItem);
-                break;
-            case 13:
-            case ' ':
+        int16_t marked = int16_t(selection);
+        int key = 0;
+        MarkerResult result = run_marker_loop(loop, &marked, &key);
+        selection = marked;
+        switch (result) {
+            case kMarkerChosen:
                 return Choice::kItem;
-            case '*':
+            case kMarkerRedraw:
                 redrawLevel = kRedrawAll;
                 return Choice::kRedraw;
-            case kKeyCtrlE: {
-                int16_t granted = request_editor();
-                if (granted == 1) return Choice::kEditor;
-                if (granted == -1) return Choice::kDone;
+            case kMarkerEnded:
+                return Choice::kDone;
+            case kMarkerKey:
+                if (key == kKeyCtrlE) {
+                    int16_t granted = request_editor();
+                    if (granted == 1) return Choice::kEditor;
+                    if (granted == -1) return Choice::kDone;
+                }
                 break;
-            }
-            case kKeyCarrierLost:
-            case kKeyIdle:
-            case kKeyTimeUp:
-            case kKeyTimeWarning:
-                goto_xy(1, 22);
-                if (menu_key_event(k) == MenuEvent::kEnded) return Choice::kDone;
-                break;
-            default:
+            case kMarkerEscape:
                 break;
         }
     }

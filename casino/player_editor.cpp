@@ -2,19 +2,21 @@
 // full-screen walk through CSPLAYER.DAT that edits, deletes and saves records.
 #include "casino/player_editor.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-#include "casino/menu_keys.h"
-#include "casino/screen.h"
-#include "casino/screen_style.h"
+#include "ui/marker_loop.h"
+#include "ui/header.h"
+#include "ui/line_events.h"
+#include "ui/message_line.h"
+#include "ui/screen_style.h"
 #include "casino/start_visit.h"
 #include "data/casino_config.h"
 #include "data/casino_files.h"
 #include "data/error_log.h"
 #include "data/player_record.h"
+#include "data/player_slot.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
@@ -27,8 +29,6 @@ constexpr int kLineLength = 80;  // line input holds at most 80 characters
 constexpr int kNameLength = 31;
 constexpr int kNicknameMax = 31;
 constexpr int kDateLength = 11;
-constexpr int kMessageColumn = 1;
-constexpr int kMessageRow = 22;
 constexpr int kMessageSeconds = 3;
 constexpr int kEditorColour = 3;
 
@@ -48,50 +48,6 @@ void wipe(char* buffer, size_t size) {
     while (size-- > 0) *p++ = 0;
 }
 
-// Line input as get_line gives it (80 characters, backspace editing, event tokens in
-// place of the line), but every character typed is echoed as an asterisk.
-void get_secret_line(char* buffer) {
-    int length = 0;
-    for (;;) {
-        int k = get_key();
-        const char* token = nullptr;
-        switch (k) {
-            case kKeyCarrierLost:
-                token = kTokenNoCarrier;
-                break;
-            case kKeyIdle:
-                token = kTokenNotActive;
-                break;
-            case kKeyTimeWarning:
-                token = kTokenTimeWarning;
-                break;
-            case kKeyTimeUp:
-                token = kTokenTimeout;
-                break;
-            default:
-                break;
-        }
-        if (token != nullptr) {
-            std::strcpy(buffer, token);
-            return;
-        }
-        if (k == '\r') {
-            buffer[length] = '\0';
-            return;
-        }
-        if (k == '\b') {
-            if (length > 0) {
-                --length;
-                put_char('\b');
-            }
-            continue;
-        }
-        if (k < 32 || length >= kLineLength) continue;
-        buffer[length++] = char(k);
-        put_char('*');
-    }
-}
-
 // The password check: exact, case counts, and an empty password opens nothing.
 bool password_matches(const char* typed) {
     const char* expected = casinoConfig.editorPassword;
@@ -101,18 +57,6 @@ bool password_matches(const char* typed) {
     unsigned char diff = 0;
     for (size_t i = 0; i < expectedLength; ++i) diff |= uint8_t(typed[i] ^ expected[i]);
     return diff == 0;
-}
-
-// Two player names, each at most 31 characters (blank padded), compared without regard
-// to case.
-bool same_name(const char* a, const char* b) {
-    for (int i = 0; i < kNameLength; ++i) {
-        int ca = std::toupper(static_cast<unsigned char>(a[i]));
-        int cb = std::toupper(static_cast<unsigned char>(b[i]));
-        if (ca != cb) return false;
-        if (ca == 0) return true;
-    }
-    return true;
 }
 
 // --- The editor screen ---
@@ -263,11 +207,7 @@ void redraw(int request) {
 
 // A message on row 22 for three seconds, then the row is blank again.
 void show_message(const char* text) {
-    goto_xy(kMessageColumn, kMessageRow);
-    put_string(text);
-    wait_seconds(kMessageSeconds);
-    goto_xy(kMessageColumn, kMessageRow);
-    clear_to_eol();
+    show_message_seconds(text, kMessageSeconds);
 }
 
 // A decimal number as the sysop typed it: blanks, a sign, digits; anything else ends it
@@ -304,34 +244,21 @@ class Editor {
     static constexpr int kReturn = 1;
     static constexpr int kLineGone = 2;
 
-    void put_marker(const char* marker) {
-        goto_xy(kItemColumn, kFirstRow + cursor_);
-        put_string(marker);
-    }
-
     // Reads keys until one acts on a line, asks for a redraw or ends the editor.
     void cursor_loop() {
-        for (;;) {
-            put_marker(screenStyle.markerSelected);
-            int k = get_key();
-            if (k == '\r' || k == ' ') {
-                put_string(screenStyle.fgColour[7]);
-                act();
-                return;
-            }
-            if (k == '*') {
-                redraw_ = kRedrawAll;
-                return;
-            }
-            if (menu_key_event(k) == MenuEvent::kEnded) {
-                result_ = kLineGone;
-                return;
-            }
-            int next = keypad_item(k, cursor_, kLineCount);
-            if (next != cursor_) {
-                put_marker(screenStyle.markerEmpty);
-                cursor_ = next;
-            }
+        MarkerLoop loop{nullptr, kLineCount, kOptionMenu, kConfirmNormalColour};
+        loop.column = kItemColumn;
+        loop.firstRow = kFirstRow;
+        loop.eventAtMessageLine = false;
+        int16_t marked = int16_t(cursor_);
+        MarkerResult result = run_marker_loop(loop, &marked);
+        cursor_ = marked;
+        if (result == kMarkerChosen) {
+            act();
+        } else if (result == kMarkerRedraw) {
+            redraw_ = kRedrawAll;
+        } else {
+            result_ = kLineGone;
         }
     }
 
@@ -456,7 +383,7 @@ class Editor {
             show_message(kDeleteFreeError);
             return;
         }
-        if (same_name(editedPlayer.name, casinoConfig.sysopName)) {
+        if (same_player_name(editedPlayer.name, casinoConfig.sysopName)) {
             show_message(kDeleteSelfError);
             return;
         }
@@ -509,7 +436,7 @@ int16_t request_editor() {
     char typed[kLineLength + 1];
     goto_xy(kMessageColumn, kMessageRow);
     put_string("Entrer le mot de passe: ");
-    get_secret_line(typed);
+    get_line(typed, '*');
     goto_xy(kMessageColumn, kMessageRow);
     clear_to_eol();
     bool visitEnds = show_line_event(typed) == -1;

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "casino/menu_keys.h"
-#include "casino/screen.h"
-#include "casino/screen_style.h"
+#include "ui/marker_loop.h"
+#include "ui/header.h"
+#include "ui/screen_style.h"
 #include "data/player_record.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
@@ -79,23 +79,19 @@ enum class MenuEnd { kChosen, kLineEvent, kRedraw };
 
 // Moves the mark with the keypad keys until a choice, a line event or "*".
 MenuEnd run_key_loop(const SettingsMenu& menu, int& selection) {
-    for (;;) {
-        goto_xy(menu.itemColumn, menu.firstRow + selection);
-        put_string(screenStyle.markerSelected);
-        int k = get_key();
-        if (k == '\r' || k == ' ') return MenuEnd::kChosen;
-        if (k == '*') {
-            draw_game_screen(kMenuColour);
-            return MenuEnd::kRedraw;
-        }
-        if (menu_key_event(k) == MenuEvent::kEnded) return MenuEnd::kLineEvent;
-        int next = keypad_item(k, selection, menu.itemCount);
-        if (next != selection) {
-            goto_xy(menu.itemColumn, menu.firstRow + selection);
-            put_string(screenStyle.markerEmpty);
-            selection = next;
-        }
+    MarkerLoop loop{nullptr, int16_t(menu.itemCount), kOptionMenu, kConfirmNothing};
+    loop.column = int16_t(menu.itemColumn);
+    loop.firstRow = int16_t(menu.firstRow);
+    loop.eventAtMessageLine = false;
+    int16_t marked = int16_t(selection);
+    MarkerResult result = run_marker_loop(loop, &marked);
+    selection = marked;
+    if (result == kMarkerChosen) return MenuEnd::kChosen;
+    if (result == kMarkerRedraw) {
+        draw_game_screen(kMenuColour);
+        return MenuEnd::kRedraw;
     }
+    return MenuEnd::kLineEvent;
 }
 
 // A value out of range in a damaged record puts the mark on the nearest item.

@@ -1,7 +1,7 @@
 // Baccarat: the player against the dealer, totals modulo 10, ties to the dealer.
 #include "games/baccarat.h"
 
-#include "casino/screen_style.h"
+#include "ui/screen_style.h"
 #include "data/player_record.h"
 #include "games/deck.h"
 #include "games/game_common.h"

@@ -1,7 +1,7 @@
 // The shuffle message and the card drawing routines.
 #include <cstdlib>
 
-#include "casino/screen_style.h"
+#include "ui/screen_style.h"
 #include "data/player_record.h"
 #include "games/deck.h"
 #include "terminal/output.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "casino/screen_style.h"
+#include "ui/screen_style.h"
 #include "terminal/random.h"
 
 Card deck[kDeckSize];

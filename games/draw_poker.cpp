@@ -1,7 +1,7 @@
 // Draw poker: five cards, one draw, paid by the table on the screen.
 #include <cstdio>
 
-#include "casino/screen_style.h"
+#include "ui/screen_style.h"
 #include "data/player_record.h"
 #include "games/deck.h"
 #include "games/game_common.h"

@@ -1,7 +1,7 @@
 // High/Low.
 #include "games/high_low.h"
 
-#include "casino/screen_style.h"
+#include "ui/screen_style.h"
 #include "data/player_record.h"
 #include "games/deck.h"
 #include "games/game_common.h"

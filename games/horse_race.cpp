@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "casino/screen_style.h"
+#include "ui/screen_style.h"
 #include "data/player_record.h"
 #include "games/game_common.h"
 #include "games/game_screens.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "casino/screen_style.h"
+#include "ui/screen_style.h"
 #include "data/player_record.h"
 #include "games/game_common.h"
 #include "games/game_screens.h"

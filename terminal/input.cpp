@@ -126,7 +126,7 @@ int get_key() {
     }
 }
 
-int16_t get_line(char* buffer) {
+int16_t get_line(char* buffer, char mask) {
     int i = 0;
     for (;;) {
         int k = get_key();
@@ -148,7 +148,7 @@ int16_t get_line(char* buffer) {
         if (k < 32) continue;
         if (i >= kLineMax) continue;
         buffer[i++] = char(k);
-        put_char(k);
+        put_char(mask != 0 ? mask : k);
     }
 }
 

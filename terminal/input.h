@@ -19,7 +19,9 @@ int16_t local_key_waiting();
 int16_t poll_key_source();  // 1 local key, 2 line byte, 0 nothing
 int16_t read_local_key();   // 0-127; sysop keys acted on with a remote caller give 0
 int get_key();
-int16_t get_line(char* buffer);  // buffer of at least 81 bytes
+// A line of at most 80 characters into `buffer` (at least 81 bytes), backspace editing,
+// the event token in place of the line; each character echoed as typed, or as `mask`.
+int16_t get_line(char* buffer, char mask = 0);
 int16_t get_line_crlf(char* buffer);
 int16_t check_time_left();  // 0, -1 warning due, -2 time up
 

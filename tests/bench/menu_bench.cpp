@@ -10,7 +10,7 @@
 #include <string>
 
 #include "casino/game_menu.h"
-#include "casino/screen_style.h"
+#include "ui/screen_style.h"
 #include "data/player_record.h"
 #include "platform/fd_line.h"
 #include "support/fake_host.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "casino/player_editor.h"
-#include "casino/screen_style.h"
+#include "ui/screen_style.h"
 #include "casino/start_visit.h"
 #include "data/casino_config.h"
 #include "data/casino_files.h"

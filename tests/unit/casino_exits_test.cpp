@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "casino/exits.h"
-#include "casino/screen_style.h"
+#include "ui/screen_style.h"
 #include "casino/time_control.h"
 #include "casino/time_table.h"
 #include "casino/top_ten.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "casino/screen_style.h"
+#include "ui/screen_style.h"
 #include "casino/settings_menus.h"
 #include "data/player_record.h"
 #include "support/fake_host.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "casino/screen_style.h"
+#include "ui/screen_style.h"
 #include "games/deck.h"
 #include "terminal/random.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "casino/screen_style.h"
+#include "ui/screen_style.h"
 #include "data/player_record.h"
 #include "games/deck.h"
 #include "support/fake_host.h"

@@ -1,5 +1,5 @@
 // The strings every screen draws with, by graphics mode.
-#include "casino/screen_style.h"
+#include "ui/screen_style.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,8 +2,10 @@
 
 #include <string>
 
-#include "casino/screen.h"
-#include "casino/screen_style.h"
+#include "casino/typed_words.h"
+#include "ui/header.h"
+#include "ui/line_events.h"
+#include "ui/screen_style.h"
 #include "data/player_record.h"
 #include "support/fake_host.h"
 #include "terminal/caller_info.h"

@@ -1,0 +1,102 @@
+// The messages of the line events, one table for the key codes and the line tokens.
+#include "ui/line_events.h"
+
+#include <cstring>
+
+#include "terminal/input.h"
+#include "terminal/output.h"
+#include "terminal/time_routines.h"
+#include "ui/message_line.h"
+
+namespace {
+
+struct LineEvent {
+    const char* token;
+    int code;
+    const char* message;
+    int pause;
+    bool ends;
+};
+
+// The message of each line event, its pause and whether the visit ends.
+const LineEvent kLineEvents[] = {
+    {"~NO_CARRIER", kKeyCarrierLost, "Erreur - Pas de ligne, Fin de la Partie!!!", 4, true},
+    {"~NOT_ACTIVE", kKeyIdle, "Erreur - Pas de ligne, Fin de la Partie!!!", 4, true},
+    {"~TIME_WARNING", kKeyTimeWarning, "ATTENTION - Il reste 5 minutes a la Partie!!!", 5, false},
+    {"~TIMEOUT", kKeyTimeUp, "Desolee - Il ne vous reste plus de temps!!!", 4, true},
+};
+
+int16_t show_event(const LineEvent* event) {
+    goto_xy(kMessageColumn, kMessageRow);
+    if (event == nullptr) return 0;
+    put_string(event->message);
+    put_char(7);
+    wait_seconds(event->pause);
+    if (!event->ends) {
+        goto_xy(kMessageColumn, kMessageRow);
+        clear_to_eol();
+        return 0;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int16_t show_line_event(const char* text) {
+    const LineEvent* found = nullptr;
+    for (const LineEvent& e : kLineEvents) {
+        if (std::strcmp(text, e.token) == 0) found = &e;
+    }
+    return show_event(found);
+}
+
+int16_t show_key_event(int code) {
+    const LineEvent* found = nullptr;
+    for (const LineEvent& e : kLineEvents) {
+        if (code == e.code) found = &e;
+    }
+    return show_event(found);
+}
+
+MenuEvent menu_key_event(int key) {
+    switch (key) {
+        case kKeyCarrierLost:
+        case kKeyIdle:
+        case kKeyTimeUp:
+            show_key_event(key);
+            return MenuEvent::kEnded;
+        case kKeyTimeWarning:
+            show_key_event(key);
+            clear_message_line();
+            return MenuEvent::kWarned;
+        default:
+            return MenuEvent::kNone;
+    }
+}
+
+int16_t game_key_event(int key) {
+    switch (key) {
+        case kKeyCarrierLost:
+        case kKeyIdle:
+        case kKeyTimeUp:
+        case kKeyTimeWarning:
+            goto_xy(kMessageColumn, kMessageRow);
+            return menu_key_event(key) == MenuEvent::kEnded ? -1 : 0;
+        default:
+            return 0;
+    }
+}
+
+int read_game_key() {
+    for (;;) {
+        int key = get_key();
+        if (key > 0) return key;
+        if (game_key_event(key) != 0) return -1;
+    }
+}
+
+int16_t line_event_ends(const char* line) {
+    if (show_line_event(line) == 0) return 0;
+    wait_seconds(4);
+    return 1;
+}

@@ -1,0 +1,24 @@
+// The questions of the message line.
+#include "ui/questions.h"
+
+#include <cctype>
+
+#include "terminal/input.h"
+#include "terminal/output.h"
+#include "ui/line_events.h"
+
+int16_t ask_line(const char* prompt, char* line, int row) {
+    goto_xy(kMessageColumn, row);
+    put_string(prompt);
+    line[0] = '\0';
+    get_line(line);
+    line[80] = '\0';
+    clear_message_line(row);
+    return line_event_ends(line) ? kAskEnded : 0;
+}
+
+int16_t ask_yes_no(const char* prompt, int row) {
+    char line[81];
+    if (ask_line(prompt, line, row) != 0) return kAskEnded;
+    return (std::toupper((unsigned char)line[0]) == 'O' && line[1] == '\0') ? 1 : 0;
+}
