@@ -9,4 +9,3 @@
 // A refusal before play (the casino cannot save, the node or the player is in use):
 // nothing saved, exit code 1.
 [[noreturn]] void refusal_exit();
-int16_t sort_top_ten(int32_t* money, int16_t* slots, int count);

@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "ui/marker_loop.h"
 #include "casino/player_editor.h"
-#include "ui/header.h"
-#include "ui/screen_style.h"
 #include "casino/settings_menus.h"
 #include "data/player_record.h"
 #include "games/games.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
+#include "ui/header.h"
+#include "ui/marker_loop.h"
+#include "ui/screen_style.h"
 
 namespace {
 
@@ -64,8 +64,8 @@ enum class Choice { kItem, kRedraw, kEditor, kDone };
 // Reads keys until one chooses an item, asks for a redraw, opens the editor or ends.
 Choice read_choice() {
     static const char kExitKeys[] = {char(kKeyCtrlE), '\0'};
-    MarkerLoop loop{nullptr, kLastItem + 1, kOptionMenu, kConfirmNothing, false, kExitKeys,
-                    kColumn, kFirstRow};
+    MarkerLoop loop{nullptr, kLastItem + 1, kOptionMenu, kConfirmNothing,
+                    false,   kExitKeys,     kColumn,     kFirstRow};
     for (;;) {
         int16_t marked = int16_t(selection);
         int key = 0;

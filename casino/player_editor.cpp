@@ -6,11 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ui/marker_loop.h"
-#include "ui/header.h"
-#include "ui/line_events.h"
-#include "ui/message_line.h"
-#include "ui/screen_style.h"
 #include "casino/start_visit.h"
 #include "data/casino_config.h"
 #include "data/casino_files.h"
@@ -20,6 +15,11 @@
 #include "terminal/input.h"
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
+#include "ui/header.h"
+#include "ui/line_events.h"
+#include "ui/marker_loop.h"
+#include "ui/message_line.h"
+#include "ui/screen_style.h"
 
 int16_t editorUnlocked = 0;
 

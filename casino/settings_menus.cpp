@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "ui/marker_loop.h"
-#include "ui/header.h"
-#include "ui/screen_style.h"
 #include "data/player_record.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
+#include "ui/header.h"
+#include "ui/marker_loop.h"
+#include "ui/screen_style.h"
 
 namespace {
 

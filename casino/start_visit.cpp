@@ -9,12 +9,9 @@
 
 #include "bbs/bbs_failure.h"
 #include "bbs/bbs_info.h"
+#include "casino/admission.h"
 #include "casino/exits.h"
 #include "casino/typed_words.h"
-#include "ui/header.h"
-#include "ui/line_events.h"
-#include "ui/screen_style.h"
-#include "casino/time_control.h"
 #include "casino/visit_guard.h"
 #include "data/casino_config.h"
 #include "data/casino_files.h"
@@ -26,8 +23,12 @@
 #include "platform/sysop_report.h"
 #include "terminal/caller_info.h"
 #include "terminal/input.h"
+#include "terminal/key_source.h"
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
+#include "ui/header.h"
+#include "ui/line_events.h"
+#include "ui/screen_style.h"
 
 int16_t editorAllowed = 0;
 

@@ -14,6 +14,10 @@ struct TopTen {
     int16_t total = 0;   // counted players
 };
 
+// Sorts the first `count` entries by money, most first (a stable exchange sort; `slots`
+// follow their money).
+void sort_top_ten(int32_t* money, int16_t* slots, int count);
+
 // One pass over the open player file ("CAS03"): the counted players (a slot in use, not
 // broke), the rank of `finalMoney` among them and the ten with the most money. The records
 // pass through currentPlayer.

@@ -171,7 +171,7 @@ int16_t close_casino_files(int save, const char* tag) {
             report(111, 0, tag, 0, failure(playerFile));
             saved = false;
         } else {
-            confirm_player_slot();  // another node may have taken a new player's slot
+            confirm_player_slot(playerFile);  // another node may have taken a new player's slot
             if (!seek_record(playerFile, currentRecord)) {
                 report(112, 0, tag, currentRecord,
                        record_of(playerFile, currentRecord) + ": no such record");

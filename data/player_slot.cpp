@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "data/casino_files.h"
 #include "data/player_record.h"
 #include "data/shared_file.h"
 #include "data/visit_locks.h"
@@ -22,7 +21,7 @@ constexpr int kLockRetryMs = 20;
 enum class Slot { kPastEnd, kFree, kTaken };
 
 // Slot n as the file holds it now: past the end, free (or this player's), or taken.
-Slot slot_state(int n) {
+Slot slot_state(SharedFile& playerFile, int n) {
     uint8_t raw[kPlayerRecordSize];
     if (!shared_seek(playerFile, int32_t(n - 1) * kPlayerRecordSize)) return Slot::kPastEnd;
     if (shared_read(playerFile, raw, sizeof raw) != sizeof raw) return Slot::kPastEnd;
@@ -50,10 +49,15 @@ bool held_by_another_visit(int n) {
 
 }  // namespace
 
-int16_t confirm_player_slot() {
-    if (currentRecord <= 0 || slot_state(currentRecord) != Slot::kTaken) return currentRecord;
+int16_t confirm_player_slot(SharedFile& playerFile) {
+    if (currentRecord <= 0 || slot_state(playerFile, currentRecord) != Slot::kTaken) {
+        return currentRecord;
+    }
     int n = 1;
-    while (n < kMaxRecords && (slot_state(n) == Slot::kTaken || held_by_another_visit(n))) ++n;
+    while (n < kMaxRecords &&
+           (slot_state(playerFile, n) == Slot::kTaken || held_by_another_visit(n))) {
+        ++n;
+    }
     currentRecord = int16_t(n);
     currentPlayer.recordNumber = int16_t(n);
     return currentRecord;

@@ -1,14 +1,15 @@
 // Baccarat: the player against the dealer, totals modulo 10, ties to the dealer.
 #include "games/baccarat.h"
 
-#include "ui/screen_style.h"
 #include "data/player_record.h"
+#include "games/card_draw.h"
 #include "games/deck.h"
 #include "games/game_common.h"
 #include "games/game_screens.h"
 #include "games/game_table.h"
 #include "games/games.h"
 #include "terminal/output.h"
+#include "ui/screen_style.h"
 
 int16_t baccarat_card_value(int rank) {
     return rank <= 8 ? static_cast<int16_t>(rank + 1) : 0;

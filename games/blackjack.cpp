@@ -2,6 +2,7 @@
 #include "games/blackjack.h"
 
 #include "data/player_record.h"
+#include "games/card_draw.h"
 #include "games/deck.h"
 #include "games/game_table.h"
 #include "games/games.h"

@@ -1,4 +1,4 @@
-// The 52-card deck shared by the card games, its shuffle, and the drawing of one card.
+// The 52-card deck shared by the card games and its permutation.
 #pragma once
 
 #include <cstdint>
@@ -18,21 +18,6 @@ extern Card deck[kDeckSize];
 
 // Sorted order: position 13 x suit + rank (hearts ace to king, diamonds, clubs, spades).
 int16_t reset_deck();
-// Shows "Je Brasse..." on the message line and permutes the deck as it stands.
-int16_t shuffle_deck();
 // The permutation of shuffle_deck without the message: 5000 exchanges of two positions,
 // each drawn from the random generator until its low 6 bits are 51 or less.
 void permute_deck();
-
-// A card 5 columns by 4 rows with its top left at (column, row), in the player's mode.
-int16_t draw_card_back(int column, int row);
-int16_t draw_card_face(int position, int column, int row);
-
-// What draw_card_face prints for `card` in graphics mode `mode`: the colour string sent
-// first, the four rows, and the colour string that ends the card.
-struct CardPicture {
-    const char* colour;
-    char rows[4][8];
-    const char* end;
-};
-CardPicture card_picture(Card card, int mode);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "games/bet_rules.h"
 #include "ui/line_events.h"
 #include "ui/marker_loop.h"
 #include "ui/message_line.h"
@@ -12,7 +13,7 @@
 
 // Results of a game routine.
 enum GameResult : int16_t {
-    kGameBack = 0,   // "Sortie": back to the game menu
+    kGameBack = 0,           // "Sortie": back to the game menu
     kGameEnded = kAskEnded,  // a line event (or High/Low's confirmed quit): the visit ends
 };
 
@@ -34,24 +35,6 @@ struct Settlement {
 };
 
 // ---- Bets ------------------------------------------------------------------------------
-
-struct BetRules {
-    const char* prompt;  // with one "%ld" for the default bet
-    int32_t limit;
-    const char* limitMessage;
-    bool defaultFollowsTyped;  // the default takes every typed value, valid or not;
-                               // otherwise it changes only to an accepted bet
-};
-
-// Rules of game 1 (High/Low), 2 (Baccarat), 3 (Draw poker), 5 (Blackjack), 6 (horse
-// race). Keno has no bet prompt.
-const BetRules& bet_rules(int game);
-
-// The typed amount: leading blanks, an optional sign, digits up to the first other
-// character; no digits gives 0; values beyond 32 bits stop at the 32-bit bounds.
-int32_t parse_bet(const char* line);
-// The refusal message of a bet, or null when it is accepted.
-const char* bet_refusal(int32_t bet, const BetRules& rules, int32_t money);
 
 enum BetOutcome : int16_t {
     kBetAccepted = 0,  // *bet holds the amount

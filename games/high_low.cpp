@@ -1,13 +1,14 @@
 // High/Low.
 #include "games/high_low.h"
 
-#include "ui/screen_style.h"
 #include "data/player_record.h"
+#include "games/card_draw.h"
 #include "games/deck.h"
 #include "games/game_common.h"
 #include "games/game_table.h"
 #include "games/games.h"
 #include "terminal/output.h"
+#include "ui/screen_style.h"
 
 namespace {
 

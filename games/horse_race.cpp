@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <string>
 
-#include "ui/screen_style.h"
 #include "data/player_record.h"
 #include "games/game_common.h"
 #include "games/game_screens.h"
 #include "games/games.h"
 #include "terminal/output.h"
 #include "terminal/random.h"
+#include "ui/screen_style.h"
 
 const char kStable[kStableSize][13] = {
     "Annabelle   ", "Bar Hopper  ", "Blossom     ", "Bullet      ", "Calif. Girl ", "Cleopatra   ",

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "ui/screen_style.h"
 #include "data/player_record.h"
 #include "games/game_common.h"
 #include "games/game_screens.h"
@@ -12,6 +11,7 @@
 #include "terminal/output.h"
 #include "terminal/random.h"
 #include "terminal/time_routines.h"
+#include "ui/screen_style.h"
 
 int32_t keno_payout(int hits) {
     static const int32_t kPays[kKenoPicks + 1] = {0, 0, 0, 3, 100, 1000, 10000};

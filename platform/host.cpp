@@ -1,20 +1,8 @@
+// Where the program finds its host: the installed one (a test's fake) or the real machine.
 #include "platform/host.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <time.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
-
-#include "platform/fd_line.h"
-#include "platform/line_settings.h"
-#include "platform/linux_host.h"
-#include "platform/signals.h"
-#include "platform/tty_console.h"
 
 namespace platform {
 
@@ -23,11 +11,6 @@ namespace {
 Host* installedHost = nullptr;
 
 }  // namespace
-
-Host& linux_host() {
-    static LinuxHost machine;
-    return machine;
-}
 
 Host& host() {
     return installedHost ? *installedHost : linux_host();
@@ -41,152 +24,6 @@ void exit_program(int code) {
     host().flush();
     std::fflush(nullptr);
     std::exit(code);  // the terminals are put back by their owners' destructors
-}
-
-LinuxHost::LinuxHost() {
-    install_signal_handlers();
-}
-
-LinuxHost::~LinuxHost() {
-    flush();
-    // The consoles go first: they may share a terminal with a standard-input line.
-    ownTerminal_.console.reset();
-    named_.console.reset();
-    lines_.clear();
-}
-
-Line* LinuxHost::line(int comPort) {
-    if (comPort < 1) return nullptr;
-    auto it = lines_.find(comPort);
-    if (it == lines_.end()) {
-        LineSlot slot;
-        slot.line = open_chosen_line(choose_line(comPort), slot.error);
-        it = lines_.emplace(comPort, std::move(slot)).first;
-    }
-    return it->second.line.get();
-}
-
-std::string LinuxHost::line_error(int comPort) const {
-    auto it = lines_.find(comPort);
-    return it == lines_.end() ? std::string() : it->second.error;
-}
-
-LinuxHost::ConsoleSlot& LinuxHost::console_slot(int comPort) {
-    // Asked for every character shown: the answer for the port is kept.
-    if (comPort != consolePort_) {
-        consolePort_ = comPort;
-        consoleIsNamed_ = comPort > 0 && choose_line(comPort).kind == LineKind::kStdio;
-    }
-    bool stdioLine = consoleIsNamed_;
-    if (!stdioLine) {
-        // Local play, or a line of its own: the sysop watches the program's terminal.
-        if (!ownTerminal_.tried) {
-            ownTerminal_.tried = true;
-            if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-                TtyConsoleOptions o;
-                o.inFd = STDIN_FILENO;
-                o.outFd = STDOUT_FILENO;
-                o.utf8 = environment_is_utf8();
-                ownTerminal_.console = std::make_unique<TtyConsole>(o);
-            }
-        }
-        return ownTerminal_;
-    }
-    // The caller is on standard input and output: the sysop's screen, if any, is the
-    // terminal MIRABET_CONSOLE names.
-    if (!named_.tried) {
-        named_.tried = true;
-        const char* path = std::getenv("MIRABET_CONSOLE");
-        if (path && *path) {
-            int fd = open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
-            if (fd >= 0 && isatty(fd)) {
-                TtyConsoleOptions o;
-                o.inFd = o.outFd = fd;
-                o.ownsFds = true;
-                o.utf8 = environment_is_utf8();
-                named_.console = std::make_unique<TtyConsole>(o);
-            } else if (fd >= 0) {
-                close(fd);
-            }
-        }
-    }
-    return named_;
-}
-
-LineChoice LinuxHost::choose_line(int comPort) {
-    auto it = choices_.find(comPort);
-    if (it == choices_.end())
-        it = choices_.emplace(comPort, platform::choose_line(comPort, line_offer())).first;
-    return it->second;
-}
-
-void LinuxHost::offer_line(const LineOffer& offer) {
-    Host::offer_line(offer);
-    // The BBS's name also decides whether a socket speaks raw telnet (line_settings.h).
-    LineHints hints;
-    hints.bbsSoftware = offer.bbsName;
-    set_line_hints(hints);
-    choices_.clear();
-    consolePort_ = -1;
-}
-
-Console* LinuxHost::console(int comPort) {
-    return console_slot(comPort).console.get();
-}
-
-void LinuxHost::flush() {
-    for (auto& entry : lines_) {
-        if (entry.second.line) entry.second.line->flush();
-    }
-    if (ownTerminal_.console) ownTerminal_.console->flush();
-    if (named_.console) named_.console->flush();
-}
-
-void LinuxHost::wait_input(int comPort, int timeout_ms) {
-    flush();
-    std::vector<pollfd> fds;
-    if (hangup_wake_fd() >= 0) fds.push_back({hangup_wake_fd(), POLLIN, 0});
-    if (comPort > 0) {
-        Line* l = line(comPort);
-        if (l) {
-            auto* fl = dynamic_cast<FdLine*>(l);
-            if (fl && fl->has_buffered_input()) return;
-            LineSlot& slot = lines_[comPort];
-            if (!l->carrier()) {
-                // Come back once so the loss is seen at once; after that a lost line is
-                // not waited on (its end of file would end every wait at once).
-                if (!slot.lossSeen) {
-                    slot.lossSeen = true;
-                    return;
-                }
-            } else if (l->wait_fd() >= 0) {
-                if (fl && fl->has_buffered_input()) return;
-                fds.push_back({l->wait_fd(), POLLIN, 0});
-            }
-        }
-    }
-    if (TtyConsole* c = console_slot(comPort).console.get()) {
-        if (c->has_decoded_keys()) return;
-        if (c->wait_fd() >= 0) fds.push_back({c->wait_fd(), POLLIN, 0});
-    }
-    poll(fds.data(), nfds_t(fds.size()), timeout_ms < 0 ? -1 : timeout_ms);
-    drain_hangup_wake();
-}
-
-void LinuxHost::sleep_ms(int ms) {
-    flush();
-    if (ms <= 0) return;
-    // One poll on the hang-up descriptor: a SIGHUP ends the pause early. (A single call,
-    // not a loop on a clock, so that a sped-up clock also shortens the pause.)
-    int fd = hangup_wake_fd();
-    if (fd < 0) {
-        timespec ts{time_t(ms / 1000), long(ms % 1000) * 1000000};
-        nanosleep(&ts, nullptr);
-        return;
-    }
-    pollfd p{fd, POLLIN, 0};
-    poll(&p, 1, ms);
-    drain_hangup_wake();
 }
 
 }  // namespace platform

@@ -7,8 +7,6 @@
 
 #include <cstdlib>
 
-#include "platform/signals.h"
-
 namespace platform {
 
 namespace {
@@ -32,7 +30,6 @@ RawMode::RawMode(int fd) {
     if (fd < 0 || !isatty(fd) || tcgetattr(fd, &mode) != 0) return;
     struct stat st {};
     if (fstat(fd, &st) != 0) return;
-    install_signal_handlers();
     for (int i = 0; i < kSlots; ++i) {
         if (slots[i].used && slots[i].device == st.st_rdev) {
             ++slots[i].owners;

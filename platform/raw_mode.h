@@ -1,5 +1,7 @@
 // Raw mode on a terminal, owned by an object and restored when it goes away, at exit,
-// and on the fatal signals (through the registry the signal handlers read).
+// and on the fatal signals (through the registry the signal handlers read). The owners of
+// the terminals (the line, the console) install the signal handlers before they take raw
+// mode, so that this layer stays below the signals.
 #pragma once
 
 namespace platform {

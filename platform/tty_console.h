@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ansi_tracker.h"
 #include "platform/console.h"
 #include "platform/key_decoder.h"
 
@@ -41,23 +42,8 @@ class TtyConsole : public Console {
     static constexpr int kEscapeWaitMs = 50;
 
   private:
-    struct Sgr {
-        bool bold = false, faint = false, italic = false, underline = false, blink = false,
-             reverse = false, conceal = false;
-        std::string fg, bg;  // colour parameters as sent ("31", "38;5;200"), empty = default
-        void apply(const std::string& params);
-        std::string sequence() const;  // ESC [ 0 ; ... m
-    };
-
     void start();
     void end_status();
-    // A byte outside any sequence: the start of one, or text.
-    void outside_sequence(uint8_t ch);
-    void text_byte(uint8_t ch);
-    void control_sequence();
-    void line_feed();
-    void advance();
-    void move_to(int col, int row);
     // Reads what the keyboard has sent, without blocking. False when nothing came.
     bool read_available();
 
@@ -73,15 +59,7 @@ class TtyConsole : public Console {
     bool inputDead_ = false;
     std::string out_;
 
-    enum class State { kText, kEscape, kControlSequence };
-    State state_ = State::kText;
-    std::string sequence_;
-
-    int col_ = 0, row_ = 0;
-    bool wrapPending_ = false;
-    bool lineFeedScrolled_ = false;  // the last byte was a line feed that scrolled the window
-    int savedCol_ = 0, savedRow_ = 0;
-    Sgr sgr_;
+    AnsiTracker tracker_;
 
     bool inStatus_ = false;  // cells are being drawn; the text cursor is saved
     int cellCol_ = -1, cellRow_ = -1;

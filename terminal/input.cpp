@@ -7,6 +7,7 @@
 
 #include "platform/host.h"
 #include "terminal/caller_info.h"
+#include "terminal/key_source.h"
 #include "terminal/output.h"
 #include "terminal/serial.h"
 #include "terminal/sysop_keys.h"
@@ -20,10 +21,6 @@ constexpr int32_t kIdleLimit = 180;
 constexpr int32_t kWarningSeconds = 300;
 constexpr int32_t kDay = 86400;
 constexpr int kLineMax = 80;
-
-platform::Console* console() {
-    return platform::host().console(callerInfo.comPort);
-}
 
 const char* token_for(int code) {
     switch (code) {
@@ -39,13 +36,6 @@ const char* token_for(int code) {
 }
 
 }  // namespace
-
-void wait_for_key_source() {
-    // Nothing a plain key wait tests changes within a second: sleep until the next second
-    // of the clock, or until a key source wakes us.
-    platform::Host& h = platform::host();
-    h.wait_input(callerInfo.comPort, platform::ms_to_next_second(h.clock().now()));
-}
 
 namespace {
 
@@ -72,25 +62,6 @@ void wait_for_key_or_event(int32_t keyWaitStart) {
 }
 
 }  // namespace
-
-int16_t local_key_waiting() {
-    platform::Console* local = console();
-    return (local != nullptr && local->key_waiting()) ? 1 : 0;
-}
-
-int16_t poll_key_source() {
-    if (local_key_waiting()) return 1;
-    if (serial_data_ready() == 2) return 2;
-    return 0;
-}
-
-int16_t read_local_key() {
-    platform::Console* local = console();
-    if (local == nullptr) return 0;
-    uint16_t key = local->read_key();
-    if (callerInfo.comPort == 0) return int16_t(platform::key_char(key) & 0x7F);
-    return handle_sysop_key(key);
-}
 
 int16_t check_time_left() {
     if (callerInfo.comPort == 0) return 0;

@@ -8,7 +8,7 @@
 
 #include "platform/console.h"
 #include "terminal/caller_info.h"
-#include "terminal/input.h"
+#include "terminal/key_source.h"
 #include "terminal/output.h"
 #include "terminal/serial.h"
 #include "terminal/time_routines.h"
@@ -206,6 +206,13 @@ int16_t handle_sysop_key(uint16_t key) {
             break;
     }
     return 0;
+}
+
+int16_t read_local_key() {
+    uint16_t key = 0;
+    if (!read_raw_local_key(key)) return 0;
+    if (callerInfo.comPort == 0) return int16_t(platform::key_char(key) & 0x7F);
+    return handle_sysop_key(key);
 }
 
 int16_t sysop_chat() {

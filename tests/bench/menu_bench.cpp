@@ -10,11 +10,11 @@
 #include <string>
 
 #include "casino/game_menu.h"
-#include "ui/screen_style.h"
 #include "data/player_record.h"
 #include "platform/fd_line.h"
 #include "support/fake_host.h"
 #include "terminal/caller_info.h"
+#include "ui/screen_style.h"
 
 static void BM_FullMenuScreenOnTheLine(benchmark::State& state) {
     fake::ScopedFakeHost host;

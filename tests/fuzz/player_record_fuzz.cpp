@@ -4,8 +4,9 @@
 // play-time field kept in its spare bytes reads within 0 to 2 days.
 #include <cstring>
 
-#include "casino/time_table.h"
+#include "data/daily_counters.h"
 #include "data/player_record.h"
+#include "data/time_table.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "casino/time_control.h"
-#include "casino/time_table.h"
+#include "data/daily_counters.h"
+#include "data/time_table.h"
 #include "fuzz_support.h"
 #include "terminal/caller_info.h"
 
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     fuzzing::write_file("CASINO.TIM", std::string(reinterpret_cast<const char*>(data), size));
-    const int16_t window = check_play_window("CASINO.TIM");
+    const auto window = int16_t(check_play_window("CASINO.TIM"));
     FUZZ_CHECK(window >= -3 && window <= 1);
     FUZZ_CHECK(callerInfo.timeToLeave <= before);
     if (window == 1) {
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // As last_visit_end() gives it: 0 to 2 days.
             lastVisitEnd = (fuzzing::take_le16(counters, left) & 0xFFFF) * 3 % (2 * 86400 + 1);
         }
-        const int16_t daily = check_daily_limits();
+        const auto daily = int16_t(check_daily_limits());
         FUZZ_CHECK(daily >= -3 && daily <= 0);
     }
     return 0;

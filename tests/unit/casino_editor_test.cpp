@@ -6,7 +6,6 @@
 #include <string>
 
 #include "casino/player_editor.h"
-#include "ui/screen_style.h"
 #include "casino/start_visit.h"
 #include "data/casino_config.h"
 #include "data/casino_files.h"
@@ -16,6 +15,7 @@
 #include "support/occurrences.h"
 #include "terminal/caller_info.h"
 #include "terminal/time_routines.h"
+#include "ui/screen_style.h"
 #include "unit/games_fixture.h"
 
 namespace {

@@ -10,18 +10,19 @@
 #include <vector>
 
 #include "casino/exits.h"
-#include "ui/screen_style.h"
 #include "casino/time_control.h"
-#include "casino/time_table.h"
 #include "casino/top_ten.h"
 #include "casino_visit_files.h"
 #include "data/casino_files.h"
+#include "data/daily_counters.h"
 #include "data/error_log.h"
 #include "data/player_record.h"
 #include "data/shared_file.h"
+#include "data/time_table.h"
 #include "platform/host.h"
 #include "support/fake_host.h"
 #include "terminal/caller_info.h"
+#include "ui/screen_style.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "ui/screen_style.h"
 #include "casino/settings_menus.h"
 #include "data/player_record.h"
 #include "support/fake_host.h"
 #include "support/occurrences.h"
 #include "terminal/caller_info.h"
 #include "terminal/time_routines.h"
+#include "ui/screen_style.h"
 #include "unit/games_fixture.h"
 
 namespace {

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <string>
 
+#include "casino/admission.h"
 #include "casino/time_control.h"
-#include "casino/time_table.h"
+#include "data/daily_counters.h"
 #include "data/player_record.h"
+#include "data/time_table.h"
 #include "data_support.h"
 #include "support/fake_host.h"
 #include "terminal/caller_info.h"
@@ -97,21 +99,28 @@ TEST_F(TimeControlTest, ClassesAndWindows) {
         int level;
         int32_t entered;  // seconds since midnight
         int32_t toLeave;
-        int expected;
+        PlayWindow expected;
         int cls;
         int32_t leaveAfter;
     };
     const Case cases[] = {
-        {5, 10 * kHour, 11 * kHour, -2, -1, 11 * kHour},  // below the first threshold
-        {10, 10 * kHour, 11 * kHour, 1, 0, 11 * kHour},   // exactly the threshold
-        {25, 10 * kHour, 11 * kHour, 1, 1, 11 * kHour},   // 90 minutes: keeps 11:00
-        {80, 10 * kHour, 11 * kHour, 1, 7, 11 * kHour},
-        {32000, 10 * kHour, 11 * kHour, 1, 7, 11 * kHour},
-        {25, 8 * kHour - 1, 9 * kHour, 1, 1, 8 * kHour - 1 + 30 * 60},  // row 0 to 7:59:59
-        {25, 8 * kHour, 11 * kHour, 1, 1, 9 * kHour + 30 * 60},         // row 1 from 8:00
-        {25, 20 * kHour, 22 * kHour, 1, 1, 20 * kHour + 45 * 60},       // row 2, the last used
-        {40, 10 * kHour, 11 * kHour, -3, 3, 11 * kHour},                // no minutes in row 1
-        {40, 7 * kHour, 11 * kHour, 1, 3, 7 * kHour + 30 * 60},         // but some in row 0
+        {5, 10 * kHour, 11 * kHour, PlayWindow::kLevelTooLow, -1,
+         11 * kHour},  // below the first threshold
+        {10, 10 * kHour, 11 * kHour, PlayWindow::kAdmitted, 0,
+         11 * kHour},  // exactly the threshold
+        {25, 10 * kHour, 11 * kHour, PlayWindow::kAdmitted, 1,
+         11 * kHour},  // 90 minutes: keeps 11:00
+        {80, 10 * kHour, 11 * kHour, PlayWindow::kAdmitted, 7, 11 * kHour},
+        {32000, 10 * kHour, 11 * kHour, PlayWindow::kAdmitted, 7, 11 * kHour},
+        {25, 8 * kHour - 1, 9 * kHour, PlayWindow::kAdmitted, 1,
+         8 * kHour - 1 + 30 * 60},  // row 0 to 7:59:59
+        {25, 8 * kHour, 11 * kHour, PlayWindow::kAdmitted, 1,
+         9 * kHour + 30 * 60},  // row 1 from 8:00
+        {25, 20 * kHour, 22 * kHour, PlayWindow::kAdmitted, 1,
+         20 * kHour + 45 * 60},                                            // row 2, the last used
+        {40, 10 * kHour, 11 * kHour, PlayWindow::kClosed, 3, 11 * kHour},  // no minutes in row 1
+        {40, 7 * kHour, 11 * kHour, PlayWindow::kAdmitted, 3,
+         7 * kHour + 30 * 60},  // but some in row 0
     };
     write_table(sample_table());
     for (const Case& c : cases) {
@@ -132,24 +141,24 @@ TEST_F(TimeControlTest, RowSevenCoversTheEndOfTheDayWhenEveryRowEnds) {
     callerInfo.securityLevel = 15;
     callerInfo.timeEntered = 15 * kHour;
     callerInfo.timeToLeave = 16 * kHour;
-    EXPECT_EQ(check_play_window("CASINO.TIM"), 1);
+    EXPECT_EQ(check_play_window("CASINO.TIM"), PlayWindow::kAdmitted);
     EXPECT_EQ(callerInfo.timeToLeave, 15 * kHour + 5 * 60);
 }
 
 TEST_F(TimeControlTest, MissingShortAndLongFiles) {
     callerInfo.securityLevel = 50;
     callerInfo.timeToLeave = 11 * kHour;
-    EXPECT_EQ(check_play_window("CASINO.TIM"), 0);
+    EXPECT_EQ(check_play_window("CASINO.TIM"), PlayWindow::kNoControl);
     EXPECT_EQ(timeClass, -1);
     write_table(sample_table(), kTimeTableSize - 1);
-    EXPECT_EQ(check_play_window("CASINO.TIM"), -1);
+    EXPECT_EQ(check_play_window("CASINO.TIM"), PlayWindow::kFileTooShort);
     EXPECT_EQ(timeClass, -1);
     uint8_t raw[kTimeTableSize];
     encode_time_table(sample_table(), raw);
     testdir::write_all("CASINO.TIM",
                        std::string(reinterpret_cast<char*>(raw), sizeof raw) + "more bytes");
     callerInfo.timeEntered = 10 * kHour;
-    EXPECT_EQ(check_play_window("CASINO.TIM"), 1);
+    EXPECT_EQ(check_play_window("CASINO.TIM"), PlayWindow::kAdmitted);
 }
 
 TEST_F(TimeControlTest, DailyLimits) {
@@ -160,24 +169,30 @@ TEST_F(TimeControlTest, DailyLimits) {
         int32_t seconds;
         int32_t lastEnd;  // when the last visit ended
         int16_t perDay, minutes, wait;
-        int expected;
+        DailyLimit expected;
         int32_t leaveAfter;
     };
     // Now is Dec 22 2026 12:00; the caller entered at 12:00 with an hour from the BBS.
     const Case cases[] = {
-        {"no limits", "Dec 22 2026", 9, 9000, 0, 0, 0, 0, 0, 13 * kHour},
-        {"visits used up", "Dec 22 2026", 3, 0, 0, 3, 0, 0, -2, 13 * kHour},
-        {"one visit left", "Dec 22 2026", 2, 0, 0, 3, 0, 0, 0, 13 * kHour},
-        {"minutes used up", "Dec 22 2026", 1, 3600, 0, 0, 60, 0, -3, 13 * kHour},
-        {"15 minutes left", "Dec 22 2026", 1, 2700, 0, 0, 60, 0, 0, 12 * kHour + 900},
-        {"more than the BBS gives", "Dec 22 2026", 1, 0, 0, 0, 120, 0, 0, 13 * kHour},
-        {"new day starts again", "Dec 21 2026", 3, 3600, 0, 3, 60, 30, 0, 13 * kHour},
-        {"came back too soon", "Dec 22 2026", 1, 60, 11 * kHour + 50 * 60, 0, 0, 30, -1,
+        {"no limits", "Dec 22 2026", 9, 9000, 0, 0, 0, 0, DailyLimit::kAdmitted, 13 * kHour},
+        {"visits used up", "Dec 22 2026", 3, 0, 0, 3, 0, 0, DailyLimit::kVisitsUsedUp, 13 * kHour},
+        {"one visit left", "Dec 22 2026", 2, 0, 0, 3, 0, 0, DailyLimit::kAdmitted, 13 * kHour},
+        {"minutes used up", "Dec 22 2026", 1, 3600, 0, 0, 60, 0, DailyLimit::kMinutesUsedUp,
          13 * kHour},
-        {"waited long enough", "Dec 22 2026", 1, 60, 11 * kHour, 0, 0, 30, 0, 13 * kHour},
-        {"damaged count of seconds", "Dec 22 2026", 1, -2147483000, 0, 0, 60, 0, 0, 13 * kHour},
-        {"wait checked first", "Dec 22 2026", 5, 9000, 11 * kHour + 59 * 60, 3, 60, 5, -1,
+        {"15 minutes left", "Dec 22 2026", 1, 2700, 0, 0, 60, 0, DailyLimit::kAdmitted,
+         12 * kHour + 900},
+        {"more than the BBS gives", "Dec 22 2026", 1, 0, 0, 0, 120, 0, DailyLimit::kAdmitted,
          13 * kHour},
+        {"new day starts again", "Dec 21 2026", 3, 3600, 0, 3, 60, 30, DailyLimit::kAdmitted,
+         13 * kHour},
+        {"came back too soon", "Dec 22 2026", 1, 60, 11 * kHour + 50 * 60, 0, 0, 30,
+         DailyLimit::kTooSoon, 13 * kHour},
+        {"waited long enough", "Dec 22 2026", 1, 60, 11 * kHour, 0, 0, 30, DailyLimit::kAdmitted,
+         13 * kHour},
+        {"damaged count of seconds", "Dec 22 2026", 1, -2147483000, 0, 0, 60, 0,
+         DailyLimit::kAdmitted, 13 * kHour},
+        {"wait checked first", "Dec 22 2026", 5, 9000, 11 * kHour + 59 * 60, 3, 60, 5,
+         DailyLimit::kTooSoon, 13 * kHour},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,13 +219,13 @@ TEST_F(TimeControlTest, NewDayResetsTheCounters) {
     std::strcpy(dailyDate, "Dec 21 2026");
     dailyVisits = 7;
     dailySeconds = 5000;
-    EXPECT_EQ(check_daily_limits(), 0);
+    EXPECT_EQ(check_daily_limits(), DailyLimit::kAdmitted);
     EXPECT_STREQ(dailyDate, "Dec 22 2026");
     EXPECT_EQ(dailyVisits, 0);
     EXPECT_EQ(dailySeconds, 0);
     timeClass = -1;
     std::strcpy(dailyDate, "Dec 21 2026");
-    EXPECT_EQ(check_daily_limits(), 0);
+    EXPECT_EQ(check_daily_limits(), DailyLimit::kAdmitted);
     EXPECT_STREQ(dailyDate, "Dec 21 2026");  // no time control, nothing changes
 }
 
@@ -237,7 +252,7 @@ TEST_F(TimeControlTest, AdmittedCallerKeepsTheRecordsCounters) {
     callerInfo.securityLevel = 15;
     callerInfo.timeEntered = 12 * kHour;
     callerInfo.timeToLeave = 12 * kHour + 20 * 60;
-    EXPECT_EQ(apply_time_control(), 0);
+    apply_time_control();
     EXPECT_EQ(dailyVisits, 2);
     EXPECT_EQ(dailySeconds, 600);
     EXPECT_EQ(lastVisitEnd, 11 * kHour);

@@ -8,11 +8,12 @@
 #include <string>
 
 #include "casino/time_control.h"
-#include "casino/time_table.h"
 #include "data/casino_config.h"
 #include "data/casino_files.h"
+#include "data/daily_counters.h"
 #include "data/player_record.h"
 #include "data/player_slot.h"
+#include "data/time_table.h"
 #include "data_support.h"
 #include "fuzz_mutate.h"
 #include "support/fake_host.h"
@@ -156,14 +157,14 @@ TEST_F(FuzzDataTest, PlayTimeTable) {
             callerInfo.securityLevel = c.security;
             callerInfo.timeEntered = 12 * 3600;
             callerInfo.timeToLeave = c.toLeave;
-            if (check_play_window("CASINO.TIM") == 1) ++admitted;
+            if (check_play_window("CASINO.TIM") == PlayWindow::kAdmitted) ++admitted;
             ASSERT_GE(timeClass, -1);
             ASSERT_LT(timeClass, kTimeClasses);
             std::strcpy(dailyDate, "Dec 22 2026");  // the fake clock's day
             dailySeconds = c.seconds;
             dailyVisits = c.visits;
             lastVisitEnd = c.lastEnd;
-            const int16_t limits = check_daily_limits();
+            const auto limits = int16_t(check_daily_limits());
             ASSERT_GE(limits, -3);
             ASSERT_LE(limits, 0);
         }

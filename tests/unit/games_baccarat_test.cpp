@@ -109,6 +109,7 @@ TEST_F(BaccaratPlay, LineEventDuringTheChoiceSettlesNothing) {
 
 #include <cstdio>
 
+#include "games/card_draw.h"
 #include "games/deck.h"
 #include "games_fixture.h"
 

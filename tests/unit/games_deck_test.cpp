@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/screen_style.h"
+#include "games/card_draw.h"
 #include "games/deck.h"
 #include "terminal/random.h"
+#include "ui/screen_style.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <cstring>
 #include <string>
 
-#include "ui/screen_style.h"
 #include "data/player_record.h"
 #include "games/deck.h"
 #include "support/fake_host.h"
 #include "terminal/caller_info.h"
 #include "terminal/random.h"
 #include "terminal/time_routines.h"
+#include "ui/screen_style.h"
 
 namespace games_test {
 

@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "ui/screen_style.h"
 #include "data/player_record.h"
 #include "games/deck.h"
 #include "support/fake_host.h"
 #include "support/occurrences.h"
 #include "terminal/caller_info.h"
 #include "terminal/random.h"
+#include "ui/screen_style.h"
 
 class GamePlay : public ::testing::Test {
   protected:

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "casino/typed_words.h"
-#include "ui/header.h"
-#include "ui/line_events.h"
-#include "ui/screen_style.h"
 #include "data/player_record.h"
 #include "support/fake_host.h"
 #include "terminal/caller_info.h"
+#include "ui/header.h"
+#include "ui/line_events.h"
+#include "ui/screen_style.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The bet rules of the games and the reading of a typed bet.
+#include "games/bet_rules.h"
+
 #include <cstdint>
 #include <cstdlib>
-
-#include "games/game_common.h"
 
 namespace {
 

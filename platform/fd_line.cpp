@@ -1,4 +1,6 @@
-#include "platform/line.h"
+// The caller's line on descriptors (reading ahead, the carrier, sending in order), and the
+// backends MIRABET_COM<port> or the BBS's hand-over name for a port.
+#include "platform/fd_line.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +15,6 @@
 
 #include "platform/decimal.h"
 #include "platform/fd_io.h"
-#include "platform/fd_line.h"
 #include "platform/line_choice.h"
 #include "platform/line_settings.h"
 #include "platform/raw_mode.h"

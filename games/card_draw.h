@@ -1,0 +1,21 @@
+// The shuffle as the caller sees it and the drawing of one card on the table.
+#pragma once
+
+#include <cstdint>
+
+#include "games/deck.h"
+
+// Shows "Je Brasse..." on the message line and permutes the deck as it stands.
+int16_t shuffle_deck();
+// A card 5 columns by 4 rows with its top left at (column, row), in the player's mode.
+int16_t draw_card_back(int column, int row);
+int16_t draw_card_face(int position, int column, int row);
+
+// What draw_card_face prints for `card` in graphics mode `mode`: the colour string sent
+// first, the four rows, and the colour string that ends the card.
+struct CardPicture {
+    const char* colour;
+    char rows[4][8];
+    const char* end;
+};
+CardPicture card_picture(Card card, int mode);

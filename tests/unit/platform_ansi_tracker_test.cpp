@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "platform/ansi_tracker.h"
+
+namespace {
+
+using platform::AnsiTracker;
+
+// Pushes `bytes` into a tracker; what the terminal would get lands in `out`.
+std::string push(AnsiTracker& t, const std::string& bytes) {
+    std::string out;
+    for (char c : bytes) t.write(uint8_t(c), out);
+    return out;
+}
+
+std::pair<int, int> cursor(const AnsiTracker& t) {
+    return {t.column(), t.row()};
+}
+
+TEST(AnsiTrackerTest, CursorFollowsTextAndSequences) {
+    struct {
+        std::string bytes;
+        int col, row;
+    } const cases[] = {
+        {"abc", 3, 0},
+        {"abc\r", 0, 0},
+        {"ab\r\ncd", 2, 1},
+        {"abc\b", 2, 0},
+        {"\033[5;10H", 9, 4},
+        {"\033[5;10f", 9, 4},
+        {"\033[99;99H", 79, 24},
+        {"\033[10;10H\033[2A\033[3C", 12, 7},
+        {"\033[20;1H\033[9B", 0, 23},  // down stops at the bottom of the window
+        {std::string(80, 'x'), 79, 0},
+        {std::string(81, 'x'), 1, 1},
+        {"\033[2J", 0, 0},
+        {"\ta", 9, 0},
+        {"\033[1;31mab\033[0m", 2, 0},
+        {"\033[?25lab", 2, 0},  // private sequences pass without moving anything
+    };
+    for (const auto& c : cases) {
+        AnsiTracker t(false);
+        push(t, c.bytes);
+        EXPECT_EQ(cursor(t), std::make_pair(c.col, c.row)) << c.bytes;
+    }
+}
+
+TEST(AnsiTrackerTest, BytesPassAsSentButTheSavedCursorAndTheClear) {
+    struct {
+        std::string bytes;
+        std::string out;
+    } const cases[] = {
+        {"ab\033[1;31mc", "ab\033[1;31mc"},
+        {"\033[3;4H\033[sab\033[u", "\033[3;4Hab\033[3;4H"},
+        {"\033[2J", "\033[2J\033[H"},  // the DOS console homes the cursor
+        {std::string("a\0b", 3), "ab"},
+        {"\033x", "\033x"},              // an escape that starts no sequence
+        {"\033[12\x01", "\033[12\x01"},  // a sequence cut by a control byte
+    };
+    for (const auto& c : cases) {
+        AnsiTracker t(false);
+        EXPECT_EQ(push(t, c.bytes), c.out) << c.bytes;
+    }
+}
+
+TEST(AnsiTrackerTest, Cp437AsUtf8OnlyWhereTheTerminalWantsIt) {
+    AnsiTracker raw(false);
+    EXPECT_EQ(push(raw, "\xc9\xcd"), "\xc9\xcd");
+    AnsiTracker utf8(true);
+    EXPECT_EQ(push(utf8, "\xc9\xcd"), "\u2554\u2550");
+    EXPECT_EQ(cursor(utf8), std::make_pair(2, 0));
+}
+
+TEST(AnsiTrackerTest, AttributesInForce) {
+    AnsiTracker t(false);
+    EXPECT_EQ(t.attributes(), "\033[0m");
+    push(t, "\033[1;31;44m");
+    EXPECT_EQ(t.attributes(), "\033[0;1;31;44m");
+    push(t, "\033[22;39m\033[38;5;200m");
+    EXPECT_EQ(t.attributes(), "\033[0;38;5;200;44m");
+    push(t, "\033[m");
+    EXPECT_EQ(t.attributes(), "\033[0m");
+}
+
+TEST(AnsiTrackerTest, LineFeedOnTheLastRowIsTheTerminalsOwnScroll) {
+    AnsiTracker t(false);
+    push(t, "\033[24;1H\n");
+    EXPECT_TRUE(t.take_line_feed_scroll());
+    EXPECT_FALSE(t.take_line_feed_scroll());  // read once
+    push(t, "\033[10;1H\n");
+    EXPECT_FALSE(t.take_line_feed_scroll());
+    push(t, "\033[24;1H\nx");  // a byte after the line feed
+    EXPECT_FALSE(t.take_line_feed_scroll());
+}
+
+TEST(AnsiTrackerTest, CursorSetByTheProgramIsClamped) {
+    AnsiTracker t(false);
+    t.set_cursor(-3, 40);
+    EXPECT_EQ(cursor(t), std::make_pair(0, 24));
+    push(t, "ab");
+    t.home();
+    EXPECT_EQ(cursor(t), std::make_pair(0, 0));
+}
+
+}  // namespace
