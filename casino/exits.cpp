@@ -7,7 +7,6 @@
 
 #include "bbs/monitor.h"
 #include "casino/top_ten.h"
-#include "casino/visit_guard.h"
 #include "data/casino_config.h"
 #include "data/casino_files.h"
 #include "data/daily_counters.h"
@@ -18,6 +17,9 @@
 #include "terminal/time_routines.h"
 #include "ui/header.h"
 #include "ui/screen_style.h"
+
+const char* const kVisitNotSavedLine =
+    "Votre partie n'a pas pu etre sauvegarder. Avertissez le sysop S.V.P.";
 
 namespace {
 

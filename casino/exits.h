@@ -4,6 +4,8 @@
 #include <cstdint>
 
 [[noreturn]] void end_visit();
+// What the caller is told when the visit could not be saved at its end.
+extern const char* const kVisitNotSavedLine;
 [[noreturn]] void fatal_exit();
 [[noreturn]] void plain_exit();
 // A refusal before play (the casino cannot save, the node or the player is in use):

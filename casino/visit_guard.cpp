@@ -12,9 +12,6 @@
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
 
-const char* const kVisitNotSavedLine =
-    "Votre partie n'a pas pu etre sauvegarder. Avertissez le sysop S.V.P.";
-
 namespace {
 
 constexpr int kMaxRecords = 32767;

@@ -20,6 +20,3 @@ void guard_player(int record);
 // end (`end`), whose lock no other registering node holds; that lock is taken. Returns the
 // slot.
 int guard_new_player_slot(int firstFree, int end);
-
-// What the caller is told when the visit could not be saved at its end.
-extern const char* const kVisitNotSavedLine;

@@ -24,6 +24,7 @@ BELOW = {
     "games": ["ui", "bbs", "data", "terminal", "platform"],
     "casino": ["games", "ui", "bbs", "data", "terminal", "platform"],
     "init": ["data", "terminal", "platform"],
+    "league": ["data", "terminal", "platform"],
 }
 LAYERS = {folder: set([folder] + below) for folder, below in BELOW.items()}
 
