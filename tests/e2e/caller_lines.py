@@ -53,7 +53,12 @@ def door_env(speed=None, env=None):
 class TelnetCall(Session):
     """The door on the socket a loopback listener accepted from Debian's telnet client."""
 
-    def __init__(self, casino, env=None, speed=None, client_args=("-8",)):
+    def __init__(self, casino, env=None, speed=None, client_args=("-8",), args=None,
+                 settings=None, prepare=None):
+        """`args`: the door's arguments (a GAP visit of node 1 by default); `settings`: the
+        line's environment (MIRABET_COM1 on the socket and MIRABET_TELNET=on by default,
+        each "{fd}" replaced by the socket's descriptor); `prepare(fd)` runs once the socket
+        is accepted, before the door starts (to write a drop file that names it)."""
         from harness import MIRABET
         self.casino = casino
         self.remote = True
@@ -72,10 +77,16 @@ class TelnetCall(Session):
         conn, _ = listener.accept()
         listener.close()
         self.conn = conn
-        environment = door_env(speed, {"MIRABET_COM1": "fd:%d" % conn.fileno(),
-                                       "MIRABET_TELNET": "on"})
+        if settings is None:
+            settings = {"MIRABET_COM1": "fd:{fd}", "MIRABET_TELNET": "on"}
+        environment = door_env(speed, {k: v.replace("{fd}", str(conn.fileno()))
+                                       for k, v in settings.items()})
         environment.update(env or {})
-        self.proc = subprocess.Popen([MIRABET, "1", casino.file("BBS"), "GAP"], cwd=casino.path,
+        if prepare:
+            prepare(conn.fileno())
+        if args is None:
+            args = ["1", casino.file("BBS"), "GAP"]
+        self.proc = subprocess.Popen([MIRABET] + list(args), cwd=casino.path,
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.PIPE, pass_fds=(conn.fileno(),),
                                      env=environment, start_new_session=True)

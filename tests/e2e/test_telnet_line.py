@@ -3,10 +3,11 @@ registers, plays High/Low with keep-alives in between and leaves; a byte 255 typ
 caller; a line lost in the middle of a telnet command."""
 
 import socket
+import subprocess
 import time
 import unittest
 
-from caller_lines import TelnetCall, gap_casino
+from caller_lines import TelnetCall, door_env, gap_casino
 from harness import MIRABET, SessionsTestCase, players
 
 IAC, DO, WILL, NOP = b"\xff", b"\xfd", b"\xfb", b"\xf1"
@@ -96,6 +97,38 @@ class TelnetClientByte255(SessionsTestCase):
         self.assertEqual(players(self.casino)[0]["nickname"], "Mare")
 
 
+class TelnetClientMysticAuto(SessionsTestCase):
+    def test_the_bbs_name_turns_telnet_on(self):
+        # No setting at all: DOOR32.SYS names Mystic and hands over the caller's TCP socket
+        # (its peer on this machine, where a bare socket would count as a decoded stream).
+        self.casino = gap_casino("MARIE CURIE")
+        checked = {}
+
+        def prepare(fd):
+            self.casino.write("BBS/DOOR32.SYS", "".join("%s\r\n" % v for v in (
+                2, fd, 38400, "Mystic BBS v1.12 A48", 12, "Marie Curie", "MARIE CURIE", 50,
+                45, 1, 1)))
+            out = subprocess.run([MIRABET, "--check", "1", self.casino.file("BBS"), "DOOR32"],
+                                 cwd=self.casino.path, stdin=subprocess.DEVNULL,
+                                 capture_output=True, pass_fds=(fd,), env=door_env())
+            checked["out"] = out.stdout.decode("latin-1")
+
+        call = TelnetCall(self.casino, speed=20, args=["1", self.casino.file("BBS"), "DOOR32"],
+                          settings={}, prepare=prepare)
+        self.sessions.append(call)
+        self.assertIn("Telnet: on (Mystic BBS v1.12 A48 hands over its telnet connection)",
+                      checked["out"])
+        self.assertIn("Character set: CP437", checked["out"])
+        register(call, [b"Marie"])
+        # The client went to character mode on the door's offer: one key moves the mark.
+        call.type("2")
+        call.pump(0.5)
+        self.assertEqual(call.text_at(30, 9, 1), "\u2666")
+        call.type("8")
+        self.assertEqual(call.leave_casino(), 0)
+        self.assertEqual(players(self.casino)[0]["nickname"], "Marie")
+
+
 class RawTelnetSocket(SessionsTestCase):
     """The test is the caller's client, byte for byte."""
 
@@ -107,8 +140,6 @@ class RawTelnetSocket(SessionsTestCase):
         self.client = socket.create_connection(listener.getsockname())
         conn, _ = listener.accept()
         listener.close()
-        import subprocess
-        from caller_lines import door_env
         env = door_env(20, {"MIRABET_COM1": "fd:%d" % conn.fileno(), "MIRABET_TELNET": "on"})
         self.proc = subprocess.Popen([MIRABET, "1", self.casino.file("BBS"), "GAP"],
                                      cwd=self.casino.path, stdin=subprocess.DEVNULL,
