@@ -1,8 +1,10 @@
 // Line input (get_line) on whatever the caller or the local keyboard types: the line ends
 // within its 81 bytes and the guard bytes around them are untouched; it holds printable
-// characters only (or a line-event token). The first input byte picks the side that types
-// (line or local keyboard), the echo's line end (get_line_crlf), and whether the line is
-// lost after the typing; each other byte is a key, 50 ms after the one before.
+// characters only (or a line-event token); with a masked echo (the editor's password) the
+// caller's line gets the mask for every character typed, never the character. The first
+// input byte picks the side that types (line or local keyboard), the echo's line end
+// (get_line_crlf) or the mask, whether the line is lost after the typing and whether the
+// time is nearly up; each other byte is a key, 50 ms after the one before.
 #include <cstring>
 #include <string>
 
@@ -42,10 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint8_t area[kGuard + kLine + kGuard];
     std::memset(area, kGuardByte, sizeof area);
     char* line = reinterpret_cast<char*>(area + kGuard);
+    const char mask = (how & 16) ? '*' : 0;
     if (how & 2) {
         get_line_crlf(line);
     } else {
-        get_line(line);
+        get_line(line, mask);
     }
     for (size_t i = 0; i < kGuard; ++i) {
         FUZZ_CHECK(area[i] == kGuardByte);
@@ -54,6 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::check_terminated(line, kLine, "the line");
     for (const char* p = line; *p != '\0'; ++p) {
         FUZZ_CHECK(static_cast<unsigned char>(*p) >= 32 && static_cast<unsigned char>(*p) < 128);
+    }
+    // Without the time warning's text, a masked echo is masks and backspaces only.
+    if (mask != 0 && remote && !(how & 2) && !(how & 8)) {
+        for (char c : host.line_.sent) FUZZ_CHECK(c == mask || c == '\b' || c == ' ');
     }
     return 0;
 }
