@@ -12,6 +12,7 @@
 #include "bbs/readers.h"
 #include "data/shared_file.h"
 #include "platform/dos_file.h"
+#include "platform/line_settings.h"
 #include "platform/sysop_report.h"
 #include "terminal/caller_info.h"
 
@@ -99,8 +100,12 @@ std::string bbs_failure_context(int code, int node, const char* bbsType) {
                " does not hold what DOOR32.SYS holds";
     }
     if (code == kNoCallerLine) {
-        return node_text(node) + ", COM port " + std::to_string(callerInfo.comPort) +
-               ": no line to the caller (see mirabet --check)";
+        platform::LineSettings settings;
+        std::string why;
+        if (platform::choose_line_settings(-1, settings, why)) {
+            why = "no line to the caller (see mirabet --check)";
+        }
+        return node_text(node) + ", COM port " + std::to_string(callerInfo.comPort) + ": " + why;
     }
     if (code == -101) {
         char name[24];

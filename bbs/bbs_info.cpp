@@ -10,6 +10,7 @@
 #include "data/shared_file.h"
 #include "platform/ascii.h"
 #include "platform/host.h"
+#include "platform/line_settings.h"
 #include "terminal/caller_info.h"
 #include "terminal/output.h"
 #include "terminal/random.h"
@@ -134,6 +135,11 @@ int16_t read_caller_files(int node, const char* directory, const char* bbsType, 
 
     if (callerInfo.comPort != 0 &&
         platform::host().choose_line(callerInfo.comPort).kind == platform::LineKind::kNone)
+        return kNoCallerLine;
+    // A telnet or character-set setting the door does not take: no line it could speak.
+    platform::LineSettings settings;
+    std::string settingsError;
+    if (callerInfo.comPort != 0 && !platform::choose_line_settings(-1, settings, settingsError))
         return kNoCallerLine;
     return 0;
 }

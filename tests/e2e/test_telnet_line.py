@@ -202,5 +202,26 @@ class RawTelnetSocket(SessionsTestCase):
         self.assertEqual(record["nickname"], "Marie")
 
 
+class LineSettingRefused(SessionsTestCase):
+    def test_a_value_the_door_does_not_take_is_told_not_guessed(self):
+        self.casino = gap_casino("MARIE CURIE")
+        for name, value, told in (("MIRABET_TELNET", "yes", 'not "on", "off" or "auto"'),
+                                  ("MIRABET_CHARSET", "latin1", 'not "cp437" or "utf-8"')):
+            ours, theirs = socket.socketpair()
+            try:
+                p = subprocess.run([MIRABET, "1", self.casino.file("BBS"), "GAP"],
+                                   cwd=self.casino.path, stdin=theirs.fileno(),
+                                   stdout=theirs.fileno(), stderr=subprocess.PIPE, timeout=30,
+                                   env=door_env(None, {name: value}))
+            finally:
+                ours.close()
+                theirs.close()
+            self.assertEqual(p.returncode, 1)
+            self.assertIn("%s=%s: %s" % (name, value, told), p.stderr.decode())
+            self.assertIn(b"Erreur (245) - Peut pas trouver la ligne de l'appelant.",
+                          self.casino.read("MIRABET.ERR"))
+            self.assertEqual(self.casino.read("CSPLAYER.DAT"), b"")
+
+
 if __name__ == "__main__":
     unittest.main()
