@@ -101,12 +101,24 @@ void end_visit() {
     platform::exit_program(saved ? 0 : 1);
 }
 
-void fatal_exit() {
+namespace {
+
+[[noreturn]] void end_without_saving(int code) {
     close_casino_files(0, "CAS05");
     reset_colours();
     write_monitor_points(callerInfo.nodeNumber, 0);
     start_monitor(callerInfo.nodeNumber);
-    platform::exit_program(0);
+    platform::exit_program(code);
+}
+
+}  // namespace
+
+void fatal_exit() {
+    end_without_saving(0);
+}
+
+void fatal_error_exit() {
+    end_without_saving(1);
 }
 
 void refusal_exit() {

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     // A write past the file size limit fails (error 113 and its neighbours) instead of
     // ending the door before it can say so.
     std::signal(SIGXFSZ, SIG_IGN);
-    fatalExitHandler = fatal_exit;
+    fatalExitHandler = fatal_error_exit;
     if (start_visit(argc, argv) != 0) plain_exit();
     game_menu();
     end_visit();

@@ -55,11 +55,7 @@ constexpr Message kMessages[] = {
 
 // For the sysop's report: the file's full path and why the last open or write of it failed.
 std::string failure(const SharedFile& file) {
-    const int err = platform::last_file_error();
-    if (err == EWOULDBLOCK) {
-        return platform::absolute_path(file.path) + ": held by another node writing it";
-    }
-    return platform::path_error(file.path, err);
+    return platform::open_failure(file.path, platform::last_file_error());
 }
 
 std::string record_of(const SharedFile& file, int record) {
@@ -142,7 +138,7 @@ bool read_info() {
 
 void data_fatal_exit() {
     if (fatalExitHandler) fatalExitHandler();
-    platform::exit_program(0);
+    platform::exit_program(1);
 }
 
 int16_t open_casino_files(const char* tag) {

@@ -29,7 +29,7 @@ int16_t read_edited_player(int fatal, int n, const char* tag);
 int16_t lock_edited_player(int fatal, const char* tag);
 int16_t write_edited_player(const char* tag);
 
-// Called by a fatal error of this layer: the casino installs fatal_exit here. Until then
-// a fatal error ends the program without saving.
+// Called by a fatal error of this layer: the casino installs its fatal end here. Until then
+// a fatal error ends the program without saving, with exit code 1.
 extern void (*fatalExitHandler)();
 [[noreturn]] void data_fatal_exit();

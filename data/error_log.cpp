@@ -32,7 +32,7 @@ int16_t log_error(int show, const char* text, const std::string& context) {
     std::snprintf(log.path, sizeof log.path, "MIRABET.ERR");
     if (open_shared(log, kModeAppend, 0, 1) != 0) {
         // The entry is lost (and not shown), but the sysop still hears of it.
-        report(text, context, platform::path_error(log.path, platform::last_file_error()));
+        report(text, context, platform::open_failure(log.path, platform::last_file_error()));
         return 0;
     }
 
@@ -44,7 +44,7 @@ int16_t log_error(int show, const char* text, const std::string& context) {
     entry += '\n';
     const bool logged = shared_write(log, entry.data(), entry.size()) == entry.size();
     report(text, context,
-           logged ? std::string() : platform::path_error(log.path, platform::last_file_error()));
+           logged ? std::string() : platform::open_failure(log.path, platform::last_file_error()));
 
     if (show == 1) {
         goto_xy(1, 22);

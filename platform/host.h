@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/line.h"
 #include "platform/line_choice.h"
+#include "platform/sysop_report.h"
 
 namespace platform {
 
@@ -32,6 +33,12 @@ class Host {
     // What the drop file said about the line, for the choice; before the line is opened.
     virtual void offer_line(const LineOffer& offer) { offer_ = offer; }
     const LineOffer& line_offer() const { return offer_; }
+
+    // Tells the sysop outside the door (sysop_report.h); the real machine writes standard
+    // error and the system log.
+    virtual void report_to_sysop(ReportKind kind, const std::string& text) {
+        write_sysop_report(kind, text);
+    }
 
   private:
     LineOffer offer_;

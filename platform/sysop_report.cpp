@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/dos_file.h"
+#include "platform/host.h"
 
 namespace platform {
 
@@ -96,6 +97,10 @@ bool stderr_reaches_the_caller() {
 }
 
 void sysop_report(ReportKind kind, const std::string& text) {
+    host().report_to_sysop(kind, text);
+}
+
+void write_sysop_report(ReportKind kind, const std::string& text) {
     if (reportAlwaysOnStderr || !stderr_reaches_the_caller()) {
         std::string line = std::string(reportIdent) + ": " + text + "\n";
         size_t done = 0;
@@ -125,6 +130,11 @@ std::string absolute_path(const std::string& dosPath) {
 
 std::string path_error(const std::string& dosPath, int err) {
     return absolute_path(dosPath) + ": " + std::strerror(err);
+}
+
+std::string open_failure(const std::string& dosPath, int err) {
+    if (err == EWOULDBLOCK) return absolute_path(dosPath) + ": held by another node writing it";
+    return path_error(dosPath, err);
 }
 
 std::string read_failure(const std::string& dosPath) {

@@ -19,8 +19,12 @@ enum class ReportKind { kError, kRefusal, kEvent };
 // line (mirainit) reports on standard error whatever it is (`stderrAlways`).
 void set_report_ident(const char* ident, bool stderrAlways = false);
 
-// Writes one report line (without its line end) to both places.
+// Hands one report line (without its line end) to the installed Host (platform/host.h),
+// which on the real machine writes it to both places.
 void sysop_report(ReportKind kind, const std::string& text);
+
+// Writes one report line to both places.
+void write_sysop_report(ReportKind kind, const std::string& text);
 
 // True when standard error is the caller's line or the door's own screen (see above), or
 // is not open at all.
@@ -32,6 +36,10 @@ std::string absolute_path(const std::string& dosPath);
 
 // "path: the system's error text" for errno `err`.
 std::string path_error(const std::string& dosPath, int err);
+
+// The same for a failed open of the shared files: a sharing conflict (the lock another
+// node's writer holds) is said as such.
+std::string open_failure(const std::string& dosPath, int err);
 
 // Why `dosPath` cannot be opened for reading now: "path: error text", or "path" alone
 // when it can.

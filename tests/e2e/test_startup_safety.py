@@ -325,6 +325,14 @@ class WhatTheSysopMustMend(SessionsTestCase):
         self.assertRegex(err, r"mirabet: error 220: cannot open the drop file DOOR.SYS: node 1, "
                               r"BBS directory BBS\\, DOOR.SYS: .*/BBS/DOOR.SYS: No such file")
 
+    def test_a_missing_player_file_ends_with_1_and_names_it(self):
+        self.casino = bbs_casino()
+        os.remove(self.casino.file("CSPLAYER.DAT"))
+        err = self.run_door(["1", "BBS", "GAP"])
+        self.assertIn("mirabet: error 110 [MNT01]: cannot open the player file CSPLAYER.DAT: "
+                      "%s: No such file or directory\n"
+                      % os.path.realpath(self.casino.file("CSPLAYER.DAT")), err)
+
     def test_standard_error_on_the_callers_line_gets_nothing(self):
         self.casino = bbs_casino()
         os.remove(self.casino.file(os.path.join("BBS", "DOOR.SYS")))

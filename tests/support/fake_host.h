@@ -105,6 +105,9 @@ class FakeHost : public platform::Host {
     void wait_input(int comPort, int timeout_ms) override;
     void sleep_ms(int ms) override;
     platform::LineChoice choose_line(int) override { return lineChoice; }
+    void report_to_sysop(platform::ReportKind, const std::string& text) override {
+        reports.push_back(text);
+    }
 
     // Script: keys on the local keyboard and bytes from the caller, each `gap_ms` after
     // the one before (the first `gap_ms` from now, or from the last scripted input).
@@ -129,6 +132,9 @@ class FakeHost : public platform::Host {
     int64_t waitedMs = 0;    // fake time spent in waits and sleeps
     int waits = 0;           // wait_input calls
     int sleeps = 0;          // sleep_ms calls
+
+    // What the sysop was told outside the door (standard error and the system log).
+    std::vector<std::string> reports;
 
   private:
     int64_t next_input_at() const;

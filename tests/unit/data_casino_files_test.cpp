@@ -298,7 +298,7 @@ TEST_F(CasinoFilesTest, OtherNonFatalSaveFailures) {
 TEST(CasinoFilesFatalExit, WithoutAHandlerTheProgramEndsWithoutSaving) {
     fatalExitHandler = nullptr;
     fake::ScopedFakeHost host;
-    EXPECT_EXIT(data_fatal_exit(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(data_fatal_exit(), ::testing::ExitedWithCode(1), "");
 }
 
 }  // namespace

@@ -72,6 +72,27 @@ TEST_F(ErrorLogTest, ALogThatCannotBeOpenedDropsTheEntryWithoutShowingIt) {
     EXPECT_EQ(host->line_.sent, "");
     EXPECT_EQ(host->console_.written, "");
     EXPECT_EQ(host->waitedMs, 0);
+    // The sysop hears of both all the same, and of the lost entries.
+    const std::string log = (fs::current_path() / "MIRABET.ERR").string();
+    ASSERT_EQ(host->reports.size(), 2u);
+    EXPECT_EQ(host->reports[0].rfind("error 110 [MNT01]: cannot open the player file", 0), 0u);
+    EXPECT_NE(host->reports[0].find("(not in MIRABET.ERR, which cannot be written: " + log +
+                                    ": held by another node writing it)"),
+              std::string::npos)
+        << host->reports[0];
+    EXPECT_NE(host->reports[1].find("(not in MIRABET.ERR, which cannot be written: " + log +
+                                    ": Is a directory)"),
+              std::string::npos)
+        << host->reports[1];
+}
+
+TEST_F(ErrorLogTest, EveryEntryIsReportedWithItsContext) {
+    log_error(0, "Erreur (236) - Peut pas trouver dans le fichier.", "/c/MIRABET.NEW: gone");
+    EXPECT_EQ(read_all("MIRABET.ERR"),
+              "Dec 22 2026   CASINO\r\nErreur (236) - Peut pas trouver dans le fichier.\r\n");
+    ASSERT_EQ(host->reports.size(), 1u);
+    EXPECT_EQ(host->reports[0],
+              "error 236: cannot open the new players' text MIRABET.NEW: /c/MIRABET.NEW: gone");
 }
 
 }  // namespace
