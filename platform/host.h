@@ -7,7 +7,7 @@
 #include "platform/console.h"
 #include "platform/line.h"
 #include "platform/line_choice.h"
-#include "platform/sysop_report.h"
+#include "platform/sysop_log.h"
 
 namespace platform {
 
