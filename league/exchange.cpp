@@ -298,7 +298,12 @@ int run_exchange(const std::string& casino, std::string& error) {
             auto held = state.boards.find(id);
             if (held == state.boards.end()) continue;
             int64_t age = age_days(now, held->second.receivedAt);
-            if (age > settings.dropDays) continue;  // named by check, left out here
+            if (age > settings.dropDays) {
+                journal.note("board " + peer.board +
+                             " left out of the table: nothing from it for " + std::to_string(age) +
+                             " days");
+                continue;
+            }
             LeagueDocument doc;
             auto it = taken.find(id);
             if (it != taken.end()) {

@@ -273,7 +273,9 @@ class Faults(unittest.TestCase):
         self.assertIn("beta has gone quiet: nothing for 15 days", check.stdout.decode())
         self.assertIn("Bob", self.nicknames(self.hub))
         # After thirty days and more it is left out of the table, and its data kept.
-        self.run_ok(self.hub, faketime="+31d")
+        out = self.run_ok(self.hub, faketime="+31d")
+        self.assertIn("board beta left out of the table: nothing from it for 31 days", out)
+        self.assertIn("board beta left out of the table", self.hub.log())
         self.assertNotIn("Bob", self.nicknames(self.hub))
         check = self.hub.check(faketime="+31d").stdout.decode()
         self.assertIn("beta has sent nothing for 31 days and is left out of the table", check)
