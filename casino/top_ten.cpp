@@ -5,10 +5,13 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "data/casino_files.h"
 #include "data/player_record.h"
+#include "data/top_ten_pages.h"
 #include "platform/cp437.h"
+#include "platform/cp437_text.h"
 #include "platform/host.h"
 #include "platform/sysop_report.h"
 #include "platform/whole_file.h"
@@ -96,11 +99,14 @@ void append_text(std::string& out, const char* text) {
 
 }  // namespace
 
-std::string bulletin_bytes(const TopTen& top) {
+std::string bulletin_bytes(const TopTen& top, const char* date) {
     std::string out;
     append_text(out, kBulletinHead);
-    char date[25];
-    bulletin_date(date);
+    char now[25];
+    if (!date) {
+        bulletin_date(now);
+        date = now;
+    }
     append_text(out, date);
     append_text(out, "\n");
     append_text(out, kBulletinColumns);
@@ -123,11 +129,23 @@ std::string bulletin_bytes(const TopTen& top) {
 }
 
 void write_bulletin(const char* path, const TopTen& top) {
-    std::string bytes = bulletin_bytes(top);
+    char date[25];
+    bulletin_date(date);
+    std::string bytes = bulletin_bytes(top, date);
     // Not in MIRABET.ERR (no number of its own), but never silent for the sysop.
     if (int err = platform::write_file_whole(path, bytes.data(), bytes.size())) {
         platform::sysop_report(platform::ReportKind::kError,
                                "cannot write the bulletin file (MIRABET.CFG line 3): " +
                                    platform::path_error(path, err));
     }
+    // The same ten for ANSI menus and web pages, beside it.
+    std::vector<PageRow> rows;
+    int entries = top.placed < kTopTen ? top.placed : kTopTen;
+    for (int i = 0; i < entries; ++i) {
+        if (read_player(0, top.slots[i], "CAS04") != 0) continue;
+        rows.push_back(
+            {platform::cp437_to_utf8(currentPlayer.nickname, sizeof currentPlayer.nickname),
+             currentPlayer.money, ""});
+    }
+    write_top_ten_pages(path, PageText{"Les 10 Meilleurs Gamblers", date, "", false}, rows);
 }

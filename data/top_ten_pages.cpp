@@ -1,9 +1,16 @@
 #include "data/top_ten_pages.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "platform/cp437_text.h"
+#include "platform/dos_file.h"
+#include "platform/sysop_report.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -127,6 +134,38 @@ std::string top_ten_ansi(const PageText& text, const std::vector<PageRow>& rows)
     out +=
         sauce(std::string(kTitle).substr(0, 9) + " - " + utf8_to_cp437(text.heading), size, lines);
     return out;
+}
+
+namespace {
+
+void write_page(const std::string& dosPath, const std::string& bytes, const char* what) {
+    if (int err = platform::write_file_whole(dosPath.c_str(), bytes.data(), bytes.size())) {
+        platform::sysop_report(platform::ReportKind::kError,
+                               std::string("cannot write the ") + what +
+                                   " beside the bulletin file (MIRABET.CFG line 3): " +
+                                   platform::path_error(dosPath, err));
+    }
+}
+
+}  // namespace
+
+void write_top_ten_pages(const std::string& bulletinPath, const PageText& text,
+                         const std::vector<PageRow>& rows) {
+    const std::string css = bulletin_sibling(bulletinPath, ".CSS");
+    size_t at = css.find_last_of("/\\:");
+    const std::string cssName = at == std::string::npos ? css : css.substr(at + 1);
+    write_page(bulletin_sibling(bulletinPath, ".ANS"), top_ten_ansi(text, rows), "ANSI top ten");
+    write_page(bulletin_sibling(bulletinPath, ".HTML"), top_ten_html_page(text, rows, cssName),
+               "web page of the top ten");
+    // The style sheet is the sysop's: created when missing, never replaced.
+    std::string target = platform::resolve_dos_path(css.c_str());
+    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        const char* style = top_ten_default_style();
+        ssize_t n = ::write(fd, style, std::strlen(style));
+        (void)n;
+        ::close(fd);
+    }
 }
 
 std::string bulletin_sibling(const std::string& bulletinPath, const char* extension) {

@@ -35,3 +35,10 @@ std::string bulletin_sibling(const std::string& bulletinPath, const char* extens
 std::string html_escape(const std::string& text);
 // The style sheet written once when the sysop has none; never rewritten.
 const char* top_ten_default_style();
+
+// The door's top ten beside its text bulletin `bulletinPath` (a DOS or Linux name): the
+// .ANS art and the .HTML page linking the .CSS beside them, which is created when missing
+// and never rewritten. Each file is written whole and moved into place; one that cannot be
+// written is told to the sysop (sysop_report) and skipped.
+void write_top_ten_pages(const std::string& bulletinPath, const PageText& text,
+                         const std::vector<PageRow>& rows);
