@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,6 +119,27 @@ int last_file_error() {
     return lastError;
 }
 
+namespace {
+
+// The deny-write lock: an open-file-description write lock on the whole file, never
+// waiting. It conflicts with another handle's, in this process or another, and with the
+// classic POSIX locks by which an NFS or SMB server holds the writes of remote nodes (a
+// flock() on the server would not). False with errno set when the file is taken (EAGAIN,
+// EACCES) or the file system has no such locks (EINVAL).
+bool lock_whole_file(int fd) {
+    struct flock whole = {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    whole.l_start = 0;
+    whole.l_len = 0;  // to the end, however the file grows
+    while (::fcntl(fd, F_OFD_SETLK, &whole) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 FileHandle open_handle(const char* dosPath, const OpenRequest& request, OpenError& error) {
     error = OpenError::kNone;
     std::string path = resolve_dos_path(dosPath);
@@ -132,7 +152,7 @@ FileHandle open_handle(const char* dosPath, const OpenRequest& request, OpenErro
         error = reason_of(errno);
         return handle;
     }
-    if (request.denyWrite && ::flock(handle.fd(), LOCK_EX | LOCK_NB) != 0) {
+    if (request.denyWrite && !lock_whole_file(handle.fd())) {
         lastError = errno;
         error = reason_of(errno);
         return FileHandle();

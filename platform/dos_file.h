@@ -1,10 +1,12 @@
 // Files as the DOS file services gave them: handles opened with a sharing mode, and the
 // buffered stream of the C library attached to a handle, with DOS text mode.
 //
-// Sharing: a handle opened "deny write" holds a non-blocking exclusive flock() on its open
-// file description for as long as it lives, so no other deny-write open of the same file
-// can succeed, in this process or another. A handle opened without a sharing restriction
-// takes no lock and is never refused because of one.
+// Sharing: a handle opened "deny write" holds a non-blocking write lock on the whole file,
+// an open-file-description lock (fcntl F_OFD_SETLK), for as long as it lives, so no other
+// deny-write open of the same file can succeed, in this process or another, nor while any
+// process holds a classic POSIX lock on it (as an NFS or SMB server does for the nodes of
+// other machines). A handle opened without a sharing restriction takes no lock and is
+// never refused because of one.
 //
 // Names: a backslash separates directories as on DOS, and a component that does not exist
 // in its exact case is looked up without regard to case ("DOOR.SYS" finds "door.sys").
