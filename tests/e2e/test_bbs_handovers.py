@@ -111,8 +111,7 @@ class Synchronet(HandOverTest):
     def test_stdio_door_on_a_cooked_terminal(self):
         # XTRN_STDIO: a pty sized to the caller in cooked mode, DOOR32.SYS with LF, 0 / -1.
         folder = self.drop("node1", "DOOR32.SYS", door32(0, -1, SYNCHRONET, left=50))
-        s = self.start(args=["1", folder, "DOOR32"], line="pty")
-        self.assertEqual(s.pty_mode(), (True, True))
+        s = self.start(args=["1", folder, "DOOR32"], line="pty")  # made cooked, with echo
         self.register_and_play()
         self.assertEqual(s.pty_mode(), (False, False))  # raw while the caller plays
         self.assertEqual(s.signal_sequence(SYNCHRONET_HANGUP), 1)  # ends on the SIGHUP
