@@ -1,6 +1,6 @@
 #include "data/top_ten_pages.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -157,15 +157,18 @@ void write_top_ten_pages(const std::string& bulletinPath, const PageText& text,
     write_page(bulletin_sibling(bulletinPath, ".ANS"), top_ten_ansi(text, rows), "ANSI top ten");
     write_page(bulletin_sibling(bulletinPath, ".HTML"), top_ten_html_page(text, rows, cssName),
                "web page of the top ten");
-    // The style sheet is the sysop's: created when missing, never replaced.
-    std::string target = platform::resolve_dos_path(css.c_str());
-    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-        const char* style = top_ten_default_style();
-        ssize_t n = ::write(fd, style, std::strlen(style));
-        (void)n;
-        ::close(fd);
-    }
+    write_style_sheet_once(css);
+}
+
+void write_style_sheet_once(const std::string& dosPath) {
+    std::string target = platform::resolve_dos_path(dosPath.c_str());
+    struct stat st;
+    if (target.empty() || ::lstat(target.c_str(), &st) == 0) return;
+    platform::TempFile temp(target);
+    const char* style = top_ten_default_style();
+    if (temp.fd() < 0 || temp.write(style, std::strlen(style)) != 0) return;
+    ::fchmod(temp.fd(), 0644);
+    ::link(temp.path().c_str(), target.c_str());  // fails, harmlessly, when one is there
 }
 
 std::string bulletin_sibling(const std::string& bulletinPath, const char* extension) {

@@ -35,6 +35,10 @@ std::string bulletin_sibling(const std::string& bulletinPath, const char* extens
 std::string html_escape(const std::string& text);
 // The style sheet written once when the sysop has none; never rewritten.
 const char* top_ten_default_style();
+// Puts top_ten_default_style() at `dosPath` when no file is there: made whole under a
+// temporary name and linked into place, so a sheet of the sysop's is never replaced, not
+// even by a run racing another.
+void write_style_sheet_once(const std::string& dosPath);
 
 // The door's top ten beside its text bulletin `bulletinPath` (a DOS or Linux name): the
 // .ANS art and the .HTML page linking the .CSS beside them, which is created when missing

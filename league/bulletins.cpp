@@ -1,8 +1,5 @@
 #include "league/bulletins.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <ctime>
 
@@ -82,13 +79,7 @@ bool write_league_bulletins(const std::string& casino, const LeagueStanding& s,
         !write_whole(dir + "LEAGUE.INC.HTML", top_ten_html_fragment(text, rows), error))
         return false;
     // The style sheet is the sysop's: created when missing, never replaced.
-    int fd = ::open((dir + "LEAGUE.CSS").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-        std::string css = top_ten_default_style();
-        ssize_t n = ::write(fd, css.data(), css.size());
-        (void)n;
-        ::close(fd);
-    }
+    write_style_sheet_once(dir + "LEAGUE.CSS");
     return true;
 }
 

@@ -2,6 +2,7 @@
 with a SAUCE record) and BULLET.HTML (a page linking the sysop's BULLET.CSS), the bulletin
 file's extension replaced; the text bulletin itself as it always was, byte for byte."""
 
+import os
 import re
 import unittest
 
@@ -43,7 +44,9 @@ class DoorPages(unittest.TestCase):
         self.assertIn('<td class="nickname">Zoe &lt;&amp;&gt; Cie</td>', page)
         self.assertIn('<td class="money">$10000</td>', page)
         self.assertIn(date.decode(), page)
-        self.assertTrue(self.casino.exists("BULLET.CSS"))
+        # The web server reads the style sheet: readable by everyone, and whole.
+        self.assertEqual(os.stat(self.casino.file("BULLET.CSS")).st_mode & 0o444, 0o444)
+        self.assertTrue(self.casino.read("BULLET.CSS").endswith(b"}\n"))
 
     def test_the_extension_is_replaced_and_the_style_sheet_stays_the_sysops(self):
         self.casino.write("MIRABET.CFG", config("BULLET.TXT"))
