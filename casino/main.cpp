@@ -8,16 +8,40 @@
 #include "casino/program_help.h"
 #include "casino/start_visit.h"
 #include "data/casino_files.h"
+#include "platform/host.h"
+
+namespace {
+
+// The visit from the start-up to its end. Every way out throws ProgramExit; a fatal error
+// of the data layer ends through fatal_error_exit, which saves nothing.
+[[noreturn]] void run_visit(int argc, char** argv) {
+    try {
+        if (start_visit(argc, argv) != 0) plain_exit();
+        game_menu();
+        end_visit();
+    } catch (const DataFatalError&) {
+        try {
+            fatal_error_exit();
+        } catch (const DataFatalError&) {
+            platform::exit_program(1);  // the files could not even be closed
+        }
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (is_check_request(argc, argv)) return run_check(argc, argv);
-    const int answered = answer_program_option(argc, argv);
-    if (answered >= 0) return answered;
-    // A write past the file size limit fails (error 113 and its neighbours) instead of
-    // ending the door before it can say so.
-    std::signal(SIGXFSZ, SIG_IGN);
-    fatalExitHandler = fatal_error_exit;
-    if (start_visit(argc, argv) != 0) plain_exit();
-    game_menu();
-    end_visit();
+    try {
+        if (is_check_request(argc, argv)) return run_check(argc, argv);
+        const int answered = answer_program_option(argc, argv);
+        if (answered >= 0) return answered;
+        // A write past the file size limit fails (error 113 and its neighbours) instead of
+        // ending the door before it can say so.
+        std::signal(SIGXFSZ, SIG_IGN);
+        run_visit(argc, argv);
+    } catch (const platform::ProgramExit& end) {
+        return end.code;
+    } catch (const DataFatalError&) {
+        return 1;  // before the visit began: the run ends without saving, as a fatal error does
+    }
 }

@@ -18,7 +18,6 @@ SharedFile playerFile;
 CasinoInfo casinoInfo;
 PlayerRecord editedPlayer;
 int16_t editedRecord = 0;
-void (*fatalExitHandler)() = nullptr;
 
 namespace {
 
@@ -137,8 +136,7 @@ bool read_info() {
 }  // namespace
 
 void data_fatal_exit() {
-    if (fatalExitHandler) fatalExitHandler();
-    platform::exit_program(1);
+    throw DataFatalError{};
 }
 
 int16_t open_casino_files(const char* tag) {

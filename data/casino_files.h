@@ -29,7 +29,8 @@ int16_t read_edited_player(int fatal, int n, const char* tag);
 int16_t lock_edited_player(int fatal, const char* tag);
 int16_t write_edited_player(const char* tag);
 
-// Called by a fatal error of this layer: the casino installs its fatal end here. Until then
-// a fatal error ends the program without saving, with exit code 1.
-extern void (*fatalExitHandler)();
+// A fatal error of this layer, its message shown and logged: the run ends without saving.
+// Thrown by data_fatal_exit; the program's entry ends the run its own way (the casino with
+// fatal_error_exit, exit code 1).
+struct DataFatalError {};
 [[noreturn]] void data_fatal_exit();

@@ -2,7 +2,6 @@
 #include "platform/host.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace platform {
 
@@ -23,7 +22,7 @@ void set_host(Host* h) {
 void exit_program(int code) {
     host().flush();
     std::fflush(nullptr);
-    std::exit(code);  // the terminals are put back by their owners' destructors
+    throw ProgramExit{code};
 }
 
 }  // namespace platform

@@ -50,7 +50,15 @@ Host& linux_host();
 // Installs `h` (not owned); null puts back the real machine.
 void set_host(Host* h);
 
-// Flushes and ends the program. Terminal modes are restored by their owners at exit.
+// The end of the program with its exit code, thrown by exit_program and caught in main,
+// which returns the code: the stack unwinds, then the terminals are put back by their
+// owners' destructors at exit.
+struct ProgramExit {
+    int code;
+};
+
+// Flushes what is queued for the line, the console and the standard streams, then ends the
+// program: throws ProgramExit{code}.
 [[noreturn]] void exit_program(int code);
 
 }  // namespace platform

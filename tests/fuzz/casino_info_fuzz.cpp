@@ -9,18 +9,10 @@
 #include "fuzz_support.h"
 #include "terminal/time_routines.h"
 
-namespace {
-
-struct DataFatal {};
-[[noreturn]] void throw_data_fatal() {
-    throw DataFatal{};
-}
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::start();
-    fatalExitHandler = throw_data_fatal;
     fuzzing::write_file("MIRABET.CFG", "BBS\r\nMIRABET.DOC\r\nBULLET\r\nSYSOP\r\n\r\n");
     fuzzing::write_file("CSPLAYER.DAT", "");
     fuzzing::write_file("CSINFO.DAT", std::string(reinterpret_cast<const char*>(data), size));
@@ -34,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         lock_casino_info("FUZ02");
         write_casino_info("FUZ03");
         close_casino_files(0, "FUZ04");
-    } catch (const DataFatal&) {
+    } catch (const DataFatalError&) {
         close_casino_files(0, "FUZ05");
         FUZZ_CHECK(size < size_t(kCasinoInfoSize));
         return 0;

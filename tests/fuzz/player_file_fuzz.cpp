@@ -12,18 +12,10 @@
 #include "data/player_record.h"
 #include "fuzz_support.h"
 
-namespace {
-
-struct DataFatal {};
-[[noreturn]] void throw_data_fatal() {
-    throw DataFatal{};
-}
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::start();
-    fatalExitHandler = throw_data_fatal;
     std::memcpy(startDate, "Dec 22 2026", sizeof startDate);
     fuzzing::write_file("MIRABET.CFG", "BBS\r\nMIRABET.DOC\r\nBULLET\r\nSYSOP\r\n\r\n");
     fuzzing::write_file("CSINFO.DAT", std::string("Dec 22 2026\0", 12));
@@ -43,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         write_bulletin("BULLET", top);
         purge_players();
         close_casino_files(0, "FUZ02");
-    } catch (const DataFatal&) {
+    } catch (const DataFatalError&) {
         close_casino_files(0, "FUZ03");
         return 0;
     }

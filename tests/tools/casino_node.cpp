@@ -34,69 +34,78 @@ void on_fatal() {
 
 }  // namespace
 
+// Runs one command line; false for "quit".
+bool run_command(SharedFile& file, const std::string& line) {
+    std::istringstream in(line);
+    std::string command;
+    in >> command;
+    if (command == "open") {
+        std::string path;
+        int mode = 0, binary = 1, create = 0;
+        in >> path >> mode >> binary >> create;
+        std::snprintf(file.path, sizeof file.path, "%s", path.c_str());
+        answer(std::to_string(open_shared(file, mode, binary, create)));
+    } else if (command == "switch") {
+        int mode = 1, binary = 1, create = 0;
+        in >> mode >> binary >> create;
+        answer(std::to_string(switch_shared_mode(file, mode, binary, create)));
+    } else if (command == "restore") {
+        answer(std::to_string(restore_shared_mode(file)));
+    } else if (command == "close") {
+        answer(std::to_string(close_shared(file)));
+    } else if (command == "seek") {
+        int32_t offset = 0;
+        in >> offset;
+        answer(shared_seek(file, offset) ? "ok" : "failed");
+    } else if (command == "write") {
+        std::string text;
+        std::getline(in >> std::ws, text);
+        answer(std::to_string(shared_write(file, text.data(), text.size())));
+    } else if (command == "read") {
+        size_t count = 0;
+        in >> count;
+        std::string bytes(count, '\0');
+        bytes.resize(shared_read(file, bytes.data(), count));
+        answer(bytes);
+    } else if (command == "files") {
+        answer(std::to_string(open_casino_files("MNT01")));
+    } else if (command == "lock_info") {
+        answer(std::to_string(lock_casino_info("MNT02")));
+    } else if (command == "write_info") {
+        size_t at = line.find(' ');
+        std::string stamp = at == std::string::npos ? "" : line.substr(at + 1);
+        std::memset(casinoInfo.lastMaintenanceDate, 0, kCasinoInfoSize);
+        std::snprintf(casinoInfo.lastMaintenanceDate, kCasinoInfoSize, "%s", stamp.c_str());
+        answer(std::to_string(write_casino_info("MNT03")));
+    } else if (command == "info") {
+        answer(casinoInfo.lastMaintenanceDate);
+    } else if (command == "save") {
+        int slot = 0;
+        int32_t money = 0;
+        in >> slot >> money;
+        if (read_player(0, slot, "MNT04") != 0) set_current_player(slot);
+        currentPlayer.money = money;
+        answer(std::to_string(close_casino_files(1, "CAS01")));
+    } else if (command == "close_files") {
+        answer(std::to_string(close_casino_files(0, "CAS05")));
+    } else if (command == "quit") {
+        return false;
+    } else {
+        answer("unknown command");
+    }
+    return true;
+}
+
 int main() {
-    fatalExitHandler = on_fatal;
     std::strcpy(startDate, "Dec 22 2026");
     std::strcpy(currentPlayer.name, "CASINO");
     SharedFile file;
     std::string line;
     while (std::getline(std::cin, line)) {
-        std::istringstream in(line);
-        std::string command;
-        in >> command;
-        if (command == "open") {
-            std::string path;
-            int mode = 0, binary = 1, create = 0;
-            in >> path >> mode >> binary >> create;
-            std::snprintf(file.path, sizeof file.path, "%s", path.c_str());
-            answer(std::to_string(open_shared(file, mode, binary, create)));
-        } else if (command == "switch") {
-            int mode = 1, binary = 1, create = 0;
-            in >> mode >> binary >> create;
-            answer(std::to_string(switch_shared_mode(file, mode, binary, create)));
-        } else if (command == "restore") {
-            answer(std::to_string(restore_shared_mode(file)));
-        } else if (command == "close") {
-            answer(std::to_string(close_shared(file)));
-        } else if (command == "seek") {
-            int32_t offset = 0;
-            in >> offset;
-            answer(shared_seek(file, offset) ? "ok" : "failed");
-        } else if (command == "write") {
-            std::string text;
-            std::getline(in >> std::ws, text);
-            answer(std::to_string(shared_write(file, text.data(), text.size())));
-        } else if (command == "read") {
-            size_t count = 0;
-            in >> count;
-            std::string bytes(count, '\0');
-            bytes.resize(shared_read(file, bytes.data(), count));
-            answer(bytes);
-        } else if (command == "files") {
-            answer(std::to_string(open_casino_files("MNT01")));
-        } else if (command == "lock_info") {
-            answer(std::to_string(lock_casino_info("MNT02")));
-        } else if (command == "write_info") {
-            size_t at = line.find(' ');
-            std::string stamp = at == std::string::npos ? "" : line.substr(at + 1);
-            std::memset(casinoInfo.lastMaintenanceDate, 0, kCasinoInfoSize);
-            std::snprintf(casinoInfo.lastMaintenanceDate, kCasinoInfoSize, "%s", stamp.c_str());
-            answer(std::to_string(write_casino_info("MNT03")));
-        } else if (command == "info") {
-            answer(casinoInfo.lastMaintenanceDate);
-        } else if (command == "save") {
-            int slot = 0;
-            int32_t money = 0;
-            in >> slot >> money;
-            if (read_player(0, slot, "MNT04") != 0) set_current_player(slot);
-            currentPlayer.money = money;
-            answer(std::to_string(close_casino_files(1, "CAS01")));
-        } else if (command == "close_files") {
-            answer(std::to_string(close_casino_files(0, "CAS05")));
-        } else if (command == "quit") {
-            break;
-        } else {
-            answer("unknown command");
+        try {
+            if (!run_command(file, line)) break;
+        } catch (const DataFatalError&) {
+            on_fatal();  // the files are still as the failure left them
         }
     }
     return 0;

@@ -28,11 +28,6 @@ const CasinoConfig kBuiltInConfig = casinoConfig;
 const std::string kInfo("Dec 22 2026\0", 12);
 const char* const kPassword = "Sesame";
 
-struct FatalExit {};
-void throwing_fatal_exit() {
-    throw FatalExit{};
-}
-
 PlayerRecord player(int16_t slot, const char* name, int32_t money) {
     PlayerRecord r;
     r.recordNumber = slot;
@@ -64,7 +59,6 @@ class EditorTest : public ::testing::Test {
     void SetUp() override {
         games_test::seat_caller();
         casinoConfig = kBuiltInConfig;
-        fatalExitHandler = throwing_fatal_exit;
         records = {player(1, "SYSOP", 10000), player(2, "ALICE", 500), PlayerRecord{},
                    player(4, "sysop", 42)};
         records[0].graphicsMode = 0;
@@ -87,7 +81,6 @@ class EditorTest : public ::testing::Test {
         editedPlayer = PlayerRecord{};
         editedRecord = 0;
         casinoConfig = kBuiltInConfig;
-        fatalExitHandler = nullptr;
         load_screen_style(0);
     }
     void write_files() {
@@ -287,7 +280,7 @@ TEST_F(EditorTest, MovingToAnotherRecordDropsUnsavedChanges) {
 
 TEST_F(EditorTest, MissingFirstRecordIsFatal) {
     write_all("CSPLAYER.DAT", "");
-    EXPECT_THROW(edit(kLeave), FatalExit);
+    EXPECT_THROW(edit(kLeave), DataFatalError);
     EXPECT_NE(log().find("Erreur (129) - Peut pas lire le record 1 des joueurs. [EDT01]"),
               std::string::npos);
 }

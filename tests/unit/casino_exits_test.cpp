@@ -21,6 +21,7 @@
 #include "data/time_table.h"
 #include "platform/host.h"
 #include "support/fake_host.h"
+#include "support/program_exit.h"
 #include "terminal/caller_info.h"
 #include "ui/screen_style.h"
 
@@ -142,8 +143,6 @@ struct Ending {
 
 class EndVisitTest : public ExitsTest, public ::testing::WithParamInterface<Ending> {};
 
-fake::FakeHost* exitingHost = nullptr;
-
 TEST_P(EndVisitTest, SavesTheCountersAndWritesTheBulletin) {
     const Ending& e = GetParam();
     visitfiles::write_players({player(1, "ALICE", "alice", 700), player(2, "BOB", "bob", 300)});
@@ -158,16 +157,9 @@ TEST_P(EndVisitTest, SavesTheCountersAndWritesTheBulletin) {
     dailyVisits = 1;
     dailySeconds = 100;
     host_->set_time(2026, 12, 22, 0, 10, 0);
-    exitingHost = &*host_;
-    EXPECT_EXIT(
-        {
-            std::atexit([] {
-                std::fputs(exitingHost->line_.sent.c_str(), stderr);
-                std::fputs(exitingHost->console_.written.c_str(), stderr);
-            });
-            end_visit();
-        },
-        ::testing::ExitedWithCode(0), e.shown);
+    EXPECT_EQ(fake::exit_code_of([] { end_visit(); }), 0);
+    const std::string seen = host_->line_.sent + host_->console_.written;
+    EXPECT_TRUE(fake::shows(seen, e.shown)) << seen;
 
     std::vector<PlayerRecord> saved = visitfiles::read_players();
     ASSERT_EQ(saved.size(), 2u);
@@ -203,7 +195,7 @@ TEST_F(ExitsTest, DailyCountersOfADamagedRecordStayAtTheirLargest) {
     std::strcpy(dailyDate, "Dec 22 2026");
     dailyVisits = INT16_MAX;
     dailySeconds = INT32_MAX - 10;
-    EXPECT_EXIT(end_visit(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(fake::exit_code_of([] { end_visit(); }), 0);
     std::vector<PlayerRecord> saved = visitfiles::read_players();
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].visitsToday, INT16_MAX);
@@ -215,20 +207,11 @@ TEST_F(ExitsTest, BrokePlayerSeesNoMoneyNorRank) {
     open_casino_files("TEST1");
     read_player(1, 1, "TEST2");
     callerInfo.comPort = 0;
-    exitingHost = &*host_;
-    EXPECT_EXIT(
-        {
-            std::atexit([] {
-                const std::string& sent = exitingHost->console_.written;
-                bool quiet = sent.find("maintenant") == std::string::npos &&
-                             sent.find("classer") == std::string::npos;
-                // No pause of 5 seconds either.
-                bool paused = exitingHost->waitedMs >= 5000;
-                std::fputs(quiet && !paused ? "quiet" : sent.c_str(), stderr);
-            });
-            end_visit();
-        },
-        ::testing::ExitedWithCode(0), "quiet");
+    EXPECT_EQ(fake::exit_code_of([] { end_visit(); }), 0);
+    const std::string& sent = host_->console_.written;
+    EXPECT_EQ(sent.find("maintenant"), std::string::npos) << sent;
+    EXPECT_EQ(sent.find("classer"), std::string::npos) << sent;
+    EXPECT_LT(host_->waitedMs, 5000);  // no pause of 5 seconds either
 }
 
 // Two nodes registering at once may both have chosen the same slot; the save checks it
@@ -314,7 +297,7 @@ TEST_F(ExitsTest, FatalExitSavesNothing) {
     open_casino_files("TEST1");
     read_player(1, 1, "TEST2");
     currentPlayer.money = 1;
-    EXPECT_EXIT(fatal_exit(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(fake::exit_code_of([] { fatal_exit(); }), 0);
     EXPECT_EQ(visitfiles::read_players()[0].money, 700);
     EXPECT_FALSE(std::filesystem::exists("BULLET"));
 }
@@ -323,7 +306,7 @@ TEST_F(ExitsTest, PlainExitWritesNoPlayer) {
     visitfiles::write_players({player(1, "ALICE", "alice", 700)});
     std::string before = testdir::read_all("CSPLAYER.DAT");
     open_casino_files("TEST1");
-    EXPECT_EXIT(plain_exit(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(fake::exit_code_of([] { plain_exit(); }), 0);
     EXPECT_EQ(testdir::read_all("CSPLAYER.DAT"), before);
 }
 

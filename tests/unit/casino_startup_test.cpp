@@ -16,6 +16,7 @@
 #include "data/error_log.h"
 #include "data/player_record.h"
 #include "support/fake_host.h"
+#include "support/program_exit.h"
 #include "terminal/caller_info.h"
 #include "terminal/output.h"
 
@@ -45,8 +46,6 @@ std::string numbered_lines(const char* prefix, int count) {
     return text;
 }
 
-fake::FakeHost* exitingHost = nullptr;
-
 class StartupTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -56,7 +55,6 @@ class StartupTest : public ::testing::Test {
         editorAllowed = 0;
         visitfiles::write_info("Dec 22 2026");
         visitfiles::write_config();
-        exitingHost = &*host_;
     }
     void TearDown() override { close_casino_files(0, "TEST0"); }
 
@@ -199,7 +197,7 @@ TEST_F(StartupTest, NoToPlayEndsWithNothingWritten) {
         visitfiles::write_players({initial_record()});
         std::string before = testdir::read_all("CSPLAYER.DAT");
         host_->type_local(std::string("alice\r\r") + answer + "\r");
-        EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+        EXPECT_EQ(fake::exit_code_of([this] { run(); }), 0);
         EXPECT_EQ(testdir::read_all("CSPLAYER.DAT"), before);
         host_->console_.keys.clear();
     }

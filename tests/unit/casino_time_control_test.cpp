@@ -14,6 +14,7 @@
 #include "data/time_table.h"
 #include "data_support.h"
 #include "support/fake_host.h"
+#include "support/program_exit.h"
 #include "terminal/caller_info.h"
 #include "terminal/time_routines.h"
 
@@ -259,10 +260,6 @@ TEST_F(TimeControlTest, AdmittedCallerKeepsTheRecordsCounters) {
     EXPECT_EQ(callerInfo.timeToLeave, 12 * kHour + 20 * 60);
 }
 
-// In a child that is about to exit, what the caller was sent goes to stderr at the exit,
-// where the death test looks for it.
-fake::FakeHost* exitingHost = nullptr;
-
 struct Refusal {
     const char* what;
     int level;
@@ -288,14 +285,8 @@ TEST_P(TimeControlRefusalTest, ShowsTheReasonAndEndsWithoutSaving) {
     callerInfo.securityLevel = int16_t(r.level);
     callerInfo.timeEntered = 12 * kHour;
     callerInfo.timeToLeave = 13 * kHour;
-    exitingHost = &*host_;
-    EXPECT_EXIT(
-        {
-            std::atexit([] { std::fputs(exitingHost->line_.sent.c_str(), stderr); });
-            apply_time_control();
-            std::exit(3);
-        },
-        ::testing::ExitedWithCode(0), r.shown);
+    EXPECT_EQ(fake::exit_code_of([] { apply_time_control(); }), 0);
+    EXPECT_TRUE(fake::shows(host_->line_.sent, r.shown)) << host_->line_.sent;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -316,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TimeControlTest, ShortFileIsLogged) {
     write_table(sample_table(), 10);
     callerInfo.comPort = 1;
-    EXPECT_EXIT(apply_time_control(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(fake::exit_code_of([] { apply_time_control(); }), 0);
     std::string log = testdir::read_all("MIRABET.ERR");
     EXPECT_NE(log.find("Erreur (240) - Erreur de control du temps\r\n"), std::string::npos) << log;
 }

@@ -19,13 +19,6 @@ using testdir::write_all;
 
 namespace {
 
-struct FatalExit {};
-int fatalExits = 0;
-void throwing_fatal_exit() {
-    ++fatalExits;
-    throw FatalExit{};
-}
-
 const std::string kInfo("Jan 15 1989\0", 12);
 
 PlayerRecord player(int16_t slot, const char* name, int32_t money) {
@@ -48,8 +41,6 @@ std::string log_entry(const std::string& message) {
 class CasinoFilesTest : public ::testing::Test {
   protected:
     CasinoFilesTest() {
-        fatalExitHandler = throwing_fatal_exit;
-        fatalExits = 0;
         std::strcpy(startDate, "Dec 22 2026");
         reset_player();
         write_all("MIRABET.CFG", "BBS\r\nDOC\r\nBULL\r\nSYSOP\r\npw\r\n");
@@ -63,7 +54,6 @@ class CasinoFilesTest : public ::testing::Test {
         close_casino_files(0, "TEST0");
         close_shared(infoFile);
         close_shared(playerFile);
-        fatalExitHandler = nullptr;
         reset_player();
         editedPlayer = PlayerRecord();
         editedRecord = 0;
@@ -80,9 +70,7 @@ class CasinoFilesTest : public ::testing::Test {
         SCOPED_TRACE(message);
         std::remove("MIRABET.ERR");
         host->console_.written.clear();
-        EXPECT_THROW(op(), FatalExit);
-        EXPECT_EQ(fatalExits, 1);
-        fatalExits = 0;
+        EXPECT_THROW(op(), DataFatalError);  // once: the run ends there
         EXPECT_EQ(read_all("MIRABET.ERR"), log_entry(message));
         EXPECT_NE(host->console_.written.find(message), std::string::npos);
     }
@@ -232,8 +220,9 @@ TEST_F(CasinoFilesTest, AWriterOnAnotherNodeMakesTheWritesFail) {
     currentPlayer.money = 99999;
     std::remove("MIRABET.ERR");
     host->console_.written.clear();
-    EXPECT_EQ(close_casino_files(1, "CAS01"), 1);  // not saved
-    EXPECT_EQ(fatalExits, 0);
+    int16_t closed = 0;
+    EXPECT_NO_THROW(closed = close_casino_files(1, "CAS01"));  // not fatal
+    EXPECT_EQ(closed, 1);                                      // not saved
     EXPECT_EQ(read_all("MIRABET.ERR"),
               log_entry("Erreur (111) - Peut pas acceder au fichier des joueurs. [CAS01]"));
     EXPECT_EQ(host->console_.written, "");
@@ -288,17 +277,15 @@ TEST_F(CasinoFilesTest, FatalErrors) {
 TEST_F(CasinoFilesTest, OtherNonFatalSaveFailures) {
     open_casino_files("MNT01");
     set_current_player(-1);
-    close_casino_files(1, "CAS06");
-    EXPECT_EQ(fatalExits, 0);
+    EXPECT_NO_THROW(close_casino_files(1, "CAS06"));  // not fatal
     EXPECT_EQ(read_all("MIRABET.ERR"),
               log_entry("Erreur (112) - Peut pas trouver le record -1 des joueurs. [CAS06]"));
     EXPECT_EQ(read_all("CSPLAYER.DAT"), players);
 }
 
-TEST(CasinoFilesFatalExit, WithoutAHandlerTheProgramEndsWithoutSaving) {
-    fatalExitHandler = nullptr;
+TEST(CasinoFilesFatalExit, AFatalErrorEndsTheRunWithoutSaving) {
     fake::ScopedFakeHost host;
-    EXPECT_EXIT(data_fatal_exit(), ::testing::ExitedWithCode(1), "");
+    EXPECT_THROW(data_fatal_exit(), DataFatalError);
 }
 
 }  // namespace
