@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -24,6 +25,12 @@ void remove_private_dir() {
     std::error_code ignored;
     std::filesystem::current_path("/", ignored);
     std::filesystem::remove_all(privateDir, ignored);
+}
+
+// The path `arg` names, made absolute against the directory the harness was started in.
+std::string absolute(const std::string& arg) {
+    if (arg.empty() || arg[0] == '/') return arg;
+    return (std::filesystem::current_path() / arg).string();
 }
 
 }  // namespace
@@ -119,3 +126,32 @@ int take_le16(const uint8_t*& data, size_t& size) {
 }
 
 }  // namespace fuzzing
+
+// The harnesses work in their private directory (start() makes it current), so the paths
+// given to libFuzzer (inputs, corpora, dictionary, artifacts) are made absolute before it
+// reads them, and a crash's input is written where the harness was started unless
+// -artifact_prefix says otherwise.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static std::vector<std::string> args;
+    static std::vector<char*> pointers;
+    bool prefix = false;
+    for (int i = 0; i < *argc; ++i) {
+        std::string arg = (*argv)[i];
+        static const char* const kPathFlags[] = {
+            "-artifact_prefix=", "-exact_artifact_path=", "-dict="};
+        for (const char* flag : kPathFlags) {
+            const size_t n = std::strlen(flag);
+            if (arg.compare(0, n, flag) == 0) arg = flag + fuzzing::absolute(arg.substr(n));
+        }
+        if (arg.compare(0, 17, "-artifact_prefix=") == 0) prefix = true;
+        if (i > 0 && !arg.empty() && arg[0] != '-') arg = fuzzing::absolute(arg);
+        args.push_back(arg);
+    }
+    if (!prefix)
+        args.push_back("-artifact_prefix=" + std::filesystem::current_path().string() + "/");
+    for (std::string& arg : args) pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    *argc = int(args.size());
+    *argv = pointers.data();
+    return 0;
+}
