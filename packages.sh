@@ -3,9 +3,10 @@
 # clang and libclang-rt-dev build the fuzz harnesses (libFuzzer); libsodium-dev and
 # nlohmann-json3-dev build the league, whose whole-program tests run Debian's binkd; telnet
 # and tmux are the callers' real programs of the line tests (a telnet client, a UTF-8
-# terminal).
+# terminal). dpkg-dev (dpkg-shlibdeps) lets cpack name the Debian package's dependencies,
+# and man-db checks its manual pages.
 packages=(cmake g++ make libgtest-dev libbenchmark-dev python3-pyte faketime clang libclang-rt-dev
-          libsodium-dev nlohmann-json3-dev binkd telnet tmux)
+          libsodium-dev nlohmann-json3-dev binkd telnet tmux dpkg-dev man-db)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
