@@ -1,10 +1,10 @@
 // A whole visit on the fake machine, as the door runs it for a caller handed over by a GAP
 // BBS: start-up (the player file scanned for the caller, login or registration, the
-// play-time table's refusals), the game menu and the end of the visit, with the caller's
-// keys scripted. The input, cut at "\n#FILE#\n", is the caller's keys, CSPLAYER.DAT,
-// CASINO.TIM (none when empty) and DOOR.SYS's name line. Whatever it holds, the run ends
-// through the program's own end, and the player file still holds whole records where it
-// held them.
+// play-time table's refusals), the game menu, the games and the sysop's editor, and the end
+// of the visit, with the caller's keys scripted. The input, cut at "\n#FILE#\n", is the
+// caller's keys (a byte 0xFF is a pause), CSPLAYER.DAT, CASINO.TIM (none when empty) and
+// DOOR.SYS's name line. Whatever it holds, the run ends through the program's own end, and
+// the player file still holds whole records where it held them.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -58,7 +58,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string name = parts[3].empty() ? std::string("Jean Tremblay") : parts[3];
     fuzzing::write_file("BBS/DOOR.SYS", door_sys(name.substr(0, name.find_first_of("\r\n"))));
-    host.type_line(parts[0], 30);
+    // The caller's keys, 30 ms apart; a byte 0xFF is a pause of 3 seconds instead (the
+    // title screen and the messages take their time).
+    int gap = 30;
+    for (char c : parts[0]) {
+        if (uint8_t(c) == 0xFF) {
+            gap += 3000;
+            continue;
+        }
+        host.type_line(std::string(1, c), gap);
+        gap = 30;
+    }
 
     char program[] = "mirabet", node[] = "1", directory[] = "BBS", type[] = "GAP";
     char* argv[] = {program, node, directory, type, nullptr};
