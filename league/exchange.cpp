@@ -130,6 +130,19 @@ std::string sealed(const LeagueDocument& doc, const std::string& secretKey) {
     return head + sign(head, secretKey);
 }
 
+// A document of this board with the sequence just saved.
+LeagueDocument document_head(DocumentKind kind, const Settings& settings, const State& state,
+                             const std::string& bbsName) {
+    LeagueDocument doc;
+    doc.kind = kind;
+    doc.league = settings.league;
+    doc.season = state.season;
+    doc.board = settings.board;
+    doc.sequence = state.sequence;
+    doc.bbsName = bbsName;
+    return doc;
+}
+
 int64_t age_days(int64_t now, int64_t since) {
     return now > since ? (now - since) / kDay : 0;
 }
@@ -282,13 +295,7 @@ int run_exchange(const std::string& casino, std::string& error) {
     standing.season = state.season;
     if (settings.hub) {
         BoardData own{settings.board, local.bbsName, std::move(local.players)};
-        LeagueDocument table;
-        table.kind = DocumentKind::kTable;
-        table.league = settings.league;
-        table.season = state.season;
-        table.board = settings.board;
-        table.sequence = state.sequence;
-        table.bbsName = own.bbsName;
+        LeagueDocument table = document_head(DocumentKind::kTable, settings, state, own.bbsName);
         table.boards.push_back(
             {own.board, own.bbsName, state.sequence, 0, uint32_t(own.players.size()), false});
         std::vector<BoardData> members;
@@ -338,13 +345,8 @@ int run_exchange(const std::string& casino, std::string& error) {
             return 1;
         }
         const Peer& hub = settings.peers.front();
-        LeagueDocument snapshot;
-        snapshot.kind = DocumentKind::kSnapshot;
-        snapshot.league = settings.league;
-        snapshot.season = state.season;
-        snapshot.board = settings.board;
-        snapshot.sequence = state.sequence;
-        snapshot.bbsName = local.bbsName;
+        LeagueDocument snapshot =
+            document_head(DocumentKind::kSnapshot, settings, state, local.bbsName);
         snapshot.players = local.players;
         std::string name =
             exchange_file_name(settings.league, settings.board, state.sequence, false);

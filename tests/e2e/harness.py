@@ -343,6 +343,20 @@ class Session:
         self.sides = []
 
 
+def register(s, nickname="", mode="4", doc="3"):
+    """A new player's registration, from "pur commencer" to the documentation's choice."""
+    s.wait_for("pur commencer")
+    s.enter()
+    s.wait_for("Voulez vous jouer ([O]/N)?")
+    s.enter()
+    s.wait_for("Entrez votre Surnom :")
+    s.enter(nickname)
+    s.wait_for("Entrez votre selection (1-4):")
+    s.enter(mode)
+    s.wait_for("Entrez votre selection (1-3):")
+    s.enter(doc)
+
+
 def player_record(number, name, nickname="", date="Jan 01 1900", seconds=0, visits=0, mode=3,
                   money=10000, broke=0, pause=1, spare_word=1, unused=b"\0\0\0\0"):
     """The 136 bytes of one player record."""

@@ -10,7 +10,7 @@ import subprocess
 import tempfile
 import time
 
-from harness import BUILD, Casino, Session, crlf, faketime_env, player_record
+from harness import BUILD, Casino, Session, crlf, faketime_env, player_record, register
 
 MIRALEAGUE = os.path.join(BUILD, "miraleague")
 BINKD = shutil.which("binkd") or "/usr/sbin/binkd"
@@ -223,16 +223,7 @@ def register_by_visit(casino, name, nickname):
     try:
         s.wait_for("Entrez votre nom:")
         s.enter(name)
-        s.wait_for("pur commencer")
-        s.enter()
-        s.wait_for("Voulez vous jouer ([O]/N)?")
-        s.enter()
-        s.wait_for("Entrez votre Surnom :")
-        s.enter(nickname)
-        s.wait_for("Entrez votre selection (1-4):")
-        s.enter("4")
-        s.wait_for("Entrez votre selection (1-3):")
-        s.enter("3")
+        register(s, nickname)
         s.wait_for("S E L E C T I O N")
         s.pump(0.3)
         code = s.leave_casino()

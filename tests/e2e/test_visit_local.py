@@ -8,26 +8,13 @@ import time
 import unittest
 
 from harness import (CFG, Casino, Session, SessionsTestCase, info_record, player_record, players,
-                     today_stamp)
+                     register, today_stamp)
 
 DEMO_FILES = os.path.join(os.path.dirname(__file__), "..", "..", "demo-files")
 
 
 def numbered(prefix, count):
     return "".join("%s %d\r\n" % (prefix, n) for n in range(1, count + 1))
-
-
-def register(s, nickname="", mode="4", doc="3"):
-    s.wait_for("pur commencer")
-    s.enter()
-    s.wait_for("Voulez vous jouer ([O]/N)?")
-    s.enter()
-    s.wait_for("Entrez votre Surnom :")
-    s.enter(nickname)
-    s.wait_for("Entrez votre selection (1-4):")
-    s.enter(mode)
-    s.wait_for("Entrez votre selection (1-3):")
-    s.enter(doc)
 
 
 def leave(s):
