@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/decimal.h"
+
 namespace {
 
 constexpr int kNameChars = 31;
@@ -10,19 +12,14 @@ bool line_ends(char c) {
     return c == '\r' || c == '\n' || c == '\0';
 }
 
-// A signed decimal number after blanks; false when there are no digits. Saturates.
+// A signed decimal number after blanks, saturating; false when there are no digits.
 bool signed_number(const char* s, int64_t& value) {
-    s = skip_blanks(s);
-    const bool negative = *s == '-';
-    if (negative || *s == '+') ++s;
-    if (*s < '0' || *s > '9') return false;
-    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-    value = 0;
-    for (; *s >= '0' && *s <= '9'; ++s) {
-        const int digit = *s - '0';
-        value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
-    }
-    if (negative) value = -value;
+    const char* digits = skip_blanks(s);
+    if (*digits == '-' || *digits == '+') ++digits;
+    if (*digits < '0' || *digits > '9') return false;
+    value = platform::decimal_saturating(s, platform::kDecimalSigned,
+                                         std::numeric_limits<int64_t>::min(),
+                                         std::numeric_limits<int64_t>::max());
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/decimal.h"
+
 namespace platform {
 
 namespace {
@@ -21,13 +23,11 @@ std::string env_name(int comPort) {
 
 // A plain decimal number without sign, at most kLargestFd; false otherwise.
 bool parse_number(const std::string& text, long long& value) {
-    if (text.empty() || text.size() > 10) return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    return value <= kLargestFd;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    int64_t v = 0;
+    if (!decimal_refusing(text, kDecimalDigits, 0, kLargestFd, v)) return false;
+    value = v;
+    return true;
 }
 
 const char* family_name(int family) {

@@ -10,6 +10,7 @@ import unittest
 
 from handover import ENIGMA_HANGUP, SYNCHRONET_HANGUP, HandOver
 from harness import CFG, MIRABET, Casino, info_record, players, today_stamp
+from test_dropfiles import register
 
 SYNCHRONET = "Synchronet BBS for Linux Version 3.20"
 
@@ -61,17 +62,7 @@ class HandOverTest(unittest.TestCase):
 
     def register_and_play(self):
         s = self.session
-        s.wait_for("pur commencer", timeout=30)
-        s.enter()
-        s.wait_for("Voulez vous jouer")
-        s.enter()
-        s.wait_for("Entrez votre Surnom")
-        s.enter("Surnom")
-        s.wait_for("Entrez votre selection (1-4)")
-        s.enter("4")
-        s.wait_for("Entrez votre selection (1-3)")
-        s.enter("3")
-        s.wait_for("S E L E C T I O N", timeout=30)
+        register(s)
         # High/Low: low, $100 on the first card.
         s.enter()
         s.wait_for("Mise Basse")

@@ -9,6 +9,7 @@
 #include "bbs/bbs_info.h"
 #include "bbs/door32.h"
 #include "bbs_fixtures.h"
+#include "platform/decimal.h"
 #include "terminal/caller_info.h"
 
 namespace {
@@ -30,6 +31,11 @@ class Door32Test : public bbsfix::BbsDirTest {
     }
     const platform::LineOffer& offer() { return host->line_offer(); }
 };
+
+// A number too large for anything: held at the ceiling of the decimal rule, far above any
+// descriptor.
+const long long kHuge = platform::decimal_saturating(
+    "99999999999999999999999", platform::kDecimalSigned, INT64_MIN, INT64_MAX);
 
 struct Good {
     const char* name;
@@ -126,7 +132,7 @@ const Good kGood[] = {
      24 * 3600,
      2,
      0,
-     9223372036854775807},
+     kHuge},
     {"MinutesTooManyForSeconds",
      "DOOR32.SYS",
      "\r\n",

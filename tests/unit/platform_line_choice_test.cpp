@@ -43,17 +43,24 @@ struct Case {
     Handle chosen;  // the descriptor a kSocket choice names
 };
 
+// A TCP socket bound to a free loopback port, listening when asked; its address in `at`.
+Fd loopback_socket(bool listening, sockaddr_in& at) {
+    Fd fd(socket(AF_INET, SOCK_STREAM, 0));
+    at = sockaddr_in{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof at;
+    if (bind(fd.get(), reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
+        (listening && listen(fd.get(), 1) != 0) ||
+        getsockname(fd.get(), reinterpret_cast<sockaddr*>(&at), &len) != 0)
+        std::abort();
+    return fd;
+}
+
 // A connected loopback TCP pair: the accepted end is returned, the other kept in `peer`.
 int tcp_pair(Fd& peer, Fd& listener) {
-    listener.reset(socket(AF_INET, SOCK_STREAM, 0));
     sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    if (bind(listener.get(), reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-        listen(listener.get(), 1) != 0 ||
-        getsockname(listener.get(), reinterpret_cast<sockaddr*>(&a), &len) != 0)
-        std::abort();
+    listener = loopback_socket(true, a);
     peer.reset(socket(AF_INET, SOCK_STREAM, 0));
     if (connect(peer.get(), reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) std::abort();
     return accept(listener.get(), nullptr, nullptr);
@@ -78,16 +85,9 @@ long long make_handle(Handle h, std::vector<Fd>& keep) {
             keep.emplace_back(sv[1]);
             return sv[0];
         case Handle::kListening: {
-            Fd l(socket(AF_INET, SOCK_STREAM, 0));
             sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (bind(l.get(), reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-                listen(l.get(), 1) != 0)
-                std::abort();
-            const int fd = l.get();
-            keep.push_back(std::move(l));
-            return fd;
+            keep.push_back(loopback_socket(true, a));
+            return keep.back().get();
         }
         case Handle::kDatagram: {
             const int fd = socket(AF_INET, SOCK_DGRAM, 0);
@@ -267,14 +267,8 @@ TEST(LineChoice, PassedOverHandlesAreNamedInTheReason) {
 }
 
 TEST(TcpLine, ConnectsToTheLocalPortBothWays) {
-    Fd listener(socket(AF_INET, SOCK_STREAM, 0));
     sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ASSERT_EQ(bind(listener.get(), reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(listen(listener.get(), 1), 0);
-    ASSERT_EQ(getsockname(listener.get(), reinterpret_cast<sockaddr*>(&a), &len), 0);
+    Fd listener = loopback_socket(true, a);
     const std::string port = std::to_string(ntohs(a.sin_port));
     std::string error;
     auto line = platform::open_tcp_line("127.0.0.1", port, error);
@@ -293,13 +287,8 @@ TEST(TcpLine, ConnectsToTheLocalPortBothWays) {
 }
 
 TEST(TcpLine, NobodyListeningIsAnError) {
-    Fd probe(socket(AF_INET, SOCK_STREAM, 0));
     sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ASSERT_EQ(bind(probe.get(), reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(getsockname(probe.get(), reinterpret_cast<sockaddr*>(&a), &len), 0);
+    Fd probe = loopback_socket(false, a);  // bound, so that nobody else takes the port
     std::string error;
     EXPECT_EQ(platform::open_tcp_line("127.0.0.1", std::to_string(ntohs(a.sin_port)), error),
               nullptr);
