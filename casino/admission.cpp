@@ -1,16 +1,32 @@
 // The refusals of the play-time control.
 #include "casino/admission.h"
 
+#include <cstring>
+#include <string>
+
 #include "casino/exits.h"
 #include "casino/time_control.h"
 #include "data/error_log.h"
+#include "data/player_record.h"
 #include "platform/sysop_report.h"
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
 
 namespace {
 
-[[noreturn]] void refuse(const char* first, const char* second, int pause) {
+// The visiting player's name without its padding.
+std::string trimmed_name() {
+    std::string name(currentPlayer.name, strnlen(currentPlayer.name, sizeof currentPlayer.name));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
+// A refusal by the table is the sysop's rule, not a fault: told to the sysop as a refusal,
+// and the run ends as written (exit code 0).
+[[noreturn]] void refuse(const char* first, const char* second, int pause, const char* why) {
+    platform::sysop_report(platform::ReportKind::kRefusal,
+                           std::string("refused by the play-time table CASINO.TIM: ") + why + ": " +
+                               platform::printable(trimmed_name(), 31));
     put_string(first);
     put_string(second);
     wait_seconds(pause);
@@ -23,19 +39,22 @@ void apply_time_control() {
     switch (decide_admission()) {
         case Admission::kWindowClosed:
             refuse("Vous n'avez pas acces au niveau durant le temps de la partie.\r\n",
-                   "Essayez encore plus tard.", 4);
+                   "Essayez encore plus tard.", 4, "the caller's class may not play at this hour");
         case Admission::kLevelTooLow:
-            refuse("Desolee, vous n'avez pas la securite requise pour jouer.\r\n", "", 4);
+            refuse("Desolee, vous n'avez pas la securite requise pour jouer.\r\n", "", 4,
+                   "the caller's security level is below the first class");
         case Admission::kTableDamaged:
             log_error(1, "Erreur (240) - Erreur de control du temps",
                       platform::absolute_path("CASINO.TIM") + " is shorter than its 232 bytes");
             wait_seconds(2);
             fatal_exit();
         case Admission::kDayUsedUp:
-            refuse("Vous avez passer le delais de la partie.\r\n", "Essayez encore demain.\r\n", 4);
+            refuse("Vous avez passer le delais de la partie.\r\n", "Essayez encore demain.\r\n", 4,
+                   "the caller's minutes or visits of the day are used up");
         case Admission::kTooSoon:
             refuse("Vous n'avez pas attendu sufisament entre chaque parties.\r\n",
-                   "Essayez encore plus tard.\r\n", 4);
+                   "Essayez encore plus tard.\r\n", 4,
+                   "the caller came back sooner than the wait between two visits");
         case Admission::kAdmitted:
             break;
     }

@@ -9,6 +9,7 @@ import resource
 import shutil
 import signal
 import socket
+import struct
 import subprocess
 import tempfile
 import unittest
@@ -332,6 +333,19 @@ class WhatTheSysopMustMend(SessionsTestCase):
         self.assertIn("mirabet: error 110 [MNT01]: cannot open the player file CSPLAYER.DAT: "
                       "%s: No such file or directory\n"
                       % os.path.realpath(self.casino.file("CSPLAYER.DAT")), err)
+
+    def test_a_refusal_of_the_play_time_table_is_told_to_the_sysop(self):
+        # Classes from level 200 up: the caller's 110 may not play (the run ends as ever).
+        table = struct.pack("<ii8h8h8h8h4x", 0, 0, 200, *[32767] * 7, *[60] * 8, *[2] * 8,
+                            *[15] * 8)
+        table += struct.pack("<8hi", *[30] * 8, 0) + bytes(20 * 6) + bytes(16)
+        self.casino = bbs_casino()
+        self.casino.write("CASINO.TIM", table)
+        s = Session(self.casino, args=["1", "BBS", "GAP"], remote=True, console=False, speed=20)
+        self.sessions.append(s)
+        self.assertEqual(s.wait_exit(30), 0)
+        self.assertIn("mirabet: refused by the play-time table CASINO.TIM: the caller's security "
+                      "level is below the first class: Jean Tremblay\n", s.stderr())
 
     def test_standard_error_on_the_callers_line_gets_nothing(self):
         self.casino = bbs_casino()
