@@ -94,7 +94,7 @@ constexpr SysopMessage kMessages[] = {
     {242, nullptr, "cannot open the drop file DOOR32.SYS", ReportKind::kError},
     {243, nullptr, "cannot read the drop file DOOR32.SYS", ReportKind::kError},
     {244, nullptr, "the drop file DOOR32.SYS is not understood", ReportKind::kError},
-    {245, nullptr, "no line to the caller was found", ReportKind::kError},
+    {245, nullptr, "no usable line to the caller", ReportKind::kError},
     {250, nullptr, "refused: the player is in a visit on another node", ReportKind::kRefusal},
     {251, nullptr, "refused: another door is running on this node number", ReportKind::kRefusal},
     {252, nullptr, "refused before play: the visit could not be saved", ReportKind::kError},
