@@ -94,13 +94,13 @@ class RemoteCaller(unittest.TestCase):
             os.write(self.s.key_fd, LEFT)
             self.s.pump(0.02)
         self.s.wait_raw(b"\rUser time = 0...\r\n", who="local")
-        self.s.wait_for(TIME_UP)
+        self.s.wait_raw(TIME_UP.encode())  # on screen for 4 s only, 0.2 s at x20
         self.assertEqual(self.s.wait_exit(30), 0)
 
     def test_alt_f1_cuts_the_caller_off(self):
         press(self.s, ALT_F1)
         self.s.wait_raw(b"\rUser aborted...\r\n", who="local")
-        self.s.wait_for(TIME_UP)
+        self.s.wait_raw(TIME_UP.encode())  # on screen for 4 s only, 0.2 s at x20
         self.assertEqual(self.s.wait_exit(30), 0)
         self.assert_caller_never_saw("User aborted")
         # The visit ended normally: the record was written back.
