@@ -12,6 +12,7 @@
 #include "bbs/readers.h"
 #include "data/shared_file.h"
 #include "platform/dos_file.h"
+#include "platform/host.h"
 #include "platform/line_settings.h"
 #include "platform/sysop_report.h"
 #include "terminal/caller_info.h"
@@ -100,11 +101,14 @@ std::string bbs_failure_context(int code, int node, const char* bbsType) {
                " does not hold what DOOR32.SYS holds";
     }
     if (code == kNoCallerLine) {
+        // Why the line choice found none (what standard input is, each handle passed over),
+        // or the telnet or character-set setting the door does not take.
+        const platform::LineChoice choice = platform::host().choose_line(callerInfo.comPort);
+        std::string why = choice.reason;
         platform::LineSettings settings;
-        std::string why;
-        if (platform::choose_line_settings(-1, settings, why)) {
+        if (choice.kind != platform::LineKind::kNone &&
+            platform::choose_line_settings(-1, settings, why))
             why = "no line to the caller (see mirabet --check)";
-        }
         return node_text(node) + ", COM port " + std::to_string(callerInfo.comPort) + ": " + why;
     }
     if (code == -101) {

@@ -5,6 +5,7 @@ is saved when the BBS hangs up at the menu."""
 
 import os
 import signal
+import subprocess
 import time
 import unittest
 
@@ -209,6 +210,26 @@ class ClassicDropFile(HandOverTest):
         self.assertEqual(self.session.signal_sequence([(signal.SIGHUP, 10)]), 1)
         self.assert_saved()
         self.assert_pty_restored()
+
+
+class NoLine(HandOverTest):
+    def test_a_socket_that_is_not_there_is_refused_with_the_reason(self):
+        # A socket door set up with nothing behind descriptor 9 and /dev/null on stdin: the
+        # door plays to nobody rather than guess, and says why.
+        folder = self.drop("node1", "DOOR32.SYS", door32(2, 9, SYNCHRONET))
+        before = self.casino.read("CSPLAYER.DAT")
+        p = subprocess.run([MIRABET, "1", folder, "DOOR32"], cwd=self.casino.path,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.PIPE, timeout=30,
+                           env={k: v for k, v in os.environ.items()
+                                if not k.startswith("MIRABET_")})
+        self.assertEqual(p.returncode, 1)
+        self.assertIn(b"Erreur (245) - Peut pas trouver la ligne de l'appelant.",
+                      self.casino.read("MIRABET.ERR"))
+        err = p.stderr.decode("latin-1")
+        self.assertIn("standard input is /dev/null", err)
+        self.assertIn("descriptor 9, which is not open", err)
+        self.assertEqual(self.casino.read("CSPLAYER.DAT"), before)
 
 
 if __name__ == "__main__":
