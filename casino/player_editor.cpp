@@ -12,6 +12,8 @@
 #include "data/error_log.h"
 #include "data/player_record.h"
 #include "data/player_slot.h"
+#include "platform/decimal.h"
+#include "terminal/event_token.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
@@ -31,16 +33,6 @@ constexpr int kNicknameMax = 31;
 constexpr int kDateLength = 11;
 constexpr int kMessageSeconds = 3;
 constexpr int kEditorColour = 3;
-
-const char* const kEventTokens[] = {kTokenNoCarrier, kTokenNotActive, kTokenTimeWarning,
-                                    kTokenTimeout};
-
-bool is_event_token(const char* line) {
-    for (const char* token : kEventTokens) {
-        if (std::strcmp(line, token) == 0) return true;
-    }
-    return false;
-}
 
 // Wipes a buffer that held a secret, in a way the compiler keeps.
 void wipe(char* buffer, size_t size) {
@@ -90,11 +82,13 @@ const char* const kLineTexts[kLineCount] = {
 const char* const kModeNames[4] = {" (Sans Graphique)", " (Graphique MacIntosh)",
                                    " (Graphique IBM)", " (Graphique IBM Couleur)"};
 
-// Redraw requests.
-constexpr int kRedrawNone = 0;
-constexpr int kRedrawFields = 100;
-constexpr int kRedrawAll = 200;
-// 1 to 6: field line request - 1.
+// What the editor draws again before it reads the next key.
+enum class Redraw {
+    kNone,
+    kField,   // one field line (Editor::redrawField_)
+    kFields,  // the six field lines
+    kAll,     // the whole screen
+};
 
 // What one field line asks for and how the entry is checked.
 struct FieldEntry {
@@ -195,13 +189,19 @@ void draw_editor_screen() {
     }
 }
 
-void redraw(int request) {
-    if (request == kRedrawAll) {
-        draw_editor_screen();
-    } else if (request == kRedrawFields) {
-        for (int line = 0; line < kFieldCount; ++line) draw_field(line);
-    } else if (request >= 1 && request <= kFieldCount) {
-        draw_field(request - 1);
+void redraw(Redraw what, int field) {
+    switch (what) {
+        case Redraw::kAll:
+            draw_editor_screen();
+            break;
+        case Redraw::kFields:
+            for (int line = 0; line < kFieldCount; ++line) draw_field(line);
+            break;
+        case Redraw::kField:
+            if (field >= 0 && field < kFieldCount) draw_field(field);
+            break;
+        case Redraw::kNone:
+            break;
     }
 }
 
@@ -213,17 +213,11 @@ void show_message(const char* text) {
 // A decimal number as the sysop typed it: blanks, a sign, digits; anything else ends it
 // (no digits at all gives 0). False when the value does not fit in 32 bits.
 bool parse_number(const char* text, int32_t& value) {
-    while (*text == ' ' || *text == '\t') ++text;
-    bool negative = false;
-    if (*text == '+' || *text == '-') negative = *text++ == '-';
-    int64_t n = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        n = n * 10 + (*text - '0');
-        if (n > int64_t(INT32_MAX) + 1) return false;
+    int64_t number = 0;
+    if (!platform::decimal_refusing(text, platform::kDecimalSigned, INT32_MIN, INT32_MAX, number)) {
+        return false;
     }
-    if (negative) n = -n;
-    if (n > INT32_MAX || n < INT32_MIN) return false;
-    value = int32_t(n);
+    value = int32_t(number);
     return true;
 }
 
@@ -231,18 +225,18 @@ class Editor {
   public:
     int16_t run() {
         read_edited_player(1, 1, "EDT01");
-        while (result_ == kRunning) {
-            redraw(redraw_);
-            redraw_ = kRedrawNone;
+        while (result_ == State::kRunning) {
+            redraw(redraw_, redrawField_);
+            redraw_ = Redraw::kNone;
             cursor_loop();
         }
-        return int16_t(result_ - 1);
+        return result_ == State::kLineGone ? 1 : 0;
     }
 
   private:
-    static constexpr int kRunning = 0;
-    static constexpr int kReturn = 1;
-    static constexpr int kLineGone = 2;
+    // How the editor stands: running, left with "Retourner" (back to the menu), or left
+    // because the line went (the visit ends).
+    enum class State { kRunning, kReturn, kLineGone };
 
     // Reads keys until one acts on a line, asks for a redraw or ends the editor.
     void cursor_loop() {
@@ -256,9 +250,9 @@ class Editor {
         if (result == kMarkerChosen) {
             act();
         } else if (result == kMarkerRedraw) {
-            redraw_ = kRedrawAll;
+            redraw_ = Redraw::kAll;
         } else {
-            result_ = kLineGone;
+            result_ = State::kLineGone;
         }
     }
 
@@ -281,7 +275,7 @@ class Editor {
                 save_record();
                 break;
             case kLineReturn:
-                result_ = kReturn;
+                result_ = State::kReturn;
                 break;
             default:
                 break;
@@ -300,18 +294,19 @@ class Editor {
         goto_xy(kMessageColumn, kMessageRow);
         clear_to_eol();
         if (show_line_event(entry) == -1) {
-            result_ = kLineGone;
+            result_ = State::kLineGone;
             return;
         }
         // The five-minute warning arriving at the prompt ends the entry: nothing typed.
-        if (is_event_token(entry)) return;
+        if (is_line_event_token(entry)) return;
         size_t length = std::strlen(entry);
         if (length == 0 && line != kLineDate) return;
         if (!check_and_store(line, entry, length)) {
             show_message(kFieldEntries[line].error);
             return;
         }
-        redraw_ = line + 1;
+        redraw_ = Redraw::kField;
+        redrawField_ = line;
     }
 
     // Stores a checked entry in the edited copy; false when it breaks the field's rule.
@@ -359,7 +354,7 @@ class Editor {
     void previous_record() {
         if (editedRecord > 1) {
             read_edited_player(1, editedRecord - 1, "EDT02");
-            redraw_ = kRedrawFields;
+            redraw_ = Redraw::kFields;
         } else {
             show_message(kFirstRecordMessage);
         }
@@ -368,14 +363,14 @@ class Editor {
     void next_record() {
         int16_t current = editedRecord;
         if (current < INT16_MAX && read_edited_player(0, current + 1, "EDT03") == 0) {
-            redraw_ = kRedrawFields;
+            redraw_ = Redraw::kFields;
             return;
         }
         read_edited_player(0, current, "EDT04");
         show_message(kLastRecordMessage);
         // The copy was read again and any unsaved change is gone: the fields show the
         // record as it now stands, so that a save writes what the screen shows.
-        redraw_ = kRedrawFields;
+        redraw_ = Redraw::kFields;
     }
 
     void delete_record() {
@@ -390,7 +385,7 @@ class Editor {
         editedPlayer.recordNumber = 0;
         lock_edited_player(1, "EDT05");
         write_edited_player("EDT06");
-        redraw_ = kRedrawFields;
+        redraw_ = Redraw::kFields;
     }
 
     void save_record() {
@@ -420,12 +415,13 @@ class Editor {
         load_screen_style(mode);
         if (mode == kModeIbm || mode == kModeIbmColour) restore_line_drawing_rule();
         if (mode != kModeIbmColour) draw_game_screen(kEditorColour);
-        redraw_ = kRedrawAll;
+        redraw_ = Redraw::kAll;
     }
 
     int cursor_ = 0;
-    int redraw_ = kRedrawAll;
-    int result_ = kRunning;
+    Redraw redraw_ = Redraw::kAll;
+    int redrawField_ = 0;  // with Redraw::kField
+    State result_ = State::kRunning;
 };
 
 }  // namespace
@@ -440,7 +436,7 @@ int16_t request_editor() {
     goto_xy(kMessageColumn, kMessageRow);
     clear_to_eol();
     bool visitEnds = show_line_event(typed) == -1;
-    bool granted = !visitEnds && !is_event_token(typed) && password_matches(typed);
+    bool granted = !visitEnds && !is_line_event_token(typed) && password_matches(typed);
     wipe(typed, sizeof typed);
     if (granted) {
         log_error(0, "-> Entre du Editeur!");

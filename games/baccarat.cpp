@@ -61,15 +61,19 @@ const ScreenLine kBaccaratLines[] = {
 };
 
 const GameScreen kBaccaratScreen = {
-    kBaccaratLines,
-    int16_t(sizeof kBaccaratLines / sizeof kBaccaratLines[0]),
-    "BACCARAT!",
-    {"\033[1;32m", "\033[0;37m", "\033[1;37;40m", "\033[1;32;40m", "\033[1;37m"},
-    2,
-    10,
-    10,
-    "Mise Limite de : $5000",
-    57,
+    .lines = kBaccaratLines,
+    .lineCount = int16_t(sizeof kBaccaratLines / sizeof kBaccaratLines[0]),
+    .name = "BACCARAT!",
+    .colours = {.frame = "\033[1;32m",
+                .label = "\033[0;37m",
+                .title = "\033[1;37;40m",
+                .titleRule = "\033[1;32;40m",
+                .name = "\033[1;37m"},
+    .headerColour = 2,
+    .ruleColour = 10,
+    .ruleColourMode3 = 10,
+    .limitText = "Mise Limite de : $5000",
+    .limitColumn = 57,
 };
 
 const MarkerPlace kMenuPlaces[2] = {{7, 11}, {7, 12}};      // "Mise", "Sortie"

@@ -48,11 +48,19 @@ const ScreenLine kPokerLines[] = {
 };
 
 const GameScreen kPokerScreen = {
-    kPokerLines, int16_t(sizeof kPokerLines / sizeof kPokerLines[0]),
-    "POKER",     {"\033[1;35m", "\033[0;37m", "\033[1;37m", "\033[35m", "\033[1;37m"},
-    5,           13,
-    13,          "Mise Limite de : $500",
-    58,
+    .lines = kPokerLines,
+    .lineCount = int16_t(sizeof kPokerLines / sizeof kPokerLines[0]),
+    .name = "POKER",
+    .colours = {.frame = "\033[1;35m",
+                .label = "\033[0;37m",
+                .title = "\033[1;37m",
+                .titleRule = "\033[35m",
+                .name = "\033[1;37m"},
+    .headerColour = 5,
+    .ruleColour = 13,
+    .ruleColourMode3 = 13,
+    .limitText = "Mise Limite de : $500",
+    .limitColumn = 58,
 };
 
 const MarkerPlace kMenuPlaces[2] = {{7, 12}, {7, 13}};  // "Mise", "Sortie"

@@ -68,11 +68,19 @@ const ScreenLine kKenoLines[] = {
 };
 
 const GameScreen kKenoScreen = {
-    kKenoLines, int16_t(sizeof kKenoLines / sizeof kKenoLines[0]),
-    "KENO",     {"\033[31m", "\033[37m", "\033[1;37m", "\033[0;31m", "\033[1;37m"},
-    4,          15,
-    4,          nullptr,
-    0,
+    .lines = kKenoLines,
+    .lineCount = int16_t(sizeof kKenoLines / sizeof kKenoLines[0]),
+    .name = "KENO",
+    .colours = {.frame = "\033[31m",
+                .label = "\033[37m",
+                .title = "\033[1;37m",
+                .titleRule = "\033[0;31m",
+                .name = "\033[1;37m"},
+    .headerColour = 4,
+    .ruleColour = 15,
+    .ruleColourMode3 = 4,
+    .limitText = nullptr,
+    .limitColumn = 0,
 };
 
 // The grid as redrawn at the start of each ticket, at column 20 of rows 8 to 16.
