@@ -10,6 +10,7 @@
 #include "bbs/monitor.h"
 #include "bbs/monitor_fields.h"
 #include "bbs/readers.h"
+#include "data/error_log.h"
 #include "data/shared_file.h"
 #include "platform/dos_file.h"
 #include "platform/host.h"
@@ -18,6 +19,54 @@
 #include "terminal/caller_info.h"
 
 namespace {
+
+struct BbsFailure {
+    int code;
+    bool shown;
+    const char* text;
+};
+
+// What start-up says when the drop-file dispatch fails; any other code is error 235.
+const BbsFailure kBbsFailures[] = {
+    {-1, false, "Erreur (201) - Peut pas ouvrir la node."},
+    {-2, false, "Erreur (202) - Numero de la node invalide."},
+    {-3, false, "Erreur (203) - Nom de port invalide."},
+    {-11, true, "Erreur (204) - Peut pas ouvrir BBS MESSAGES."},
+    {-12, true, "Erreur (205) - Peut pas lire BBS MESSAGES."},
+    {-13, true, "Erreur (206) - Peut pas ouvrir BBS USERS."},
+    {-14, true, "Erreur (207) - Peut pas localiser les usagers dans BBS USERS."},
+    {-15, true, "Erreur (208) - Peut pas ouvrir BBS PASSWRDS."},
+    {-16, true, "Erreur (209) - La securite ne coordonne pas dans BBS PASSWRDS."},
+    {-21, true, "Erreur (210) - Peut pas ouvrir BBS MESSAGES."},
+    {-22, true, "Erreur (211) - Peut pas lire BBS MESSAGES."},
+    {-23, true, "Erreur (212) - Peut pas ouvrir DORINFOx.DEF"},
+    {-24, true, "Erreur (213) - Peut pas lire DORINFOx.DEF"},
+    {-31, true, "Erreur (214) - Peut pas ouvrir PCBOARD.SYS"},
+    {-32, true, "Erreur (215) - Peut pas lire PCBOARD.SYS"},
+    {-41, true, "Erreur (216) - Peut pas ouvrir CALLINFO.BBS"},
+    {-42, true, "Erreur (217) - Peut pas lire CALLINFO.BBS"},
+    {-51, true, "Erreur (218) - Peut pas ouvrir DORINFOx.DEF"},
+    {-52, true, "Erreur (219) - Peut pas lire DORINFOx.DEF"},
+    {-61, true, "Erreur (220) - Peut pas ouvrir DOOR.SYS"},
+    {-62, true, "Erreur (221) - Peut pas lire DOOR.SYS"},
+    {-71, true, "Erreur (222) - Peut pas ouvrir CHAIN.TXT"},
+    {-72, true, "Erreur (223) - Peut pas lire CHAIN.TXT"},
+    {-81, true, "Erreur (224) - Peut pas ouvrir SFDOORS.DAT"},
+    {-82, true, "Erreur (225) - Peut pas lire SFDOORS.DAT"},
+    {-83, true, "Erreur (226) - Peut pas ouvrir SFMAIN.DAT"},
+    {-84, true, "Erreur (227) - Peut pas lire SFMAIN.DAT"},
+    {-85, true, "Erreur (228) - Peut pas ouvrir SFMESS.DAT"},
+    {-86, true, "Erreur (229) - Peut pas lire SFMESS.DAT"},
+    {-87, true, "Erreur (230) - Peut pas ouvrir SFFILE.DAT"},
+    {-88, true, "Erreur (231) - Peut pas lire SFFILE.DAT"},
+    {-101, true, "Erreur (232) - Peut pas ouvrir le Moniteur TIMEOFFx.DOR."},
+    {-102, true, "Erreur (233) - Peut pas trouver le record dans NAMES.DOR."},
+    {1, true, "Erreur (234) - Sorte de BBS inconnue."},
+    {-91, true, "Erreur (242) - Peut pas ouvrir DOOR32.SYS"},
+    {-92, true, "Erreur (243) - Peut pas lire DOOR32.SYS"},
+    {-93, true, "Erreur (244) - Peut pas comprendre DOOR32.SYS"},
+    {kNoCallerLine, true, "Erreur (245) - Peut pas trouver la ligne de l'appelant."},
+};
 
 // The file of each failing reader code, in the BBS directory; "DORINFOx.DEF" takes the
 // node's suffix.
@@ -127,4 +176,24 @@ std::string bbs_failure_context(int code, int node, const char* bbsType) {
         return "type \"" + platform::printable(bbsType ? bbsType : "", 40) + "\"";
     }
     return "result " + std::to_string(code);
+}
+
+std::string bbs_failure_text(int code, bool* shown) {
+    for (const BbsFailure& f : kBbsFailures) {
+        if (f.code == code) {
+            if (shown != nullptr) *shown = f.shown;
+            return f.text;
+        }
+    }
+    if (shown != nullptr) *shown = false;
+    char text[80];
+    std::snprintf(text, sizeof text, "Error (235) - Code retour inconnue [%d] de read_bbs_info().",
+                  code);
+    return text;
+}
+
+void report_bbs_failure(int code, const std::string& context) {
+    bool shown = false;
+    const std::string text = bbs_failure_text(code, &shown);
+    log_error(shown ? 1 : 0, text.c_str(), context);
 }

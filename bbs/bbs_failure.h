@@ -9,3 +9,10 @@
 // The context of read_bbs_info's result `code` for the node and BBS type of the command
 // line, read from callerInfo's bbsDirectory and the files as they are now.
 std::string bbs_failure_context(int code, int node, const char* bbsType);
+
+// The numbered message of a failed read_bbs_info result, and whether start-up shows it;
+// any code not in the table is error 235.
+std::string bbs_failure_text(int code, bool* shown);
+// Logs (and for most codes shows) the message of a failed read_bbs_info result; `context`
+// (the file, node or value concerned) goes to the sysop's report.
+void report_bbs_failure(int code, const std::string& context = std::string());

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "bbs/bbs_failure.h"
 #include "bbs/bbs_info.h"
 #include "bbs/readers.h"
-#include "casino/start_visit.h"
 #include "platform/dos_file.h"
 #include "platform/host.h"
 #include "platform/line_settings.h"

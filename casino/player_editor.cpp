@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "casino/start_visit.h"
+#include "casino/sysop_status.h"
 #include "data/casino_config.h"
 #include "data/casino_files.h"
 #include "data/error_log.h"

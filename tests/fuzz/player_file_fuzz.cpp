@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "casino/start_visit.h"
+#include "casino/maintenance.h"
 #include "casino/top_ten.h"
 #include "data/casino_files.h"
 #include "data/error_log.h"

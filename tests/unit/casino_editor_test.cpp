@@ -6,7 +6,7 @@
 #include <string>
 
 #include "casino/player_editor.h"
-#include "casino/start_visit.h"
+#include "casino/sysop_status.h"
 #include "data/casino_config.h"
 #include "data/casino_files.h"
 #include "data/player_record.h"

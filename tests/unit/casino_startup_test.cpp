@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "bbs/bbs_failure.h"
+#include "casino/maintenance.h"
 #include "casino/start_visit.h"
+#include "casino/sysop_status.h"
 #include "casino/time_control.h"
 #include "casino_visit_files.h"
 #include "data/casino_files.h"
@@ -299,7 +302,7 @@ TEST_F(StartupTest, PurgeFreesStaleSlotsAndWipesDamagedRecords) {
                                player(5, "NEW", "c", 3, "Jan 01 1900")});
     std::strcpy(startDate, "Dec 22 2026");
     open_casino_files("TEST1");
-    EXPECT_EQ(purge_players(), 0);
+    purge_players();
     std::vector<PlayerRecord> after = visitfiles::read_players();
     ASSERT_EQ(after.size(), 5u);
     EXPECT_EQ(after[0].recordNumber, 1);

@@ -1,0 +1,18 @@
+// The login: the name of a local player, and the caller's record found by name in
+// CSPLAYER.DAT.
+#pragma once
+
+#include "data/player_record.h"
+
+// The name the sysop plays under at the console, in upper case and padded to 31.
+void ask_local_name();
+
+struct Search {
+    int found = 0;      // slot of the caller's record, 0 = none
+    int firstFree = 0;  // first free slot, 0 = none
+    int end = 0;        // the first number past the last record
+};
+
+// One pass over CSPLAYER.DAT for the record of `name` (case aside), the first free slot and
+// the end of the file.
+Search find_caller(const char* name);

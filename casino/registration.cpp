@@ -1,0 +1,111 @@
+// The registration of new and broke players.
+#include "casino/registration.h"
+
+#include <cstring>
+
+#include "casino/start_prompts.h"
+#include "data/casino_files.h"
+#include "data/player_record.h"
+#include "data/player_slot.h"
+#include "platform/ascii.h"
+#include "terminal/event_token.h"
+#include "terminal/output.h"
+#include "terminal/time_routines.h"
+#include "ui/header.h"
+#include "ui/screen_style.h"
+
+namespace {
+
+constexpr int kBrokeColour = 6;
+
+const char* const kGraphicsMenu[] = {
+    "\r\n\n",
+    "Entrez votre mode graphique\r\n\n",
+    "  1 = Sans graphique\r\n",
+    "  2 = Graphique MacIntosh\r\n",
+    "  3 = Graphique IBM\r\n",
+    "  4 = Graphique IBM couleur\r\n\n",
+    "Entrez votre selection (1-4): ",
+};
+
+bool nickname_taken(const char* nickname, const char* name) {
+    for (int m = 1; read_edited_player(0, m, "MNT06") == 0; ++m) {
+        if (editedPlayer.recordNumber != 0 &&
+            platform::ascii_same_text(editedPlayer.nickname, nickname,
+                                      sizeof editedPlayer.nickname) &&
+            !same_player_name(editedPlayer.name, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void announce_new_player_again() {
+    load_screen_style(currentPlayer.graphicsMode);
+    clear_screen();
+    draw_header(kBrokeColour);
+    const char* text = "Notez, vous etes ...PATATES. Creation du nouveau joueur...";
+    put_string(text);
+    wait_seconds(5);
+    put_backspaces(int(std::strlen(text)));
+}
+
+void choose_nickname(const char* name) {
+    for (;;) {
+        char answer[kLineBuffer];
+        ask_or_abandon("Entrez votre Surnom : ", answer);
+        if (std::strcmp(answer, kTokenTimeWarning) == 0) continue;
+        if (answer[0] == '\0') {
+            // The caller's name without its trailing blanks; its first character stays.
+            int length = kNameLength;
+            while (length > 1 && (name[length - 1] == ' ' || name[length - 1] == '\0')) --length;
+            std::memset(currentPlayer.nickname, 0, sizeof currentPlayer.nickname);
+            std::memcpy(currentPlayer.nickname, name, size_t(length));
+            return;
+        }
+        if (std::strlen(answer) > size_t(kNameLength)) {
+            put_string("Votre Surnom est trop long.\r\n");
+            continue;
+        }
+        std::memset(currentPlayer.nickname, 0, sizeof currentPlayer.nickname);
+        std::memcpy(currentPlayer.nickname, answer, std::strlen(answer));
+        if (!nickname_taken(answer, name)) return;
+        put_string("Votre Surnon est deja utilizer par un autre.\r\n");
+    }
+}
+
+void choose_graphics_mode() {
+    for (;;) {
+        char answer[kLineBuffer];
+        ask_menu_or_abandon(kGraphicsMenu, answer);
+        if (answer[0] >= '1' && answer[0] <= '4') {
+            currentPlayer.graphicsMode = int16_t(answer[0] - '1');
+            break;
+        }
+        put_string(" Erreur - Mauvaise reponse\r\n\r\n");
+    }
+    load_screen_style(currentPlayer.graphicsMode);
+}
+
+void set_up_record(bool newPlayer, const Search& s, const char* name) {
+    if (newPlayer) {
+        if (s.firstFree != 0) {
+            currentPlayer.recordNumber = int16_t(s.firstFree);
+        } else {
+            set_current_player(s.end);
+            currentPlayer.recordNumber = int16_t(s.end);
+        }
+        std::memcpy(currentPlayer.name, name, sizeof currentPlayer.name);
+        std::memcpy(currentPlayer.lastPlayDate, "Jan 01 1900", sizeof currentPlayer.lastPlayDate);
+        currentPlayer.secondsToday = 0;
+        currentPlayer.visitsToday = 0;
+        std::memset(currentPlayer.unused, 0, sizeof currentPlayer.unused);
+    }
+    currentPlayer.money = 10000;
+    currentPlayer.brokeFlag = 0;
+    currentPlayer.pauseIndex = 1;
+    currentPlayer.spareWord = 1;
+    std::memset(currentPlayer.spareCounters, 0, sizeof currentPlayer.spareCounters);
+}

@@ -1,0 +1,37 @@
+// The questions of the start-up's dialogue.
+#include "casino/start_prompts.h"
+
+#include "casino/exits.h"
+#include "platform/decimal.h"
+#include "terminal/event_token.h"
+#include "terminal/input.h"
+#include "terminal/output.h"
+#include "terminal/time_routines.h"
+#include "ui/line_events.h"
+
+void put_lines(const char* const* lines, size_t count) {
+    for (size_t i = 0; i < count; ++i) put_string(lines[i]);
+}
+
+int answer_number(const char* text) {
+    return int(platform::decimal_saturating(text, platform::kDecimalCLibrary, -32768, 32767));
+}
+
+int16_t line_event(const char* answer) {
+    return is_line_event_token(answer) ? show_line_event(answer) : 0;
+}
+
+[[noreturn]] void abandon() {
+    wait_seconds(2);
+    fatal_exit();
+}
+
+void ask(const char* prompt, char* answer) {
+    put_string(prompt);
+    get_line_crlf(answer);
+}
+
+void ask_or_abandon(const char* prompt, char* answer) {
+    ask(prompt, answer);
+    if (line_event(answer) == -1) abandon();
+}

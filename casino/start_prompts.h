@@ -1,0 +1,26 @@
+// The questions of the start-up's dialogue, asked line by line before the screens begin: a
+// prompt or a menu of lines, the answer read with get_line_crlf, and a line event in place
+// of an answer, which ends the program without saving.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int kNameLength = 31;
+constexpr int kLineBuffer = 81;
+
+void put_lines(const char* const* lines, size_t count);
+// The decimal value of an answer (leading blanks, a sign and digits), held to 16 bits.
+int answer_number(const char* text);
+// Shows the message of a line event typed in place of an answer: -1 when the visit ends.
+int16_t line_event(const char* answer);
+// A line event at a prompt of the registration ends the program without saving.
+[[noreturn]] void abandon();
+void ask(const char* prompt, char* answer);
+void ask_or_abandon(const char* prompt, char* answer);
+// The same for a menu of lines in place of the prompt.
+template <size_t N>
+void ask_menu_or_abandon(const char* const (&menu)[N], char* answer) {
+    put_lines(menu, N);
+    ask_or_abandon("", answer);
+}

@@ -1,0 +1,34 @@
+// The sysop's recognition and the status bar.
+#include "casino/sysop_status.h"
+
+#include <cstdio>
+
+#include "data/casino_config.h"
+#include "data/player_record.h"
+#include "data/player_slot.h"
+#include "terminal/caller_info.h"
+#include "terminal/output.h"
+#include "terminal/time_routines.h"
+
+int16_t editorAllowed = 0;
+
+void recognise_sysop() {
+    if (!same_player_name(currentPlayer.name, casinoConfig.sysopName)) return;
+    editorAllowed = 1;
+    put_string("Acces a l'editeur accorder...\r\n");
+    put_string("Entrez CTRL E dans le MENU PRINCIPAL pour entrer dans l'EDITEUR.");
+    wait_seconds(6);
+}
+
+void draw_status_bar() {
+    char text[81];
+    if (callerInfo.comPort != 0) {
+        std::snprintf(text, sizeof text, "%29sCasino de Tolvane%22sEdition 1.30", "", "");
+        for (int i = 0; i < 18 && currentPlayer.name[i] != '\0'; ++i)
+            text[i] = currentPlayer.name[i];
+    } else {
+        std::snprintf(text, sizeof text, "Casino de Tolvane%51sEdition 1.30", "");
+    }
+    set_status_line(text, 15, 6);
+    draw_status_line();
+}

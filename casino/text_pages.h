@@ -1,0 +1,11 @@
+// The text files sent to the caller at start-up as they are stored: MIRABET.NEW to a new
+// player, paged; the documentation, paged or whole for a capture; the title screen of a
+// returning player in his graphics mode.
+#pragma once
+
+// MIRABET.NEW, 21 lines a page, then the question whether to play; "N" ends the program.
+void show_news_and_ask_to_play();
+// The documentation menu: read it paged, capture it whole, or go on without it.
+void documentation_menu();
+// The title screen of a returning player; a key stops it and the pause after it.
+void show_title();
