@@ -9,6 +9,7 @@
 #include "casino/start_visit.h"
 #include "data/casino_files.h"
 #include "platform/host.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
         // A write past the file size limit fails (error 113 and its neighbours) instead of
         // ending the door before it can say so.
         std::signal(SIGXFSZ, SIG_IGN);
+        // However the BBS ends the door, the visit is saved.
+        platform::end_visit_on_signals();
         run_visit(argc, argv);
     } catch (const platform::ProgramExit& end) {
         return end.code;

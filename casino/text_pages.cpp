@@ -15,6 +15,7 @@
 #include "terminal/input.h"
 #include "terminal/key_source.h"
 #include "terminal/output.h"
+#include "terminal/serial.h"
 #include "terminal/time_routines.h"
 #include "ui/screen_style.h"
 
@@ -77,6 +78,7 @@ void send_whole(SharedFile& file) {
 bool key_within(int seconds) {
     int32_t start = seconds_now();
     for (;;) {
+        if (carrier_lost() == 1) return false;  // nobody is there to look
         if (poll_key_source() != 0) {
             get_key();
             return true;

@@ -21,6 +21,12 @@ class Host {
     // The local console for a run whose line is `comPort` (0 = local play); null when
     // there is none (nobody watches, no local keys).
     virtual Console* console(int comPort) = 0;
+    // The console of `comPort` was there and its terminal has gone away (end of input, an
+    // error, a hang-up). False when there is none or it is still there; opens nothing.
+    virtual bool console_gone(int comPort) {
+        (void)comPort;
+        return false;
+    }
     // Sends what is queued to the line and the console.
     virtual void flush() = 0;
     // Flushes, then blocks until the line or the console has input or `timeout_ms` passes.

@@ -65,7 +65,11 @@ Line* LinuxHost::line(int comPort) {
     auto it = lines_.find(comPort);
     if (it == lines_.end()) {
         LineSlot slot;
-        slot.line = open_chosen_line(choose_line(comPort), slot.error);
+        LineChoice choice = choose_line(comPort);
+        slot.line = open_chosen_line(choice, slot.error);
+        // On a serial device or a socket the caller is not on the controlling terminal:
+        // that can only be the sysop's, whose hang-up must not end the visit.
+        if (choice.kind != LineKind::kStdio) set_controlling_terminal_is_line(false);
         it = lines_.emplace(comPort, std::move(slot)).first;
     }
     return it->second.line.get();
@@ -139,6 +143,15 @@ Console* LinuxHost::console(int comPort) {
     return console_slot(comPort).console.get();
 }
 
+bool LinuxHost::console_gone(int comPort) {
+    const ConsoleSlot& slot =
+        comPort == consolePort_
+            ? (consoleIsNamed_ ? named_ : ownTerminal_)
+            : (comPort > 0 && choose_line(comPort).kind == LineKind::kStdio ? named_
+                                                                            : ownTerminal_);
+    return slot.console && slot.console->gone();
+}
+
 void LinuxHost::flush() {
     for (auto& entry : lines_) {
         if (entry.second.line) entry.second.line->flush();
@@ -172,6 +185,8 @@ void LinuxHost::wait_input(int comPort, int timeout_ms) {
     }
     if (TtyConsole* c = console_slot(comPort).console.get()) {
         if (c->has_decoded_keys()) return;
+        // In local play the console is the line: its loss, like the line's, is seen at once.
+        if (comPort == 0 && c->gone()) return;
         if (c->wait_fd() >= 0) fds.push_back({c->wait_fd(), POLLIN, 0});
     }
     poll(fds.data(), nfds_t(fds.size()), timeout_ms < 0 ? -1 : timeout_ms);

@@ -27,6 +27,7 @@ class LinuxHost : public Host {
     Clock& clock() override { return clock_; }
     Line* line(int comPort) override;
     Console* console(int comPort) override;
+    bool console_gone(int comPort) override;
     void flush() override;
     void wait_input(int comPort, int timeout_ms) override;
     void sleep_ms(int ms) override;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/raw_mode.h"
 
@@ -15,7 +16,9 @@ const char kConsoleResetSequence[] = "\0337\033[r\033[25;1H\033[0m\033[2K\0338\0
 
 namespace {
 
-volatile sig_atomic_t hangupFlag = 0;
+volatile sig_atomic_t endingSignal = 0;  // first ending signal a process sent
+volatile sig_atomic_t terminalHangup = 0;
+bool controllingTerminalIsLine = true;
 int wakePipe[2] = {-1, -1};
 pid_t installedIn = 0;  // the process that installed them (a child makes its own)
 
@@ -27,9 +30,15 @@ constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGSEGV,
 constexpr int kFatalCount = sizeof(kFatalSignals) / sizeof(kFatalSignals[0]);
 struct sigaction previous[kFatalCount];
 
-void on_hangup(int) {
+void on_ending(int sig, siginfo_t* info, void*) {
     int saved = errno;
-    hangupFlag = 1;
+    // The kernel sends SIGHUP when the controlling terminal hangs up; a BBS sends it (or
+    // another ending signal) with kill().
+    if (sig == SIGHUP && info != nullptr && info->si_code > 0) {
+        terminalHangup = 1;
+    } else if (endingSignal == 0) {
+        endingSignal = sig;
+    }
     if (wakePipe[1] >= 0) {
         char b = 1;
         ssize_t n = write(wakePipe[1], &b, 1);
@@ -59,6 +68,17 @@ void on_fatal(int sig) {
     if (sig != SIGSEGV && sig != SIGBUS && sig != SIGFPE && sig != SIGILL) raise(sig);
 }
 
+// No SA_RESTART: the signal interrupts blocking calls, and the waits see it at once. The
+// other ending signals are held off while one is handled.
+void install_ending(int sig) {
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    for (int s : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaddset(&sa.sa_mask, s);
+    sa.sa_flags = SA_SIGINFO;
+    sa.sa_sigaction = on_ending;
+    sigaction(sig, &sa, nullptr);
+}
+
 }  // namespace
 
 void install_signal_handlers() {
@@ -70,11 +90,7 @@ void install_signal_handlers() {
     if (wakePipe[1] >= 0) close(wakePipe[1]);
     if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
 
-    struct sigaction sa {};
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;  // no SA_RESTART: a hang-up interrupts blocking calls
-    sa.sa_handler = on_hangup;
-    sigaction(SIGHUP, &sa, nullptr);
+    install_ending(SIGHUP);
 
     struct sigaction ign {};
     sigemptyset(&ign.sa_mask);
@@ -84,7 +100,9 @@ void install_signal_handlers() {
     for (int i = 0; i < kFatalCount; ++i) {
         struct sigaction old {};
         sigaction(kFatalSignals[i], nullptr, &old);
-        if (old.sa_handler == on_fatal) continue;  // already ours (installed before a fork)
+        // Already ours (installed before a fork), as a fatal or as an ending signal.
+        if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == on_fatal) continue;
+        if ((old.sa_flags & SA_SIGINFO) && old.sa_sigaction == on_ending) continue;
         previous[i] = old;
         if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) continue;
         struct sigaction fatal {};
@@ -95,12 +113,29 @@ void install_signal_handlers() {
     }
 }
 
+void end_visit_on_signals() {
+    install_signal_handlers();
+    for (int sig : {SIGTERM, SIGINT, SIGQUIT}) install_ending(sig);
+}
+
 void restore_terminals_before_exec() {
     reset_consoles_and_modes();
 }
 
 bool hangup_received() {
-    return hangupFlag != 0;
+    return endingSignal != 0 || (terminalHangup != 0 && controllingTerminalIsLine);
+}
+
+int ending_signal() {
+    return endingSignal;
+}
+
+bool terminal_hung_up() {
+    return terminalHangup != 0;
+}
+
+void set_controlling_terminal_is_line(bool isLine) {
+    controllingTerminalIsLine = isLine;
 }
 
 int hangup_wake_fd() {
@@ -108,7 +143,7 @@ int hangup_wake_fd() {
 }
 
 void drain_hangup_wake() {
-    if (!hangupFlag || wakePipe[0] < 0) return;
+    if ((endingSignal == 0 && terminalHangup == 0) || wakePipe[0] < 0) return;
     char buf[64];
     while (read(wakePipe[0], buf, sizeof buf) > 0) {
     }

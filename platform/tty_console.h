@@ -35,6 +35,9 @@ class TtyConsole : public Console {
     uint16_t read_key() override;
     int wait_fd() const override;
 
+    // The terminal has gone away: its input ended or failed, or output to it failed.
+    bool gone() const { return inputDead_ || outputDead_; }
+
     // Keys already decoded and not yet read.
     bool has_decoded_keys() const { return keys_.has_key(); }
 

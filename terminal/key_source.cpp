@@ -18,6 +18,10 @@ int16_t local_key_waiting() {
     return (local != nullptr && local->key_waiting()) ? 1 : 0;
 }
 
+bool local_console_gone() {
+    return platform::host().console_gone(callerInfo.comPort);
+}
+
 int16_t poll_key_source() {
     if (local_key_waiting()) return 1;
     if (serial_data_ready() == 2) return 2;

@@ -6,6 +6,8 @@
 
 int16_t local_key_waiting();
 int16_t poll_key_source();  // 1 local key, 2 line byte, 0 nothing
+// The sysop's console was there and has gone away (its terminal closed).
+bool local_console_gone();
 // The next local key as the keyboard gave it (scan code high, character low); false when
 // there is no local console.
 bool read_raw_local_key(uint16_t& key);

@@ -2,6 +2,7 @@
 #include "terminal/serial.h"
 
 #include "platform/host.h"
+#include "platform/signals.h"
 #include "terminal/caller_info.h"
 
 namespace {
@@ -15,7 +16,9 @@ platform::Line* line() {
 }  // namespace
 
 int16_t carrier_lost() {
-    if (callerInfo.comPort == 0) return 0;
+    if (callerInfo.comPort == 0) {
+        return (platform::hangup_received() || platform::host().console_gone(0)) ? 1 : 0;
+    }
     platform::Line* l = line();
     return (l == nullptr || !l->carrier()) ? 1 : 0;
 }

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
-int16_t carrier_lost();       // 1 when the caller is gone; 0 in local mode
+// 1 when the caller is gone. In local play the console is the line: 1 once its terminal
+// has gone away or the program was told to end by a signal.
+int16_t carrier_lost();
 int16_t serial_data_ready();  // 2 when a byte waits; 0 otherwise and in local mode
 int16_t serial_read_char();   // next byte with bit 7 cleared (kept where the line decodes
                               // UTF-8); DEL comes as backspace

@@ -225,6 +225,9 @@ int16_t sysop_chat() {
     const int32_t chatStart = seconds_now();
     ChatLine line;
     for (;;) {
+        // The chat ends as with Escape when either side is gone: a lost caller has nobody
+        // to talk to, a lost console nobody to type the Escape.
+        if (carrier_lost() == 1 || local_console_gone()) break;
         int16_t source = poll_key_source();
         if (source == 0) {
             wait_for_key_source();

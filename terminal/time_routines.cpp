@@ -8,6 +8,7 @@
 #include "platform/ascii.h"
 #include "platform/decimal.h"
 #include "platform/host.h"
+#include "terminal/serial.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ int32_t date_to_days(const char* stamp) {
 int16_t wait_seconds(int count) {
     platform::Host& h = platform::host();
     for (int i = 0; i < count; ++i) {
+        // A pause is for the caller's eyes: once the line is gone nobody is there to read.
+        if (carrier_lost() == 1) break;
         // Each second waited ends when the clock shows the next second in the same
         // hundredths band as at its start. Sleep up to that moment instead of reading
         // the clock in a loop.

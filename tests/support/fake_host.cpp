@@ -109,6 +109,7 @@ int64_t FakeHost::next_input_at() const {
     // A loss still to come ends a wait; one already seen does not (the real host stops
     // waiting on a lost line too).
     if (line_.dropAt > clock_.ms) consider(line_.dropAt);
+    if (hasConsole && consoleGoneAt > clock_.ms) consider(consoleGoneAt);
     return next;
 }
 

@@ -101,6 +101,9 @@ class FakeHost : public platform::Host {
     platform::Clock& clock() override { return clock_; }
     platform::Line* line(int comPort) override;
     platform::Console* console(int comPort) override;
+    bool console_gone(int) override {
+        return hasConsole && consoleGoneAt >= 0 && clock_.ms >= consoleGoneAt;
+    }
     void flush() override;
     void wait_input(int comPort, int timeout_ms) override;
     void sleep_ms(int ms) override;
@@ -126,12 +129,13 @@ class FakeHost : public platform::Host {
     FakeClock clock_;
     FakeLine line_{clock_};
     FakeConsole console_{clock_};
-    bool hasConsole = true;  // false: nobody watches, no local keys
-    bool hasLine = true;     // false: the line cannot be opened
+    bool hasConsole = true;                            // false: nobody watches, no local keys
+    bool hasLine = true;                               // false: the line cannot be opened
     platform::LineChoice lineChoice = stdio_choice();  // what choose_line answers
-    int64_t waitedMs = 0;    // fake time spent in waits and sleeps
-    int waits = 0;           // wait_input calls
-    int sleeps = 0;          // sleep_ms calls
+    int64_t consoleGoneAt = -1;  // fake ms from which the console's terminal is gone
+    int64_t waitedMs = 0;        // fake time spent in waits and sleeps
+    int waits = 0;               // wait_input calls
+    int sleeps = 0;              // sleep_ms calls
 
     // What the sysop was told outside the door (standard error and the system log).
     std::vector<std::string> reports;

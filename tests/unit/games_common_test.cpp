@@ -118,13 +118,14 @@ TEST_F(CommonTest, RefusalStaysTwoSecondsTimesThePauseFactor) {
     EXPECT_EQ(sent().substr(sent().size() - 10), "\033[23;2H\033[K");
 }
 
-TEST_F(CommonTest, LostLineAtThePromptEndsAfterTheMessage) {
+TEST_F(CommonTest, LostLineAtThePromptEndsAfterTheMessageWithoutItsPauses) {
     int32_t def = 25, bet = 0;
     host->drop_carrier(500);
     int64_t before = host->clock_.ms;
     EXPECT_EQ(ask_bet(bet_rules(5), &def, &bet), kBetEnded);
     EXPECT_TRUE(shown_locally("Erreur - Pas de ligne, Fin de la Partie!!!"));
-    EXPECT_GE(host->clock_.ms - before, 8000);  // the message's 4 seconds and 4 more
+    // The message's 4 seconds and the 4 after it are for the caller's eyes: nobody is there.
+    EXPECT_LT(host->clock_.ms - before, 1000);
 }
 
 TEST_F(CommonTest, TimeWarningAtThePromptIsABetOfNothing) {

@@ -55,6 +55,17 @@ TEST_F(InputTest, LocalModeHasNoCarrierOrTimeEvents) {
     EXPECT_EQ(get_key(), 'q');
 }
 
+TEST_F(InputTest, InLocalPlayAConsoleThatGoesAwayIsALostLine) {
+    host->consoleGoneAt = host->clock_.ms + 2000;
+    host->type_local("q", 60 * 1000);
+    EXPECT_EQ(get_key(), kKeyCarrierLost);
+    EXPECT_LT(host->clock_.ms - (host->consoleGoneAt - 2000), 3500);
+    // Nobody is there to read: the pauses meant for the caller's eyes are skipped.
+    int64_t before = host->clock_.ms;
+    wait_seconds(5);
+    EXPECT_EQ(host->clock_.ms, before);
+}
+
 TEST_F(InputTest, LostCarrierWinsOverAWaitingKey) {
     remote(3600);
     host->type_line("a", 0);

@@ -268,13 +268,34 @@ TEST_F(SysopKeysTest, ChatOverMidnightCountsTheTimeAcrossIt) {
     EXPECT_EQ(callerInfo.timeToLeave, leave + 240);
 }
 
-TEST_F(SysopKeysTest, ChatOutlastsALostCarrier) {
-    remote(3600);
-    host->press_local(fkey(platform::kScanF10), 0);
-    host->drop_carrier(1000);
-    host->press_local(fake::kEsc, 60 * 1000);
-    EXPECT_EQ(get_key(), 0);
-    EXPECT_EQ(get_key(), kKeyCarrierLost);
+TEST_F(SysopKeysTest, ChatEndsWhenEitherSideIsGone) {
+    struct Case {
+        const char* what;
+        bool lineLost;
+        int want;  // the key wait the chat ran in, after it
+    } cases[] = {{"the caller's line", true, kKeyCarrierLost}, {"the sysop's console", false, 'x'}};
+    for (const Case& c : cases) {
+        fake::ScopedFakeHost fresh;
+        chatActive = 0;
+        callerInfo.comPort = 1;
+        callerInfo.graphicsLevel = 0;
+        callerInfo.sysopSnoop = '1';
+        callerInfo.timeEntered = callerInfo.timeLoggedOn = seconds_now();
+        callerInfo.timeToLeave = callerInfo.timeEntered + 3600;
+        fresh->press_local(fkey(platform::kScanF10), 0);
+        if (c.lineLost) {
+            fresh->drop_carrier(1000);
+        } else {
+            fresh->consoleGoneAt = fresh->clock_.ms + 1000;
+            fresh->type_line("x", 60 * 1000);
+        }
+        int64_t start = fresh->clock_.ms;
+        EXPECT_EQ(get_key(), 0) << c.what;  // the chat ran inside this key wait
+        EXPECT_LT(fresh->clock_.ms - start, 3000) << c.what;
+        EXPECT_EQ(chatActive, 0) << c.what;
+        EXPECT_NE(fresh->console_.written.find(kFarewell), std::string::npos) << c.what;
+        EXPECT_EQ(get_key(), c.want) << c.what;  // the game goes on, or ends
+    }
 }
 
 TEST_F(SysopKeysTest, BackspaceDropsTheLastCharacterOfTheLine) {
