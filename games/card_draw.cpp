@@ -9,16 +9,15 @@
 #include "terminal/output.h"
 #include "ui/screen_style.h"
 
-int16_t shuffle_deck() {
+void shuffle_deck() {
     goto_xy(1, 22);
     put_string("Je Brasse...");
     permute_deck();
     goto_xy(1, 22);
     clear_to_eol();
-    return 0;
 }
 
-int16_t draw_card_back(int column, int row) {
+void draw_card_back(int column, int row) {
     int mode = currentPlayer.graphicsMode;
     const char* back = (mode == 2 || mode == 3) ? "\xB1\xB1\xB1\xB1\xB1" : "%%%%%";
     put_string(screenStyle.attrNormal);
@@ -27,10 +26,9 @@ int16_t draw_card_back(int column, int row) {
         put_string(back);
     }
     put_string(screenStyle.attrNormal);
-    return 0;
 }
 
-int16_t draw_card_face(int position, int column, int row) {
+void draw_card_face(int position, int column, int row) {
     if (position < 0 || position >= kDeckSize) std::abort();
     CardPicture picture = card_picture(deck[position], currentPlayer.graphicsMode);
     put_string(picture.colour);
@@ -39,7 +37,6 @@ int16_t draw_card_face(int position, int column, int row) {
         put_string(picture.rows[i]);
     }
     put_string(picture.end);
-    return 0;
 }
 
 namespace {

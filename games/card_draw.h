@@ -6,10 +6,10 @@
 #include "games/deck.h"
 
 // Shows "Je Brasse..." on the message line and permutes the deck as it stands.
-int16_t shuffle_deck();
+void shuffle_deck();
 // A card 5 columns by 4 rows with its top left at (column, row), in the player's mode.
-int16_t draw_card_back(int column, int row);
-int16_t draw_card_face(int position, int column, int row);
+void draw_card_back(int column, int row);
+void draw_card_face(int position, int column, int row);
 
 // What draw_card_face prints for `card` in graphics mode `mode`: the colour string sent
 // first, the four rows, and the colour string that ends the card.

@@ -7,11 +7,10 @@
 
 Card deck[kDeckSize];
 
-int16_t reset_deck() {
+void reset_deck() {
     for (int s = 0; s < 4; ++s) {
         for (int r = 0; r < 13; ++r) deck[13 * s + r] = Card{int8_t(s), int8_t(r)};
     }
-    return 0;
 }
 
 namespace {

@@ -17,7 +17,7 @@ constexpr int kDeckSize = 52;
 extern Card deck[kDeckSize];
 
 // Sorted order: position 13 x suit + rank (hearts ace to king, diamonds, clubs, spades).
-int16_t reset_deck();
+void reset_deck();
 // The permutation of shuffle_deck without the message: 5000 exchanges of two positions,
 // each drawn from the random generator until its low 6 bits are 51 or less.
 void permute_deck();

@@ -199,7 +199,7 @@ int run_race(int16_t position[kHorses], const HorseField& field) {
 
 }  // namespace
 
-int16_t draw_horse(int i, int p) {
+void draw_horse(int i, int p) {
     int x = kTrackColumn + p;
     int top = 4 * i + 2;
     bool ibm = currentPlayer.graphicsMode == 2 || currentPlayer.graphicsMode == 3;
@@ -213,7 +213,6 @@ int16_t draw_horse(int i, int p) {
     put_at(x, top + 1, body);
     put_at(x, top + 2, p % 2 == 0 ? " /    \\  " : "  \\  /   ");
     if (ibm) put_string(screenStyle.fgColour[7]);
-    return 0;
 }
 
 int16_t play_horse_race() {

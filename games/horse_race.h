@@ -24,4 +24,4 @@ void draw_new_field(HorseField& field);
 // values in turn.
 int16_t pick_horse(const HorseField& field, int r);
 // Draws the horse image i (0-4) at position p (0-35).
-int16_t draw_horse(int i, int p);
+void draw_horse(int i, int p);
