@@ -7,14 +7,13 @@
 #include "data/player_record.h"
 #include "games/deck.h"
 #include "terminal/output.h"
+#include "ui/message_line.h"
 #include "ui/screen_style.h"
 
 void shuffle_deck() {
-    goto_xy(1, 22);
-    put_string("Je Brasse...");
+    put_at(kMessageColumn, kMessageRow, "Je Brasse...");
     permute_deck();
-    goto_xy(1, 22);
-    clear_to_eol();
+    clear_message_line();
 }
 
 void draw_card_back(int column, int row) {

@@ -4,14 +4,14 @@
 #include "data/error_log.h"
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
+#include "ui/message_line.h"
 
 int16_t play_game(int n) {
     switch (n) {
         case 0:
             log_error(1, "Erreur - Mauvais chois de jeu.\a");
             wait_seconds(4);
-            goto_xy(1, 22);
-            clear_to_eol();
+            clear_message_line();
             return 0;
         case 1:
             return play_high_low();
