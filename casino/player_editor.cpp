@@ -120,7 +120,7 @@ void put_field_text(const char* text, size_t limit) {
     size_t length = strnlen(text, limit);
     std::memcpy(copy, text, length);
     copy[length] = '\0';
-    put_string(copy);
+    put_outside_text(copy);
 }
 
 void draw_field(int line) {

@@ -134,20 +134,13 @@ void AnsiTracker::write(uint8_t ch, std::string& out) {
             outside_sequence(ch, out);
             return;
         case State::kEscape:
-            if (ch == '[') {
-                sequence_ += '[';
-                state_ = State::kControlSequence;
-                return;
-            }
+            escape_byte(ch, out);
+            return;
+        case State::kEscapeIntermediate:
+            if (ch >= 0x20 && ch <= 0x2F) return;
             state_ = State::kText;
-            if (ch == 27) {  // a lone ESC, then a new one
-                out += sequence_;
-                state_ = State::kEscape;
-                return;
-            }
-            out += sequence_;
-            out += char(ch);
-            lineFeedScrolled_ = false;
+            if (ch >= 0x30 && ch <= 0x7E) return;  // its final byte: the escape is dropped
+            outside_sequence(ch, out);
             return;
         case State::kControlSequence:
             if (ch >= 0x40 && ch <= 0x7E) {
@@ -156,17 +149,83 @@ void AnsiTracker::write(uint8_t ch, std::string& out) {
                 control_sequence(out);
                 return;
             }
-            if (ch >= 0x20 && ch <= 0x3F && sequence_.size() < kMaxSequence) {
-                sequence_ += char(ch);
+            if (ch >= 0x20 && ch <= 0x3F) {
+                // Past the longest sequence the program sends: dropped when it ends.
+                if (sequence_.size() < kMaxSequence) {
+                    sequence_ += char(ch);
+                } else {
+                    overlong_ = true;
+                }
                 return;
             }
-            // Not a sequence the terminal would finish: pass what came and go on with
-            // this byte as text.
-            out += sequence_;
+            // Not a sequence the terminal would finish: nothing of it was sent, and this
+            // byte is text (or a new escape).
             state_ = State::kText;
             outside_sequence(ch, out);
             return;
+        case State::kString:
+            if (ch == 7 || ch == 0x18 || ch == 0x1A) {
+                state_ = State::kText;  // BEL ends the string; CAN and SUB cancel it
+            } else if (ch == 27) {
+                state_ = State::kStringEscape;
+            }
+            return;
+        case State::kStringEscape:
+            state_ = State::kText;
+            if (ch == '\\') return;  // ST
+            // Any other escape ends the string and starts anew.
+            state_ = State::kEscape;
+            sequence_ = "\033";
+            escape_byte(ch, out);
+            return;
     }
+}
+
+void AnsiTracker::escape_byte(uint8_t ch, std::string& out) {
+    lineFeedScrolled_ = false;
+    switch (ch) {
+        case '[':
+            sequence_ += '[';
+            overlong_ = false;
+            state_ = State::kControlSequence;
+            return;
+        case ']':  // OSC
+        case 'P':  // DCS
+        case 'X':  // SOS
+        case '^':  // PM
+        case '_':  // APC
+            state_ = State::kString;
+            return;
+        case 27:  // a lone ESC, then a new one
+            return;
+        default:
+            break;
+    }
+    if (ch >= 0x20 && ch <= 0x2F) {
+        state_ = State::kEscapeIntermediate;
+        return;
+    }
+    state_ = State::kText;
+    // ESC and a final byte (ESC c, ESC 7, ESC D, ...) is dropped; a control or a byte
+    // past 7Eh is text, the ESC before it dropped.
+    if (ch < 0x30 || ch > 0x7E) text_byte(ch, out);
+}
+
+void AnsiTracker::write_glyph(uint8_t ch, std::string& out) {
+    state_ = State::kText;  // a sequence left unfinished is dropped
+    lineFeedScrolled_ = false;
+    if (ch >= 32 && ch != 127 && !(ch >= 0x80 && ch <= 0x9F && !utf8_)) {
+        text_byte(ch, out);
+        return;
+    }
+    if (utf8_) {
+        append_utf8(out, ch == 0 ? char32_t(' ') : cp437_glyph(ch));
+    } else {
+        // A terminal of CP437 bytes has no form for a control byte that it would not act
+        // on; 80h-9Fh are controls to a terminal of 8-bit Latin characters.
+        out += '?';
+    }
+    advance();
 }
 
 void AnsiTracker::outside_sequence(uint8_t ch, std::string& out) {
@@ -214,8 +273,15 @@ void AnsiTracker::text_byte(uint8_t ch, std::string& out) {
         advance();
         return;
     }
+    // CP437 bytes as they are, but for the controls a terminal would act on: SO and SI
+    // switch its character set, CAN and SUB cut sequences, ... Bytes 1-6 are the glyphs the
+    // casino draws (the card suits among them).
+    if (ch < 32 || ch == 127) {
+        if (ch <= 6) out += char(ch);
+        return;
+    }
     out += char(ch);
-    if (ch >= 32 && ch != 127) advance();
+    advance();
 }
 
 void AnsiTracker::line_feed() {
@@ -249,11 +315,13 @@ void AnsiTracker::control_sequence(std::string& out) {
     lineFeedScrolled_ = false;
     char final = sequence_.back();
     std::string params = sequence_.substr(2, sequence_.size() - 3);
+    // Private sequences (ESC [ ? ... and the like) and those with intermediate bytes set
+    // modes, report or change the terminal: none is passed.
     bool priv = !params.empty() && (params[0] < '0' || params[0] > ';');
-    if (priv) {
-        out += sequence_;
-        return;
-    }
+    bool intermediate = params.find_first_of(" !\"#$%&'()*+,-./") != std::string::npos;
+    bool overlong = overlong_;
+    overlong_ = false;
+    if (priv || intermediate || overlong) return;
     std::vector<int> v = numbers(params);
     auto arg = [&](size_t i, int def) { return i < v.size() && v[i] > 0 ? v[i] : def; };
     switch (final) {
@@ -263,6 +331,7 @@ void AnsiTracker::control_sequence(std::string& out) {
             move_to(arg(1, 1) - 1, arg(0, 1) - 1);
             return;
         case 'J':
+            if (!v.empty() && v[0] > 2) return;  // 3 erases the scroll-back
             out += sequence_;
             if ((v.empty() ? 0 : v[0]) == 2) {
                 // The DOS console homes the cursor when it clears the screen.
@@ -296,13 +365,16 @@ void AnsiTracker::control_sequence(std::string& out) {
             move_to(savedCol_, savedRow_);
             out += cursor_position(col_, row_);
             return;
+        case 'K':
+            if (!v.empty() && v[0] > 2) return;
+            out += sequence_;
+            return;
         case 'm':
             out += sequence_;
             sgr_.apply(params);
             return;
         default:
-            out += sequence_;
-            return;
+            return;  // the scroll region, reports, modes, insertions, ...: dropped
     }
 }
 

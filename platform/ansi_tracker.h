@@ -5,6 +5,13 @@
 //
 // Pure: no descriptor, no clock. The screen is 80 columns; rows 0-23 are the text window
 // that scrolls, row 24 the status bar.
+//
+// Only what is known to be harmless reaches the terminal: text, the controls BEL, BS, HT,
+// LF, VT, FF and CR, and the sequences ESC [ ... with the finals H f (cursor position),
+// A B C D (cursor moves), J and K with 0-2 (erase) and m (colours and attributes); ESC [ s
+// and u are kept here. Every other sequence is dropped whole: private modes (ESC [ ? ...),
+// the scroll region, reports the terminal would answer, other escapes (ESC c, ESC 7, ...)
+// and the strings OSC, DCS, SOS, PM and APC up to their end.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +29,10 @@ class AnsiTracker {
 
     // Follows one byte sent to the console and appends to `out` what the terminal gets.
     void write(uint8_t ch, std::string& out);
+    // One byte of outside text (typed by the caller, or a field of a file): shown as the
+    // glyph of its byte, whatever it is, as the PC screen showed it; it never starts or
+    // takes part in a sequence (one left unfinished before it is dropped).
+    void write_glyph(uint8_t ch, std::string& out);
     // The cursor put somewhere by the program (clamped to the screen).
     void set_cursor(int col, int row);
     // The top left, as the terminal puts it when the text window is set.
@@ -54,9 +65,18 @@ class AnsiTracker {
     void move_to(int col, int row);
 
     bool utf8_;
-    enum class State { kText, kEscape, kControlSequence };
+    enum class State {
+        kText,
+        kEscape,              // after ESC
+        kEscapeIntermediate,  // ESC and bytes 20h-2Fh: dropped up to its final byte
+        kControlSequence,     // ESC [
+        kString,              // OSC, DCS, SOS, PM or APC: dropped up to BEL or ESC backslash
+        kStringEscape,        // an ESC inside a string
+    };
+    void escape_byte(uint8_t ch, std::string& out);
     State state_ = State::kText;
     std::string sequence_;
+    bool overlong_ = false;  // the sequence went on past kMaxSequence bytes
 
     int col_ = 0, row_ = 0;
     bool wrapPending_ = false;

@@ -45,6 +45,9 @@ class Console {
     virtual ~Console() = default;
     // Writes one byte of text at the cursor (CP437, or part of an ANSI sequence).
     virtual void write(uint8_t ch) = 0;
+    // Writes one byte of outside text (what the caller typed, a field of a file) as the
+    // glyph of its byte: it never acts on the terminal.
+    virtual void write_glyph(uint8_t ch) = 0;
     virtual void flush() = 0;
     // Scrolls rows 0-23 up one line, blank line at the bottom; row 24 stays.
     virtual void scroll_window() = 0;

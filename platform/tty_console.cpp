@@ -95,6 +95,12 @@ void TtyConsole::write(uint8_t ch) {
     tracker_.write(ch, out_);
 }
 
+void TtyConsole::write_glyph(uint8_t ch) {
+    start();
+    end_status();
+    tracker_.write_glyph(ch, out_);
+}
+
 void TtyConsole::flush() {
     end_status();
     if (out_.empty()) return;

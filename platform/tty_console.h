@@ -23,6 +23,7 @@ class TtyConsole : public Console {
     ~TtyConsole() override;
 
     void write(uint8_t ch) override;
+    void write_glyph(uint8_t ch) override;
     void flush() override;
     void scroll_window() override;
     void get_cursor(int& col, int& row) override;

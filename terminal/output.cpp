@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/ascii.h"
+#include "platform/cp437.h"
 #include "platform/host.h"
 #include "terminal/caller_info.h"
 #include "terminal/serial.h"
@@ -66,6 +67,34 @@ int16_t emit_char(int ch) {
     const bool text = is_text(uint8_t(ch));
     if (callerInfo.upperCaseOnly != 0 && text) ch = platform::ascii_upper(ch);
     local_char(ch);
+    if (callerInfo.comPort != 0) serial_send(ch);
+    return 0;
+}
+
+namespace {
+
+// The local copy of one byte of outside text, as its glyph.
+void local_glyph(uint8_t byte) {
+    if (!local_copy_shown()) return;
+    if (platform::Console* local = console()) local->write_glyph(byte);
+}
+
+}  // namespace
+
+int16_t put_outside_text(const char* text) {
+    for (const char* p = text; *p != '\0'; ++p) {
+        int ch = static_cast<unsigned char>(*p);
+        if (callerInfo.upperCaseOnly != 0) ch = platform::ascii_upper(ch);
+        local_glyph(uint8_t(ch));
+        if (callerInfo.comPort != 0) serial_send(platform::harmless_byte(uint8_t(ch)));
+    }
+    return 0;
+}
+
+int16_t echo_caller_key(int ch) {
+    const uint8_t byte = uint8_t(ch);
+    if (byte == '\r' || byte == 8 || (byte >= 32 && byte != 127)) return put_char(ch);
+    local_glyph(byte);
     if (callerInfo.comPort != 0) serial_send(ch);
     return 0;
 }

@@ -7,6 +7,14 @@
 int16_t put_char(int ch);
 int16_t put_string(const char* text);
 int16_t put_backspaces(int count);
+// Outside text to both sides: a field of a file (a name, a nickname) or what a caller
+// typed. The local console shows every byte as its CP437 glyph; the caller's line gets a
+// control byte (0-31, 127) as "?". Such text never drives either terminal.
+int16_t put_outside_text(const char* text);
+// One key the caller typed, echoed to both sides as put_char does, but shown on the local
+// console as the glyph of its byte unless it is the carriage return or the backspace the
+// program acts on itself: the caller's keys never drive the sysop's terminal.
+int16_t echo_caller_key(int ch);
 int16_t emit_char(int ch);
 // ANSI control, sent only when callerInfo.graphicsLevel is 2. goto_xy returns 1 when
 // nothing was sent.

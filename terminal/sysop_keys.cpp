@@ -127,8 +127,12 @@ class ChatLine {
     void clear() { length_ = 0; }
 
     // Echoes one key to both screens and keeps the line up to date.
-    void type(int ch) {
-        put_char(ch);
+    void type(int ch, bool byCaller) {
+        if (byCaller) {
+            echo_caller_key(ch);
+        } else {
+            put_char(ch);
+        }
         if (ch == '\r') {
             put_char('\n');
             clear();
@@ -241,7 +245,7 @@ int16_t sysop_chat() {
             put_string(side == Side::kSysop ? sysopColour : callerColour);
             lastSide = side;
         }
-        line.type(ch);
+        line.type(ch, side == Side::kCaller);
     }
     put_string(kChatFarewell);
     int32_t now = seconds_now();

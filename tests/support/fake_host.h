@@ -54,6 +54,10 @@ class FakeConsole : public platform::Console {
   public:
     explicit FakeConsole(FakeClock& clock) : clock_(clock) {}
     void write(uint8_t ch) override { written.push_back(char(ch)); }
+    void write_glyph(uint8_t ch) override {
+        written.push_back(char(ch));
+        glyphs.push_back(char(ch));
+    }
     void flush() override { ++flushes; }
     void scroll_window() override { ++scrolls; }
     void get_cursor(int& col, int& row) override {
@@ -77,6 +81,7 @@ class FakeConsole : public platform::Console {
 
     std::deque<Timed> keys;
     std::string written;  // text written since the last clear_all
+    std::string glyphs;   // the bytes of it written as glyphs (outside text)
     std::string statusCells = std::string(80, ' ');
     uint8_t statusAttr = 0;
     int cursorCol = 0;

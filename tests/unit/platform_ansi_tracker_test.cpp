@@ -57,13 +57,68 @@ TEST(AnsiTrackerTest, BytesPassAsSentButTheSavedCursorAndTheClear) {
         {"\033[3;4H\033[sab\033[u", "\033[3;4Hab\033[3;4H"},
         {"\033[2J", "\033[2J\033[H"},  // the DOS console homes the cursor
         {std::string("a\0b", 3), "ab"},
-        {"\033x", "\033x"},              // an escape that starts no sequence
-        {"\033[12\x01", "\033[12\x01"},  // a sequence cut by a control byte
+        {"\033x", ""},            // an escape of its own: dropped
+        {"\033[12\x01", "\x01"},  // a sequence cut by a control byte: not sent
     };
     for (const auto& c : cases) {
         AnsiTracker t(false);
         EXPECT_EQ(push(t, c.bytes), c.out) << c.bytes;
     }
+}
+
+TEST(AnsiTrackerTest, OnlySequencesKnownToBeHarmlessReachTheTerminal) {
+    struct {
+        const char* what;
+        std::string bytes;
+        std::string out;
+    } const cases[] = {
+        {"clipboard write (OSC 52), BEL-ended", "a\033]52;c;aGk=\ab", "ab"},
+        {"title (OSC 0), ST-ended", "a\033]0;pwned\033\\b", "ab"},
+        {"device control string", "a\033P+q544e\033\\b", "ab"},
+        {"a string cancelled by CAN",
+         "a\033]2;x\x18"
+         "b",
+         "ab"},
+        {"a string ended by another escape", "\033]0;x\033[1mb", "\033[1mb"},
+        {"full reset", "a\033cb", "ab"},
+        {"saved cursor of the terminal", "\0337\0338", ""},
+        {"character set designation", "\033(0q\033(B", "q"},
+        {"scroll region", "\033[5;10r", ""},
+        {"private modes", "\033[?1049h\033[?1000h\033[?25l", ""},
+        {"status and cursor reports", "\033[6n\033[5n\033[c\033[>c", ""},
+        {"window operations", "\033[21t", ""},
+        {"insert and delete lines", "\033[5L\033[M", ""},
+        {"an intermediate byte", "\033[2 q", ""},
+        {"scroll-back erase", "\033[3J", ""},
+        {"shift out and shift in",
+         "a\x0e\x0f"
+         "b",
+         "ab"},
+        {"a sequence past the longest kept", "\033[" + std::string(40, '1') + "mX", "X"},
+        {"cursor moves, erases, colours", "\033[2;3H\033[A\033[2C\033[K\033[1J\033[0;1;33m",
+         "\033[2;3H\033[A\033[2C\033[K\033[1J\033[0;1;33m"},
+        {"the card suits", "\x03\x04\x05\x06", "\x03\x04\x05\x06"},
+    };
+    for (const auto& c : cases) {
+        AnsiTracker t(false);
+        EXPECT_EQ(push(t, c.bytes), c.out) << c.what;
+    }
+}
+
+TEST(AnsiTrackerTest, OutsideTextIsShownAsTheGlyphsOfItsBytes) {
+    AnsiTracker utf8(true);
+    std::string out;
+    for (char ch : std::string("\033]0;x\a\x0e\x7f", 8)) utf8.write_glyph(uint8_t(ch), out);
+    EXPECT_EQ(out, "\u2190]0;x\u2022\u266b\u2302");
+    EXPECT_EQ(utf8.column(), 8);
+
+    AnsiTracker raw(false);
+    out.clear();
+    push(raw, "\033[1");  // left unfinished by the program: dropped
+    for (char ch : std::string("\033c\x9b\xc9")) raw.write_glyph(uint8_t(ch), out);
+    EXPECT_EQ(out, "?c?\xc9");
+    EXPECT_EQ(raw.column(), 4);
+    EXPECT_EQ(push(raw, "m"), "m");  // text, not the end of a sequence
 }
 
 TEST(AnsiTrackerTest, Cp437AsUtf8OnlyWhereTheTerminalWantsIt) {

@@ -47,7 +47,7 @@ class ConsoleTest : public ::testing::Test {
 TEST_F(ConsoleTest, FirstOutputSetsTheWindowAndSequencesPassUntouched) {
     open();
     write("\033[1;31mA\033[0m\033[K\033[?7h");
-    EXPECT_EQ(output(), kStart + "\033[1;31mA\033[0m\033[K\033[?7h");
+    EXPECT_EQ(output(), kStart + "\033[1;31mA\033[0m\033[K");  // no private mode
     write("B");
     EXPECT_EQ(output(), "B");  // the window is set once
 }

@@ -222,7 +222,8 @@ TEST_F(SysopKeysTest, ChatFromBothSidesWithColoursUntilLocalEscape) {
     EXPECT_EQ(chatActive, 0);
     EXPECT_EQ(chat_text(), "\033[0mhi\r\n\033[1myo\033[0m\033ok" + kFarewell);
     EXPECT_EQ(local(), kGreeting + chat_text());
-    EXPECT_EQ(get_key(), 'z');  // the interrupted wait goes on
+    EXPECT_EQ(host->console_.glyphs, "\033");  // the caller's Escape, shown as its glyph
+    EXPECT_EQ(get_key(), 'z');                 // the interrupted wait goes on
 }
 
 TEST_F(SysopKeysTest, ChatWithoutAnsiHasNoColours) {
