@@ -21,6 +21,8 @@ const char* const kClosedLine =
 const char* const kPlayerBusyLine =
     "Desolee, vous etes deja dans le casino sur une autre node. Revenez plus tard!";
 const char* const kNodeBusyLine = "Desolee, cette node est deja dans le casino.";
+const char* const kFullLine =
+    "Desolee, le casino est plein! Revenez quand des places se seront liberees.";
 
 [[noreturn]] void refuse(const char* message, const std::string& context, const char* line) {
     log_error(0, message, context);
@@ -102,5 +104,13 @@ int guard_new_player_slot(int firstFree, int end) {
                 refuse_closed(failure);
         }
     }
-    refuse_closed(platform::absolute_path(playerFile.path) + ": no free record left");
+    // Every record number a player can hold is taken (a slot is freed again by the daily
+    // purge, 30 days after its player's last visit).
+    char text[96];
+    std::snprintf(text, sizeof text, "Erreur (260) - Le casino est plein: %d joueurs.",
+                  kMaxRecords);
+    refuse(text,
+           platform::absolute_path(playerFile.path) + ": every record from 1 to " +
+               std::to_string(kMaxRecords) + " holds a player",
+           kFullLine);
 }

@@ -125,6 +125,26 @@ class Signals(unittest.TestCase):
         self.assert_saved()
 
 
+class FullCasino(unittest.TestCase):
+    def test_a_new_caller_is_told_the_casino_is_full_and_nothing_is_written(self):
+        casino = remote_casino(name=NAME)
+        # 32,767 players, none of them the caller, all seen today: no slot is free.
+        one = player_record(1, "X", nickname="x", date=today_stamp())
+        full = b"".join(bytes([n & 0xFF, n >> 8]) + one[2:] for n in range(1, 32768))
+        casino.write("CSPLAYER.DAT", full)
+        s = Session(casino, args=["1", "BBS", "GAP"], remote=True)
+        try:
+            s.wait_for("le casino est plein", timeout=60)
+            self.assertEqual(s.wait_exit(timeout=30), 1)  # a refusal, as the BBS is told
+            self.assertEqual(casino.read("CSPLAYER.DAT"), full)
+            self.assertIn(b"Erreur (260) - Le casino est plein: 32767 joueurs.",
+                          casino.read("MIRABET.ERR"))
+            self.assertFalse(casino.exists("BULLET"))
+        finally:
+            s.close()
+            casino.remove()
+
+
 class Bulletin(unittest.TestCase):
     def test_a_reader_sees_the_old_bulletin_or_the_new_one_never_a_part(self):
         casino = remote_casino(name=NAME)
