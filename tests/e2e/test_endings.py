@@ -11,7 +11,7 @@ import threading
 import time
 import unittest
 
-from harness import Session, parse_player, player_record, players, today_stamp
+from harness import Session, player_record, players, reach_menu, today_stamp
 from test_sysop import ESC, F10, GREETING, MENU_TITLE, RETURNING, press, remote_casino
 
 SIGNALS = (signal.SIGHUP, signal.SIGTERM, signal.SIGINT, signal.SIGQUIT)
@@ -93,6 +93,30 @@ class Signals(unittest.TestCase):
                 self.assert_saved()
                 s.close()
                 self.s = None
+
+    def test_a_signal_in_a_game_saves_the_money_as_it_stood(self):
+        s = self.start()
+        s.wait_for(MENU_TITLE)
+        s.type("222")  # Keno
+        s.enter()
+        s.wait_for("Il vous reste $10000")
+        end_by_signal(self, s, signal.SIGTERM, "in a game (Keno)")
+        self.assert_saved()
+
+    def test_a_local_terminal_that_goes_away_ends_the_visit_and_saves(self):
+        self.casino.remove()
+        self.casino, s = reach_menu(mode=3)
+        self.s = s
+        started = time.monotonic()
+        os.close(s.screen_side.fd)  # the terminal window is closed
+        s.sides = []
+        s.proc.wait(timeout=20)
+        TIMES.append(("local play", "terminal closed", time.monotonic() - started))
+        self.assertEqual(s.proc.returncode, 0)
+        record = players(self.casino)[0]
+        self.assertEqual((record["name"].strip(), record["visitsToday"], record["money"]),
+                         ("JOUEUR", 1, 10000))
+        self.assertIn(b"  Joueur" + b" " * 30 + b"$    10000\r\n", self.casino.read("BULLET"))
 
     def test_a_signal_in_the_sysop_chat_ends_it_and_saves(self):
         s = self.start()
