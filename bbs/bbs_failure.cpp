@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "bbs/bbs_info.h"
+#include "bbs/bbs_state.h"
 #include "bbs/drop_fields.h"
 #include "bbs/monitor.h"
 #include "bbs/monitor_fields.h"
@@ -17,6 +18,7 @@
 #include "platform/line_settings.h"
 #include "platform/sysop_report.h"
 #include "terminal/caller_info.h"
+#include "terminal/terminal_state.h"
 
 namespace {
 
@@ -85,6 +87,7 @@ constexpr CodeFile kCodeFiles[] = {
 };
 
 std::string directory_text() {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     const char* dir = callerInfo.bbsDirectory;
     if (dir[0] == '\0') return "(empty: the casino's directory)";
     struct stat st;
@@ -98,6 +101,7 @@ std::string node_text(int node) {
 
 // What NODES.BBS holds for the node: its line count, or the node's line.
 std::string nodes_file_context(int code, int node) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     const std::string name = std::string(callerInfo.bbsDirectory) + "NODES.BBS";
     const std::string head = node_text(node) + ", BBS directory " + directory_text() + ": ";
     if (code == -1) return head + platform::read_failure(name);
@@ -121,6 +125,7 @@ std::string nodes_file_context(int code, int node) {
 }
 
 std::string drop_file_context(const CodeFile& f, int code, int node) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     std::string name = f.name;
     if (name == "DORINFOx.DEF") {
         const char suffix = dorinfo_suffix(node);
@@ -140,6 +145,7 @@ std::string drop_file_context(const CodeFile& f, int code, int node) {
 }  // namespace
 
 std::string bbs_failure_context(int code, int node, const char* bbsType) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     if (code >= -3 && code <= -1) return nodes_file_context(code, node);
     for (const CodeFile& f : kCodeFiles) {
         if (code == f.open || code == f.read) return drop_file_context(f, code, node);
@@ -167,9 +173,11 @@ std::string bbs_failure_context(int code, int node, const char* bbsType) {
                ", no BBS directory (the supervisor's files): " + platform::read_failure(name);
     }
     if (code == -102) {
+        const SupervisorState& supervisor = supervisor_state();
         char path[128];
-        if (!names_dor_path(namesDirectory, path, sizeof path)) std::snprintf(path, 1, "%s", "");
-        return node_text(node) + ": record " + std::to_string(namesRecord) + " of " +
+        if (!names_dor_path(supervisor.namesDirectory, path, sizeof path))
+            std::snprintf(path, 1, "%s", "");
+        return node_text(node) + ": record " + std::to_string(supervisor.namesRecord) + " of " +
                platform::absolute_path(path) + " is not there or names nobody";
     }
     if (code == 1) {

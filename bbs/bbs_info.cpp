@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "bbs/bbs_state.h"
 #include "bbs/drop_fields.h"
 #include "bbs/monitor.h"
 #include "bbs/readers.h"
@@ -14,6 +15,7 @@
 #include "terminal/caller_info.h"
 #include "terminal/output.h"
 #include "terminal/random.h"
+#include "terminal/terminal_state.h"
 
 namespace {
 
@@ -60,6 +62,7 @@ const BbsType* find_bbs_type(const char* bbsType) {
 
 // bbsDirectory = the directory with a backslash at its end; false when it does not fit.
 bool set_bbs_directory(const char* directory) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     const size_t length = std::strlen(directory);
     if (length == 0) {
         callerInfo.bbsDirectory[0] = '\0';
@@ -79,6 +82,7 @@ bool set_bbs_directory(const char* directory) {
 }  // namespace
 
 int16_t lookup_node_port(int node) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     callerInfo.sysopSnoop = '1';
     SharedFile file;
     const int written =
@@ -102,6 +106,7 @@ int16_t lookup_node_port(int node) {
 }
 
 int16_t read_caller_files(int node, const char* directory, const char* bbsType, bool* readerRan) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     if (readerRan != nullptr) *readerRan = false;
     if (directory == nullptr) directory = "";
     if (bbsType == nullptr) bbsType = "";
@@ -124,7 +129,8 @@ int16_t read_caller_files(int node, const char* directory, const char* bbsType, 
 
     if (directory[0] == '\0') {
         if (read_monitor_timeoff(node) == 0) return -101;
-        if (read_monitor_name(callerInfo.callerName, namesRecord) != 0) return -102;
+        if (read_monitor_name(callerInfo.callerName, supervisor_state().namesRecord) != 0)
+            return -102;
     } else {
         const BbsType* type = find_bbs_type(bbsType);
         if (type == nullptr) return kUnknownBbsType;
@@ -145,6 +151,7 @@ int16_t read_caller_files(int node, const char* directory, const char* bbsType, 
 }
 
 int16_t read_bbs_info(int node, const char* directory, const char* bbsType) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     bool readerRan = false;
     const int16_t result = read_caller_files(node, directory, bbsType, &readerRan);
     if (result != 0) return result;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "bbs/bbs_state.h"
 #include "bbs/drop_fields.h"
 #include "bbs/monitor_fields.h"
 #include "data/shared_file.h"
@@ -15,12 +16,8 @@
 #include "platform/signals.h"
 #include "terminal/caller_info.h"
 #include "terminal/output.h"
+#include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
-
-int16_t monitorPresent = 0;
-int16_t namesRecord = -1;
-char namesDirectory[40] = {};
-int32_t monitorTimeEnd = 0;
 
 namespace {
 
@@ -45,10 +42,11 @@ std::string find_monitor_program() {
 }  // namespace
 
 int16_t read_monitor_timeoff(int node) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     SharedFile file;
     std::snprintf(file.path, sizeof file.path, "timeoff%d.dor", node);
     if (open_shared(file, kModeRead, 0, 0) != 0) {
-        monitorPresent = 0;
+        supervisor_state().monitorPresent = 0;
         return 0;
     }
     DropLines lines(kTimeoffLines, kTimeoffLineChars);
@@ -60,10 +58,12 @@ int16_t read_monitor_timeoff(int node) {
 
     MonitorTimeoff timeoff;
     take_timeoff(lines, timeoff);
-    monitorPresent = 1;
-    namesRecord = timeoff.namesRecord;
-    std::memcpy(namesDirectory, timeoff.namesDirectory, sizeof namesDirectory);
-    monitorTimeEnd = timeoff.timeEnd;
+    SupervisorState& supervisor = supervisor_state();
+    supervisor.monitorPresent = 1;
+    supervisor.namesRecord = timeoff.namesRecord;
+    std::memcpy(supervisor.namesDirectory, timeoff.namesDirectory,
+                sizeof supervisor.namesDirectory);
+    supervisor.monitorTimeEnd = timeoff.timeEnd;
 
     callerInfo.timeEntered = seconds_now();
     callerInfo.timeToLeave = timeoff.timeEnd < callerInfo.timeEntered
@@ -75,9 +75,10 @@ int16_t read_monitor_timeoff(int node) {
 }
 
 int16_t read_monitor_name(char* callerName, int record) {
-    if (monitorPresent == 0) return 2;
+    const SupervisorState& supervisor = supervisor_state();
+    if (supervisor.monitorPresent == 0) return 2;
     SharedFile file;
-    if (!names_dor_path(namesDirectory, file.path, sizeof file.path)) return 1;
+    if (!names_dor_path(supervisor.namesDirectory, file.path, sizeof file.path)) return 1;
     if (open_shared(file, kModeRead, 1, 0) != 0) return 1;
     uint8_t data[kNamesRecordSize];
     const int32_t offset = names_record_offset(record);
@@ -90,7 +91,7 @@ int16_t read_monitor_name(char* callerName, int record) {
 }
 
 int16_t write_monitor_points(int node, int32_t points) {
-    if (monitorPresent == 0) return 0;
+    if (supervisor_state().monitorPresent == 0) return 0;
     SharedFile file;
     std::snprintf(file.path, sizeof file.path, "points%d.dor", node);
     if (open_shared(file, kModeRewrite, 0, 1) != 0) return 0;
@@ -104,7 +105,7 @@ int16_t write_monitor_points(int node, int32_t points) {
 }
 
 int16_t start_monitor(int node) {
-    if (monitorPresent == 0) return 0;
+    if (supervisor_state().monitorPresent == 0) return 0;
     const std::string program = find_monitor_program();
     char nodeText[16];
     std::snprintf(nodeText, sizeof nodeText, "%d", node);

@@ -13,8 +13,4 @@ int16_t write_monitor_points(int node, int32_t points);
 // when that fails, and at once (0) when there is no supervisor.
 int16_t start_monitor(int node);
 
-// State read from TIMEOFFx.DOR.
-extern int16_t monitorPresent;  // 1 once TIMEOFFx.DOR has been read
-extern int16_t namesRecord;     // the caller's NAMES.DOR record, -1 at start
-extern char namesDirectory[40];
-extern int32_t monitorTimeEnd;
+// What TIMEOFFx.DOR said is kept in supervisor_state() (bbs/bbs_state.h).

@@ -9,12 +9,14 @@
 #include "data/shared_file.h"
 #include "platform/host.h"
 #include "terminal/caller_info.h"
+#include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 
 namespace {
 
 // Opens bbsDirectory + name for reading, binary, without creation.
 bool open_drop_file(SharedFile& file, const char* name) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     const int written =
         std::snprintf(file.path, sizeof file.path, "%s%s", callerInfo.bbsDirectory, name);
     if (written < 0 || static_cast<size_t>(written) >= sizeof file.path) return false;
@@ -37,6 +39,7 @@ void read_lines(SharedFile& file, DropLines& lines) {
 
 // MESSAGES record of the node, with the sysop's switches taken: 0, -1 or -2.
 int16_t read_messages(int node, uint8_t record[kRbbsRecordSize]) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     SharedFile file;
     if (!open_drop_file(file, "MESSAGES")) return -1;
     const bool ok = read_record(file, messages_offset(node), record, kRbbsRecordSize);
@@ -66,6 +69,7 @@ int16_t read_dorinfo(int node, DropLines& lines) {
 // taken into the caller's information; nothing for a local caller.
 int16_t read_line_family(const char* fileName, int maxLines, int minLines,
                          void (*take)(const DropLines&, int32_t, CallerInfo&)) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     if (callerInfo.comPort == 0) return 0;
     DropLines lines(maxLines, kDropLineChars);
     const int16_t result = read_door_lines(fileName, minLines, lines);
@@ -77,6 +81,7 @@ int16_t read_line_family(const char* fileName, int maxLines, int minLines,
 // PCBOARD.SYS taken by the version's `take`; nothing for a local caller.
 int16_t read_pcboard(const char* fileName,
                      void (*take)(const uint8_t[kPcboardSize], int32_t, CallerInfo&)) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     if (callerInfo.comPort == 0) return 0;
     uint8_t data[kPcboardSize];
     SharedFile file;
@@ -109,6 +114,7 @@ bool dorinfo_name(int node, char name[13]) {
 }
 
 int16_t read_rbbs15_info(int node, const char*) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     if (callerInfo.comPort == 0) return 0;
     uint8_t record[kRbbsRecordSize];
     const int16_t messages = read_messages(node, record);
@@ -147,6 +153,7 @@ int16_t read_rbbs15_info(int node, const char*) {
 }
 
 int16_t read_rbbs_info(int node, const char*) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     if (callerInfo.comPort == 0) return 0;
     uint8_t record[kRbbsRecordSize];
     const int16_t messages = read_messages(node, record);
@@ -159,6 +166,7 @@ int16_t read_rbbs_info(int node, const char*) {
 }
 
 int16_t read_qbbs_info(int node, const char*) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     if (callerInfo.comPort == 0) return 0;
     DropLines lines(12, kDropLineChars);
     const int16_t door = read_dorinfo(node, lines);
@@ -195,6 +203,7 @@ int16_t read_spitfire_info(int, const char* fileName) {
 }
 
 int16_t read_door32_info(int, const char* fileName) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     if (callerInfo.comPort == 0) return 0;
     DropLines lines(kDoor32Lines, kDropLineChars);
     const int16_t result = read_door_lines(fileName, kDoor32Lines, lines);

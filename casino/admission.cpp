@@ -6,6 +6,7 @@
 
 #include "casino/exits.h"
 #include "casino/time_control.h"
+#include "data/data_state.h"
 #include "data/error_log.h"
 #include "data/player_record.h"
 #include "platform/sysop_report.h"
@@ -16,6 +17,7 @@ namespace {
 
 // The visiting player's name without its padding.
 std::string trimmed_name() {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
     std::string name(currentPlayer.name, strnlen(currentPlayer.name, sizeof currentPlayer.name));
     while (!name.empty() && name.back() == ' ') name.pop_back();
     return name;

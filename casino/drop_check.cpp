@@ -15,6 +15,7 @@
 #include "platform/host.h"
 #include "platform/line_settings.h"
 #include "terminal/caller_info.h"
+#include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 
 namespace {
@@ -43,6 +44,7 @@ int node_number(const char* text) {
 
 // The Linux path of a file of the BBS directory, as the readers find it.
 std::string bbs_path(const char* name) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     return platform::resolve_dos_path((std::string(callerInfo.bbsDirectory) + name).c_str());
 }
 
@@ -72,6 +74,7 @@ std::string drop_file_name(const char* type, int node) {
 
 // What a failed read means, in plain words.
 std::string failure_reason(int code, int node, const char* type) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     const std::string nodes = bbs_path("NODES.BBS");
     const std::string n = std::to_string(node < 1 ? 1 : node);
     switch (code) {
@@ -149,6 +152,7 @@ void print_line_choice(const platform::LineChoice& choice) {
 }
 
 void print_caller(int node) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     const platform::LineOffer& offer = platform::host().line_offer();
     if (offer.fromDoor32) {
         std::printf("Written by: %s\n",
@@ -180,6 +184,7 @@ bool is_check_request(int argc, char** argv) {
 }
 
 int run_check(int argc, char** argv) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     if (argc < 3) {
         std::printf("Usage: mirabet --check <node> <bbs-directory> <type>\n");
         return 1;

@@ -10,13 +10,16 @@
 #include "data/casino_config.h"
 #include "data/casino_files.h"
 #include "data/daily_counters.h"
+#include "data/data_state.h"
 #include "data/error_log.h"
 #include "platform/host.h"
 #include "terminal/caller_info.h"
 #include "terminal/output.h"
+#include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 #include "ui/header.h"
 #include "ui/screen_style.h"
+#include "ui/ui_state.h"
 
 const char* const kVisitNotSavedLine =
     "Votre partie n'a pas pu etre sauvegarder. Avertissez le sysop S.V.P.";
@@ -28,6 +31,7 @@ constexpr int kEndColour = 6;
 
 // The terminal is left in normal colours.
 void reset_colours() {
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
     put_string(screenStyle.bgColour[8]);
     put_string(screenStyle.attrNormal);
 }
@@ -35,9 +39,14 @@ void reset_colours() {
 }  // namespace
 
 void end_visit() {
+    auto& startDate = visit_records().startDate;
+    CasinoConfig& casinoConfig = casino_files().casinoConfig;
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+    CallerInfo& callerInfo = terminal_state().callerInfo;
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
     int32_t now = seconds_now();
     if (now < callerInfo.timeEntered) now += kDay;
-    count_visit(currentPlayer, startDate, callerInfo.timeEntered, now);
+    count_visit(visit_records().daily, currentPlayer, startDate, callerInfo.timeEntered, now);
 
     draw_header(kEndColour);
     // A lost hand that was insured and doubled can leave less than nothing: such a player
@@ -104,6 +113,7 @@ void end_visit() {
 namespace {
 
 [[noreturn]] void end_without_saving(int code) {
+    const CallerInfo& callerInfo = terminal_state().callerInfo;
     close_casino_files(0, "CAS05");
     reset_colours();
     write_monitor_points(callerInfo.nodeNumber, 0);

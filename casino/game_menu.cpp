@@ -3,8 +3,10 @@
 
 #include <string>
 
+#include "casino/door_state.h"
 #include "casino/player_editor.h"
 #include "casino/settings_menus.h"
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "games/games.h"
 #include "terminal/input.h"
@@ -12,6 +14,7 @@
 #include "ui/header.h"
 #include "ui/marker_loop.h"
 #include "ui/screen_style.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -31,13 +34,11 @@ const char* const kItems[kLastItem + 1] = {
 
 enum Redraw { kRedrawNone = 0, kRedrawMenu = 1, kRedrawAll = 2 };
 
-// State kept for the whole run: the caller comes back to the item he chose.
-int selection = 0;
-int redrawLevel = kRedrawAll;
-
 void draw_menu() {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
     const int mode = currentPlayer.graphicsMode;
-    if (redrawLevel == kRedrawAll || mode == kModeIbmColour) {
+    if (door_state().menu.redrawLevel == kRedrawAll || mode == kModeIbmColour) {
         draw_game_screen(kMenuColour);
     } else {
         clear_play_area();
@@ -56,7 +57,7 @@ void draw_menu() {
         goto_xy(kColumn, kFirstRow + i);
         put_string(kItems[i]);
     }
-    redrawLevel = kRedrawNone;
+    door_state().menu.redrawLevel = kRedrawNone;
 }
 
 enum class Choice { kItem, kRedraw, kEditor, kDone };
@@ -67,15 +68,15 @@ Choice read_choice() {
     MarkerLoop loop{nullptr, kLastItem + 1, kOptionMenu, kConfirmNothing,
                     false,   kExitKeys,     kColumn,     kFirstRow};
     for (;;) {
-        int16_t marked = int16_t(selection);
+        int16_t marked = int16_t(door_state().menu.selection);
         int key = 0;
         MarkerResult result = run_marker_loop(loop, &marked, &key);
-        selection = marked;
+        door_state().menu.selection = marked;
         switch (result) {
             case kMarkerChosen:
                 return Choice::kItem;
             case kMarkerRedraw:
-                redrawLevel = kRedrawAll;
+                door_state().menu.redrawLevel = kRedrawAll;
                 return Choice::kRedraw;
             case kMarkerEnded:
                 return Choice::kDone;
@@ -97,7 +98,7 @@ Choice read_choice() {
 void game_menu() {
     bool done = false;
     while (!done) {
-        if (redrawLevel != kRedrawNone) draw_menu();
+        if (door_state().menu.redrawLevel != kRedrawNone) draw_menu();
         Choice choice = read_choice();
         switch (choice) {
             case Choice::kDone:
@@ -106,22 +107,23 @@ void game_menu() {
             case Choice::kRedraw:
                 break;
             case Choice::kEditor: {
-                const int marked = selection;
+                const int marked = door_state().menu.selection;
                 done = run_player_editor() != 0;
-                selection = marked;
-                redrawLevel = kRedrawMenu;
+                door_state().menu.selection = marked;
+                door_state().menu.redrawLevel = kRedrawMenu;
                 break;
             }
             case Choice::kItem:
-                if (selection <= 5) {
-                    done = play_game(selection + 1) != 0;
-                    redrawLevel = selection == 5 ? kRedrawAll : kRedrawMenu;
-                } else if (selection == 6) {
+                if (door_state().menu.selection <= 5) {
+                    done = play_game(door_state().menu.selection + 1) != 0;
+                    door_state().menu.redrawLevel =
+                        door_state().menu.selection == 5 ? kRedrawAll : kRedrawMenu;
+                } else if (door_state().menu.selection == 6) {
                     done = pause_menu() != 0;
-                    redrawLevel = kRedrawMenu;
-                } else if (selection == 7) {
+                    door_state().menu.redrawLevel = kRedrawMenu;
+                } else if (door_state().menu.selection == 7) {
                     done = graphics_menu() != 0;
-                    redrawLevel = kRedrawMenu;
+                    door_state().menu.redrawLevel = kRedrawMenu;
                 } else {
                     done = true;
                 }

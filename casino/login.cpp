@@ -9,8 +9,10 @@
 #include "platform/ascii.h"
 #include "terminal/caller_info.h"
 #include "terminal/event_token.h"
+#include "terminal/terminal_state.h"
 
 void ask_local_name() {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     char line[kLineBuffer];
     do {
         ask("Entrez votre nom: ", line);
@@ -24,14 +26,16 @@ void ask_local_name() {
 
 Search find_caller(const char* name) {
     Search s;
+    PlayerRecord record;
     int n = 1;
-    for (; read_player(0, n, "MNT04") == 0; ++n) {
-        if (currentPlayer.recordNumber == 0) {
+    for (; read_player_record(n, record); ++n) {
+        if (record.recordNumber == 0) {
             if (s.firstFree == 0) s.firstFree = n;
             continue;
         }
-        if (same_player_name(currentPlayer.name, name)) {
+        if (same_player_name(record.name, name)) {
             s.found = n;
+            s.record = record;
             return s;
         }
     }

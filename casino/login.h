@@ -8,9 +8,10 @@
 void ask_local_name();
 
 struct Search {
-    int found = 0;      // slot of the caller's record, 0 = none
-    int firstFree = 0;  // first free slot, 0 = none
-    int end = 0;        // the first number past the last record
+    int found = 0;        // slot of the caller's record, 0 = none
+    PlayerRecord record;  // the caller's record when found
+    int firstFree = 0;    // first free slot, 0 = none
+    int end = 0;          // the first number past the last record
 };
 
 // One pass over CSPLAYER.DAT for the record of `name` (case aside), the first free slot and

@@ -2,6 +2,7 @@
 // the end of a maintenance run.
 #include <csignal>
 
+#include "casino/door_state.h"
 #include "casino/drop_check.h"
 #include "casino/exits.h"
 #include "casino/game_menu.h"
@@ -10,6 +11,7 @@
 #include "data/casino_files.h"
 #include "platform/host.h"
 #include "platform/signals.h"
+#include "terminal/terminal_state.h"
 
 namespace {
 
@@ -32,6 +34,8 @@ namespace {
 }  // namespace
 
 int main(int argc, char** argv) {
+    DoorState state;
+    install_door_state(&state);
     try {
         if (is_check_request(argc, argv)) return run_check(argc, argv);
         const int answered = answer_program_option(argc, argv);

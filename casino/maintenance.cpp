@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/casino_files.h"
+#include "data/data_state.h"
 #include "data/error_log.h"
 #include "data/player_record.h"
 #include "data/shared_file.h"
@@ -14,11 +15,13 @@
 #include "terminal/time_routines.h"
 
 void run_daily_maintenance() {
+    auto& startDate = visit_records().startDate;
+    CasinoInfo& casinoInfo = casino_files().casinoInfo;
     if (std::strncmp(casinoInfo.lastMaintenanceDate, startDate, sizeof startDate) == 0) return;
     lock_casino_info("MNT02");
     if (std::strncmp(casinoInfo.lastMaintenanceDate, startDate, sizeof startDate) == 0) {
         // Another node has just run it: give the record up without writing.
-        restore_shared_mode(infoFile);
+        restore_shared_mode(casino_files().infoFile);
         return;
     }
     put_string("Compilation de vos informations, Un instant S.V.P....\r\n");
@@ -28,20 +31,22 @@ void run_daily_maintenance() {
 }
 
 void purge_players() {
+    auto& startDate = visit_records().startDate;
+    PlayerRecord& editedPlayer = visit_records().editedPlayer;
     int32_t today = date_to_days(startDate);
     for (int n = 1; read_edited_player(0, n, "MNT07") == 0; ++n) {
         // The record is read again under the lock, so that a player saved by another node
         // since the first read is not overwritten with the old copy.
         if (lock_edited_player(0, "MNT08") == 0 && read_edited_player(0, n, "MNT07") != 0) {
-            restore_shared_mode(playerFile);
+            restore_shared_mode(casino_files().playerFile);
             break;
         }
         if (editedPlayer.recordNumber < 0) {
             char text[80];
             std::snprintf(text, sizeof text, "Erreur (241) - Corruption du joueur #%d.", n);
-            log_error(
-                0, text,
-                "record " + std::to_string(n) + " of " + platform::absolute_path(playerFile.path));
+            log_error(0, text,
+                      "record " + std::to_string(n) + " of " +
+                          platform::absolute_path(casino_files().playerFile.path));
             editedPlayer = PlayerRecord{};
         } else if (date_to_days(editedPlayer.lastPlayDate) + 30 < today) {
             editedPlayer.recordNumber = 0;

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "casino/door_state.h"
 #include "casino/sysop_status.h"
 #include "data/casino_config.h"
 #include "data/casino_files.h"
+#include "data/data_state.h"
 #include "data/error_log.h"
 #include "data/player_record.h"
 #include "data/player_slot.h"
@@ -22,8 +24,7 @@
 #include "ui/marker_loop.h"
 #include "ui/message_line.h"
 #include "ui/screen_style.h"
-
-int16_t editorUnlocked = 0;
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ void wipe(char* buffer, size_t size) {
 
 // The password check: exact, case counts, and an empty password opens nothing.
 bool password_matches(const char* typed) {
+    CasinoConfig& casinoConfig = casino_files().casinoConfig;
     const char* expected = casinoConfig.editorPassword;
     size_t expectedLength = strnlen(expected, sizeof casinoConfig.editorPassword);
     if (expectedLength == 0) return false;
@@ -124,6 +126,7 @@ void put_field_text(const char* text, size_t limit) {
 }
 
 void draw_field(int line) {
+    PlayerRecord& editedPlayer = visit_records().editedPlayer;
     goto_xy(kItemColumn, kFirstRow + line);
     put_string(kLineTexts[line]);
     const PlayerRecord& p = editedPlayer;
@@ -163,6 +166,7 @@ void draw_field(int line) {
 }
 
 void draw_editor_screen() {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
     if (currentPlayer.graphicsMode == kModeIbmColour) {
         draw_game_screen(kEditorColour);
     } else {
@@ -283,6 +287,7 @@ class Editor {
     }
 
     void edit_field(int line) {
+        PlayerRecord& editedPlayer = visit_records().editedPlayer;
         if (editedPlayer.recordNumber == 0) {
             show_message(kEditFreeError);
             return;
@@ -311,6 +316,7 @@ class Editor {
 
     // Stores a checked entry in the edited copy; false when it breaks the field's rule.
     static bool check_and_store(int line, const char* entry, size_t length) {
+        PlayerRecord& editedPlayer = visit_records().editedPlayer;
         PlayerRecord& p = editedPlayer;
         int32_t number = 0;
         switch (line) {
@@ -352,6 +358,7 @@ class Editor {
     }
 
     void previous_record() {
+        int16_t& editedRecord = visit_records().editedRecord;
         if (editedRecord > 1) {
             read_edited_player(1, editedRecord - 1, "EDT02");
             redraw_ = Redraw::kFields;
@@ -361,6 +368,7 @@ class Editor {
     }
 
     void next_record() {
+        int16_t& editedRecord = visit_records().editedRecord;
         int16_t current = editedRecord;
         if (current < INT16_MAX && read_edited_player(0, current + 1, "EDT03") == 0) {
             redraw_ = Redraw::kFields;
@@ -374,6 +382,8 @@ class Editor {
     }
 
     void delete_record() {
+        CasinoConfig& casinoConfig = casino_files().casinoConfig;
+        PlayerRecord& editedPlayer = visit_records().editedPlayer;
         if (editedPlayer.recordNumber == 0) {
             show_message(kDeleteFreeError);
             return;
@@ -389,6 +399,10 @@ class Editor {
     }
 
     void save_record() {
+        int16_t& editedRecord = visit_records().editedRecord;
+        PlayerRecord& editedPlayer = visit_records().editedPlayer;
+        int16_t& currentRecord = visit_records().currentRecord;
+        PlayerRecord& currentPlayer = visit_records().currentPlayer;
         if (editedPlayer.recordNumber == 0) {
             show_message(kSaveFreeError);
             return;
@@ -400,6 +414,7 @@ class Editor {
         if (currentRecord != 0 && editedRecord == currentRecord) {
             newMode = currentPlayer.graphicsMode != editedPlayer.graphicsMode;
             currentPlayer = editedPlayer;
+            set_log_player_name(currentPlayer.name);
         }
         lock_edited_player(1, "EDT07");
         write_edited_player("EDT08");
@@ -411,9 +426,11 @@ class Editor {
     // menu: the style of the mode is loaded and the whole screen, header included, is
     // drawn again in it.
     void take_new_mode() {
+        PlayerRecord& currentPlayer = visit_records().currentPlayer;
         int mode = currentPlayer.graphicsMode;
-        load_screen_style(mode);
-        if (mode == kModeIbm || mode == kModeIbmColour) restore_line_drawing_rule();
+        load_screen_style(ui_state().screenStyle, mode);
+        if (mode == kModeIbm || mode == kModeIbmColour)
+            restore_line_drawing_rule(ui_state().screenStyle);
         if (mode != kModeIbmColour) draw_game_screen(kEditorColour);
         redraw_ = Redraw::kAll;
     }
@@ -427,8 +444,8 @@ class Editor {
 }  // namespace
 
 int16_t request_editor() {
-    if (editorAllowed == 0) return 0;
-    if (editorUnlocked != 0) return 1;
+    if (door_state().editor.editorAllowed == 0) return 0;
+    if (door_state().editor.editorUnlocked != 0) return 1;
     char typed[kLineLength + 1];
     goto_xy(kMessageColumn, kMessageRow);
     put_string("Entrer le mot de passe: ");
@@ -440,7 +457,7 @@ int16_t request_editor() {
     wipe(typed, sizeof typed);
     if (granted) {
         log_error(0, "-> Entre du Editeur!");
-        editorUnlocked = 1;
+        door_state().editor.editorUnlocked = 1;
         return 1;
     }
     log_error(0, "-> Acces interdit a l'Editeur!");

@@ -5,5 +5,3 @@
 
 int16_t request_editor();     // 1 granted, 0 refused, -1 line event
 int16_t run_player_editor();  // 0 back to the menu, non-zero the visit ends
-
-extern int16_t editorUnlocked;

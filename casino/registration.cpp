@@ -5,6 +5,7 @@
 
 #include "casino/start_prompts.h"
 #include "data/casino_files.h"
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "data/player_slot.h"
 #include "platform/ascii.h"
@@ -13,6 +14,7 @@
 #include "terminal/time_routines.h"
 #include "ui/header.h"
 #include "ui/screen_style.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ const char* const kGraphicsMenu[] = {
 };
 
 bool nickname_taken(const char* nickname, const char* name) {
+    PlayerRecord& editedPlayer = visit_records().editedPlayer;
     for (int m = 1; read_edited_player(0, m, "MNT06") == 0; ++m) {
         if (editedPlayer.recordNumber != 0 &&
             platform::ascii_same_text(editedPlayer.nickname, nickname,
@@ -43,7 +46,8 @@ bool nickname_taken(const char* nickname, const char* name) {
 }  // namespace
 
 void announce_new_player_again() {
-    load_screen_style(currentPlayer.graphicsMode);
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+    load_screen_style(ui_state().screenStyle, currentPlayer.graphicsMode);
     clear_screen();
     draw_header(kBrokeColour);
     const char* text = "Notez, vous etes ...PATATES. Creation du nouveau joueur...";
@@ -53,6 +57,7 @@ void announce_new_player_again() {
 }
 
 void choose_nickname(const char* name) {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
     for (;;) {
         char answer[kLineBuffer];
         ask_or_abandon("Entrez votre Surnom : ", answer);
@@ -77,6 +82,7 @@ void choose_nickname(const char* name) {
 }
 
 void choose_graphics_mode() {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
     for (;;) {
         char answer[kLineBuffer];
         ask_menu_or_abandon(kGraphicsMenu, answer);
@@ -86,10 +92,11 @@ void choose_graphics_mode() {
         }
         put_string(" Erreur - Mauvaise reponse\r\n\r\n");
     }
-    load_screen_style(currentPlayer.graphicsMode);
+    load_screen_style(ui_state().screenStyle, currentPlayer.graphicsMode);
 }
 
 void set_up_record(bool newPlayer, const Search& s, const char* name) {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
     if (newPlayer) {
         if (s.firstFree != 0) {
             currentPlayer.recordNumber = int16_t(s.firstFree);

@@ -4,12 +4,14 @@
 
 #include <cstring>
 
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
 #include "ui/header.h"
 #include "ui/marker_loop.h"
 #include "ui/screen_style.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -58,6 +60,7 @@ char separator_char(int mode) {
 }
 
 void draw_menu(const SettingsMenu& menu) {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
     clear_play_area();
     goto_xy(menu.titleColumn, kTitleRow);
     put_string(menu.title);
@@ -104,6 +107,7 @@ int start_selection(int value, const SettingsMenu& menu) {
 }  // namespace
 
 int16_t pause_menu() {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
     int selection = start_selection(currentPlayer.pauseIndex, kPauseMenu);
     for (;;) {
         draw_menu(kPauseMenu);
@@ -120,6 +124,7 @@ int16_t pause_menu() {
 }
 
 int16_t graphics_menu() {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
     int selection = start_selection(currentPlayer.graphicsMode, kGraphicsMenu);
     for (;;) {
         draw_menu(kGraphicsMenu);
@@ -129,8 +134,9 @@ int16_t graphics_menu() {
         // leaves the rule alone for the line-drawing modes; here it is put back, since
         // an earlier choice of a plain mode may have replaced it with hyphens.
         int mode = currentPlayer.graphicsMode;
-        load_screen_style(mode);
-        if (mode == kModeIbm || mode == kModeIbmColour) restore_line_drawing_rule();
+        load_screen_style(ui_state().screenStyle, mode);
+        if (mode == kModeIbm || mode == kModeIbmColour)
+            restore_line_drawing_rule(ui_state().screenStyle);
         if (mode != kModeIbmColour) draw_game_screen(kMenuColour);
         if (end == MenuEnd::kChosen) return 0;
         if (end == MenuEnd::kLineEvent) return 1;

@@ -20,6 +20,7 @@
 #include "casino/visit_guard.h"
 #include "data/casino_config.h"
 #include "data/casino_files.h"
+#include "data/data_state.h"
 #include "data/error_log.h"
 #include "data/player_record.h"
 #include "data/player_slot.h"
@@ -31,6 +32,7 @@
 #include "terminal/input.h"
 #include "terminal/key_source.h"
 #include "terminal/output.h"
+#include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 #include "ui/header.h"
 #include "ui/line_events.h"
@@ -54,7 +56,10 @@ const char* const kBanner[] = {
 }  // namespace
 
 int16_t start_visit(int argc, char** argv) {
-    std::snprintf(currentPlayer.name, sizeof currentPlayer.name, "CASINO");
+    auto& startDate = visit_records().startDate;
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+    CallerInfo& callerInfo = terminal_state().callerInfo;
+    set_log_player_name("CASINO");
     date_stamp(startDate);
     bool maintenance =
         argc > 1 && std::strlen(argv[1]) == std::strlen("MAINTENANCE") &&
@@ -94,8 +99,13 @@ int16_t start_visit(int argc, char** argv) {
     Search s = find_caller(name);
     bool newPlayer = s.found == 0;
     if (!newPlayer) {
+        currentPlayer = s.record;
+        set_current_player(s.found);
+        // The log names the caller from here on, as his record stands.
+        set_log_player_name(currentPlayer.name);
         guard_player(s.found);
     } else {
+        set_log_player_name(name);
         // The slot is the visit's from now on: another node registering takes another.
         const int slot = guard_new_player_slot(s.firstFree, s.end);
         if (slot < s.end) {
@@ -106,11 +116,6 @@ int16_t start_visit(int argc, char** argv) {
         }
     }
     bool returning = !newPlayer && currentPlayer.brokeFlag >= 0;
-    if (newPlayer) {
-        // Not the last record of the scan: the log names the caller from here on.
-        currentPlayer = PlayerRecord{};
-        std::memcpy(currentPlayer.name, name, sizeof currentPlayer.name);
-    }
 
     if (returning) {
         show_title();

@@ -3,24 +3,29 @@
 
 #include <cstdio>
 
+#include "casino/door_state.h"
 #include "data/casino_config.h"
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "data/player_slot.h"
 #include "terminal/caller_info.h"
 #include "terminal/output.h"
+#include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 
-int16_t editorAllowed = 0;
-
 void recognise_sysop() {
+    CasinoConfig& casinoConfig = casino_files().casinoConfig;
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
     if (!same_player_name(currentPlayer.name, casinoConfig.sysopName)) return;
-    editorAllowed = 1;
+    door_state().editor.editorAllowed = 1;
     put_string("Acces a l'editeur accorder...\r\n");
     put_string("Entrez CTRL E dans le MENU PRINCIPAL pour entrer dans l'EDITEUR.");
     wait_seconds(6);
 }
 
 void draw_status_bar() {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     char text[81];
     if (callerInfo.comPort != 0) {
         std::snprintf(text, sizeof text, "%29sCasino de Tolvane%22sEdition 1.30", "", "");

@@ -6,5 +6,3 @@
 
 void recognise_sysop();
 void draw_status_bar();
-
-extern int16_t editorAllowed;  // the player is the sysop

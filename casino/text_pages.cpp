@@ -5,9 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "casino/door_state.h"
 #include "casino/start_prompts.h"
 #include "casino/typed_words.h"
 #include "data/casino_config.h"
+#include "data/data_state.h"
 #include "data/error_log.h"
 #include "data/player_record.h"
 #include "data/shared_file.h"
@@ -18,6 +20,7 @@
 #include "terminal/serial.h"
 #include "terminal/time_routines.h"
 #include "ui/screen_style.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -106,10 +109,11 @@ void show_news_and_ask_to_play() {
     put_string("\r\n");
     ask("Voulez vous jouer ([O]/N)? ", answer);
     split_words(answer);
-    if (std::strcmp(upper_copy_a(wordTable[0]), "N") == 0) abandon();
+    if (std::strcmp(upper_copy_a(door_state().words.wordTable[0]), "N") == 0) abandon();
 }
 
 void documentation_menu() {
+    CasinoConfig& casinoConfig = casino_files().casinoConfig;
     for (;;) {
         char answer[kLineBuffer];
         ask_menu_or_abandon(kDocumentationMenu, answer);
@@ -142,6 +146,7 @@ void documentation_menu() {
 }
 
 void show_title() {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
     int mode = currentPlayer.graphicsMode;
     SharedFile title;
     if (mode < 0 || mode > 3 || !open_text(title, kTitleFiles[mode])) {
@@ -162,5 +167,5 @@ void show_title() {
         close_shared(title);
         if (!stopped) key_within(8);
     }
-    load_screen_style(currentPlayer.graphicsMode);
+    load_screen_style(ui_state().screenStyle, currentPlayer.graphicsMode);
 }

@@ -5,17 +5,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "casino/door_state.h"
 #include "data/daily_counters.h"
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "data/shared_file.h"
 #include "terminal/caller_info.h"
+#include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 
-TimeTable timeTable;
-int16_t timeClass = -1;
-
 PlayWindow check_play_window(const char* fileName) {
-    timeClass = -1;
+    CallerInfo& callerInfo = terminal_state().callerInfo;
+    door_state().playTime.timeClass = -1;
     SharedFile file;
     std::snprintf(file.path, sizeof file.path, "%s", fileName);
     if (open_shared(file, kModeRead, 1, 0) != 0) return PlayWindow::kNoControl;
@@ -28,24 +29,26 @@ PlayWindow check_play_window(const char* fileName) {
     }
     close_shared(file);
     if (got < sizeof raw) return PlayWindow::kFileTooShort;
-    timeTable = decode_time_table(raw);
+    door_state().playTime.timeTable = decode_time_table(raw);
 
     int cls = -1;
     for (int k = 0; k < kTimeClasses; ++k) {
-        if (timeTable.classThreshold[k] > callerInfo.securityLevel) break;
+        if (door_state().playTime.timeTable.classThreshold[k] > callerInfo.securityLevel) break;
         cls = k;
     }
     if (cls < 0) return PlayWindow::kLevelTooLow;
-    timeClass = int16_t(cls);
+    door_state().playTime.timeClass = int16_t(cls);
 
     int row = kTimeWindows - 1;
     for (int j = 0; j < kTimeWindows - 1; ++j) {
-        if (timeTable.windowEnd[j] > callerInfo.timeEntered || timeTable.windowEnd[j] == 0) {
+        if (door_state().playTime.timeTable.windowEnd[j] > callerInfo.timeEntered ||
+            door_state().playTime.timeTable.windowEnd[j] == 0) {
             row = j;
             break;
         }
     }
-    int32_t minutes = timeTable.windowMinutes[row][timeClass];
+    int32_t minutes =
+        door_state().playTime.timeTable.windowMinutes[row][door_state().playTime.timeClass];
     if (minutes == 0) return PlayWindow::kClosed;
     int32_t end = callerInfo.timeEntered + minutes * 60;
     if (end < callerInfo.timeToLeave) callerInfo.timeToLeave = end;
@@ -53,29 +56,34 @@ PlayWindow check_play_window(const char* fileName) {
 }
 
 DailyLimit check_daily_limits() {
-    if (timeClass < 0) return DailyLimit::kAdmitted;
+    CallerInfo& callerInfo = terminal_state().callerInfo;
+    if (door_state().playTime.timeClass < 0) return DailyLimit::kAdmitted;
     char today[12];
     date_stamp(today);
-    if (date_to_days(today) != date_to_days(dailyDate)) {
-        start_daily_counters(today);
+    if (date_to_days(today) != date_to_days(visit_records().daily.dailyDate)) {
+        start_daily_counters(visit_records().daily, today);
         return DailyLimit::kAdmitted;
     }
     // The same day as the last visit: the caller must have waited since it ended.
-    int32_t wait = timeTable.waitMinutes[timeClass];
-    if (wait != 0 && seconds_now() < lastVisitEnd + wait * 60) return DailyLimit::kTooSoon;
-    int32_t visits = timeTable.visitsPerDay[timeClass];
-    if (visits != 0 && dailyVisits >= visits) return DailyLimit::kVisitsUsedUp;
-    int32_t limit = timeTable.minutesPerDay[timeClass];
+    int32_t wait = door_state().playTime.timeTable.waitMinutes[door_state().playTime.timeClass];
+    if (wait != 0 && seconds_now() < visit_records().daily.lastVisitEnd + wait * 60)
+        return DailyLimit::kTooSoon;
+    int32_t visits = door_state().playTime.timeTable.visitsPerDay[door_state().playTime.timeClass];
+    if (visits != 0 && visit_records().daily.dailyVisits >= visits)
+        return DailyLimit::kVisitsUsedUp;
+    int32_t limit = door_state().playTime.timeTable.minutesPerDay[door_state().playTime.timeClass];
     if (limit == 0) return DailyLimit::kAdmitted;
-    if (dailySeconds >= limit * 60) return DailyLimit::kMinutesUsedUp;
+    if (visit_records().daily.dailySeconds >= limit * 60) return DailyLimit::kMinutesUsedUp;
     // In 64 bits: the count comes from the player's record, which may hold anything.
-    int64_t end = int64_t(callerInfo.timeEntered) + (int64_t(limit) * 60 - dailySeconds);
+    int64_t end = int64_t(callerInfo.timeEntered) +
+                  (int64_t(limit) * 60 - visit_records().daily.dailySeconds);
     if (end < callerInfo.timeToLeave) callerInfo.timeToLeave = int32_t(end);
     return DailyLimit::kAdmitted;
 }
 
 Admission decide_admission() {
-    load_daily_counters(currentPlayer);
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+    load_daily_counters(visit_records().daily, currentPlayer);
     switch (check_play_window("CASINO.TIM")) {
         case PlayWindow::kClosed:
             return Admission::kWindowClosed;

@@ -36,6 +36,3 @@ enum class Admission {
     kTooSoon,
 };
 Admission decide_admission();
-
-extern TimeTable timeTable;
-extern int16_t timeClass;  // 0-7; -1 no time control

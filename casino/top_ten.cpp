@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/casino_files.h"
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "data/top_ten_pages.h"
 #include "platform/cp437.h"
@@ -56,18 +57,19 @@ void sort_top_ten(int32_t* money, int16_t* slots, int count) {
 
 TopTen build_top_ten(int32_t finalMoney) {
     TopTen top;
-    for (int n = 1; read_player(0, n, "CAS03") == 0; ++n) {
-        if (!counted(currentPlayer)) continue;
-        if (currentPlayer.money > finalMoney) ++top.rank;
+    PlayerRecord record;
+    for (int n = 1; read_player_record(n, record); ++n) {
+        if (!counted(record)) continue;
+        if (record.money > finalMoney) ++top.rank;
         ++top.total;
         if (top.placed < kTopTen) {
-            top.money[top.placed] = currentPlayer.money;
+            top.money[top.placed] = record.money;
             top.slots[top.placed] = int16_t(n);
             ++top.placed;
         } else {
             // Entry 10 is the smallest of the eleven after the sort, and the next counted
             // player takes its place.
-            top.money[kTopTen] = currentPlayer.money;
+            top.money[kTopTen] = record.money;
             top.slots[kTopTen] = int16_t(n);
             top.placed = kTopTen + 1;
             sort_top_ten(top.money, top.slots, kTopTen + 1);
@@ -112,16 +114,17 @@ std::string bulletin_bytes(const TopTen& top, const char* date) {
     append_text(out, kBulletinColumns);
     int entries = top.placed < kTopTen ? top.placed : kTopTen;
     for (int i = 0; i < entries; ++i) {
-        if (read_player(0, top.slots[i], "CAS04") != 0) continue;
+        PlayerRecord record;
+        if (!read_player_record(top.slots[i], record)) continue;
         // The BBS sends the bulletin to its callers as it stands: a control byte in a
         // damaged or foreign nickname would reach their terminals as a command.
-        char nickname[sizeof currentPlayer.nickname + 1] = {};
-        int nickLength = int(strnlen(currentPlayer.nickname, sizeof currentPlayer.nickname));
+        char nickname[sizeof record.nickname + 1] = {};
+        int nickLength = int(strnlen(record.nickname, sizeof record.nickname));
         for (int k = 0; k < nickLength; ++k) {
-            nickname[k] = char(platform::harmless_byte(uint8_t(currentPlayer.nickname[k])));
+            nickname[k] = char(platform::harmless_byte(uint8_t(record.nickname[k])));
         }
         char line[64];
-        std::snprintf(line, sizeof line, "  %-36s$%9ld\n", nickname, long(currentPlayer.money));
+        std::snprintf(line, sizeof line, "  %-36s$%9ld\n", nickname, long(record.money));
         append_text(out, line);
     }
     append_text(out, "\n\n");
@@ -142,10 +145,10 @@ void write_bulletin(const char* path, const TopTen& top) {
     std::vector<PageRow> rows;
     int entries = top.placed < kTopTen ? top.placed : kTopTen;
     for (int i = 0; i < entries; ++i) {
-        if (read_player(0, top.slots[i], "CAS04") != 0) continue;
+        PlayerRecord record;
+        if (!read_player_record(top.slots[i], record)) continue;
         rows.push_back(
-            {platform::cp437_to_utf8(currentPlayer.nickname, sizeof currentPlayer.nickname),
-             currentPlayer.money, ""});
+            {platform::cp437_to_utf8(record.nickname, sizeof record.nickname), record.money, ""});
     }
     write_top_ten_pages(path, PageText{"Les 10 Meilleurs Gamblers", date, "", false}, rows);
 }

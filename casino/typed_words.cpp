@@ -3,34 +3,27 @@
 
 #include <cstring>
 
-char wordTable[16][32];
+#include "casino/door_state.h"
+#include "platform/ascii.h"
 
 namespace {
 
 char* upper_copy(char* buffer, const char* text) {
-    size_t i = 0;
-    for (; i < 127 && text[i] != '\0'; ++i) {
-        char ch = text[i];
-        buffer[i] = (ch >= 'a' && ch <= 'z') ? char(ch - 'a' + 'A') : ch;
-    }
-    buffer[i] = '\0';
-    return buffer;
+    return platform::ascii_upper_copy(buffer, text, 127);
 }
-
-char upperA[128];
-char upperB[128];
 
 }  // namespace
 
 char* upper_copy_a(const char* text) {
-    return upper_copy(upperA, text);
+    return upper_copy(door_state().words.upperA, text);
 }
 
 char* upper_copy_b(const char* text) {
-    return upper_copy(upperB, text);
+    return upper_copy(door_state().words.upperB, text);
 }
 
 void split_words(const char* line) {
+    auto& wordTable = door_state().words.wordTable;
     std::memset(wordTable, 0, sizeof wordTable);
     auto separator = [](char ch) { return ch == ' ' || ch == '\t'; };
     auto end_of_line = [](char ch) { return ch == '\0' || ch == '\r' || ch == '\n'; };

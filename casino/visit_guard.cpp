@@ -6,6 +6,7 @@
 #include "casino/exits.h"
 #include "data/casino_config.h"
 #include "data/casino_files.h"
+#include "data/data_state.h"
 #include "data/error_log.h"
 #include "data/visit_locks.h"
 #include "platform/sysop_report.h"
@@ -40,12 +41,13 @@ const char* const kFullLine =
 }  // namespace
 
 void guard_casino_can_save() {
+    CasinoConfig& casinoConfig = casino_files().casinoConfig;
     // The bulletin is written beside its old version and renamed into place.
     const struct {
         std::string path;
         bool replacedWhole;
-    } files[] = {{playerFile.path, false},
-                 {infoFile.path, false},
+    } files[] = {{casino_files().playerFile.path, false},
+                 {casino_files().infoFile.path, false},
                  {"MIRABET.ERR", false},
                  {casinoConfig.bulletinPath, true},
                  {kVisitLockFile, false}};
@@ -81,7 +83,7 @@ void guard_player(int record) {
         case VisitLock::kInUse:
             refuse("Erreur (250) - Le joueur est deja dans le casino sur une autre node.",
                    "record " + std::to_string(record) + " of " +
-                       platform::absolute_path(playerFile.path) + " (lock in " +
+                       platform::absolute_path(casino_files().playerFile.path) + " (lock in " +
                        platform::absolute_path(kVisitLockFile) + ")",
                    kPlayerBusyLine);
         case VisitLock::kFailed:
@@ -90,6 +92,7 @@ void guard_player(int record) {
 }
 
 int guard_new_player_slot(int firstFree, int end) {
+    PlayerRecord& editedPlayer = visit_records().editedPlayer;
     std::string failure;
     // The free slots first, in order, then the slots past the end.
     for (int n = firstFree != 0 ? firstFree : end; n <= kMaxRecords; ++n) {
@@ -110,7 +113,7 @@ int guard_new_player_slot(int firstFree, int end) {
     std::snprintf(text, sizeof text, "Erreur (260) - Le casino est plein: %d joueurs.",
                   kMaxRecords);
     refuse(text,
-           platform::absolute_path(playerFile.path) + ": every record from 1 to " +
+           platform::absolute_path(casino_files().playerFile.path) + ": every record from 1 to " +
                std::to_string(kMaxRecords) + " holds a player",
            kFullLine);
 }

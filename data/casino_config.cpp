@@ -9,14 +9,6 @@
 #include "platform/dos_file.h"
 #include "platform/sysop_report.h"
 
-CasinoConfig casinoConfig = {
-    "BBS",
-    "MIRABET.DOC",
-    "BULLET",
-    "SYSOP                          ",  // padded to 31
-    "",
-};
-
 namespace {
 
 constexpr int kPieceBuffer = 255;  // so at most 254 characters a read
@@ -30,7 +22,7 @@ struct LineField {
 
 }  // namespace
 
-void read_casino_config(const char* tag) {
+void read_casino_config(CasinoConfig& casinoConfig, const char* tag) {
     static_assert(sizeof casinoConfig.sysopName == kSysopNameLength + 1, "31 and a NUL");
     char message[80];
     SharedFile config;

@@ -7,22 +7,14 @@
 #include <string>
 
 #include "data/casino_config.h"
+#include "data/data_state.h"
 #include "data/error_log.h"
 #include "data/player_slot.h"
 #include "platform/dos_file.h"
 #include "platform/host.h"
 #include "platform/sysop_report.h"
 
-SharedFile infoFile;
-SharedFile playerFile;
-CasinoInfo casinoInfo;
-PlayerRecord editedPlayer;
-int16_t editedRecord = 0;
-
 namespace {
-
-bool infoOpen = false;
-bool playerOpen = false;
 
 // The messages of the data files. Those with a record number take it before the tag.
 struct Message {
@@ -111,6 +103,7 @@ struct ReadErrors {
 // record is not there or cannot be read (the run ends then when `fatalError` is set).
 int16_t read_numbered_record(PlayerRecord& into, int16_t& number, ReadErrors errors, int fatalError,
                              int n, const char* tag) {
+    SharedFile& playerFile = casino_files().playerFile;
     if (!seek_record(playerFile, n)) {
         if (fatalError) fatal(errors.seek, tag, n, record_of(playerFile, n) + ": no such record");
         number = 0;
@@ -126,6 +119,8 @@ int16_t read_numbered_record(PlayerRecord& into, int16_t& number, ReadErrors err
 }
 
 bool read_info() {
+    CasinoInfo& casinoInfo = casino_files().casinoInfo;
+    SharedFile& infoFile = casino_files().infoFile;
     uint8_t bytes[kCasinoInfoSize];
     if (shared_read(infoFile, bytes, sizeof bytes) != sizeof bytes) return false;
     std::memcpy(casinoInfo.lastMaintenanceDate, bytes, sizeof bytes);
@@ -140,7 +135,12 @@ void data_fatal_exit() {
 }
 
 int16_t open_casino_files(const char* tag) {
-    read_casino_config(tag);
+    bool& playerOpen = casino_files().playerOpen;
+    bool& infoOpen = casino_files().infoOpen;
+    CasinoConfig& casinoConfig = casino_files().casinoConfig;
+    SharedFile& playerFile = casino_files().playerFile;
+    SharedFile& infoFile = casino_files().infoFile;
+    read_casino_config(casinoConfig, tag);
     std::snprintf(infoFile.path, sizeof infoFile.path, "CSINFO.DAT");
     if (open_shared(infoFile, kModeRead, 1, 0) != 0) fatal(108, tag, 0, failure(infoFile));
     infoOpen = true;
@@ -154,6 +154,12 @@ int16_t open_casino_files(const char* tag) {
 }
 
 int16_t close_casino_files(int save, const char* tag) {
+    int16_t& currentRecord = visit_records().currentRecord;
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+    bool& playerOpen = casino_files().playerOpen;
+    bool& infoOpen = casino_files().infoOpen;
+    SharedFile& playerFile = casino_files().playerFile;
+    SharedFile& infoFile = casino_files().infoFile;
     if (infoOpen) {
         close_shared(infoFile);
         infoOpen = false;
@@ -185,6 +191,7 @@ int16_t close_casino_files(int save, const char* tag) {
 }
 
 int16_t lock_casino_info(const char* tag) {
+    SharedFile& infoFile = casino_files().infoFile;
     if (switch_to_update_waiting(infoFile) != 0) fatal(116, tag, 0, failure(infoFile));
     if (!shared_seek(infoFile, 0)) fatal(117, tag, 0, platform::absolute_path(infoFile.path));
     if (!read_info()) {
@@ -194,6 +201,8 @@ int16_t lock_casino_info(const char* tag) {
 }
 
 int16_t write_casino_info(const char* tag) {
+    CasinoInfo& casinoInfo = casino_files().casinoInfo;
+    SharedFile& infoFile = casino_files().infoFile;
     if (!shared_seek(infoFile, 0)) fatal(119, tag, 0, platform::absolute_path(infoFile.path));
     uint8_t bytes[kCasinoInfoSize];
     std::memcpy(bytes, casinoInfo.lastMaintenanceDate, sizeof bytes);
@@ -204,19 +213,31 @@ int16_t write_casino_info(const char* tag) {
 }
 
 int16_t set_current_player(int n) {
+    int16_t& currentRecord = visit_records().currentRecord;
     currentRecord = int16_t(n);
     return 0;
 }
 
 int16_t read_player(int fatalError, int n, const char* tag) {
+    int16_t& currentRecord = visit_records().currentRecord;
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
     return read_numbered_record(currentPlayer, currentRecord, {121, 122}, fatalError, n, tag);
 }
 
 int16_t read_edited_player(int fatalError, int n, const char* tag) {
+    int16_t& editedRecord = visit_records().editedRecord;
+    PlayerRecord& editedPlayer = visit_records().editedPlayer;
     return read_numbered_record(editedPlayer, editedRecord, {128, 129}, fatalError, n, tag);
 }
 
+bool read_player_record(int n, PlayerRecord& into) {
+    SharedFile& playerFile = casino_files().playerFile;
+    return seek_record(playerFile, n) && read_record(playerFile, into);
+}
+
 int16_t lock_edited_player(int fatalError, const char* tag) {
+    int16_t& editedRecord = visit_records().editedRecord;
+    SharedFile& playerFile = casino_files().playerFile;
     if (switch_shared_mode(playerFile, kModeUpdate, 1, 0) != 0) {
         if (fatalError) fatal(130, tag, 0, failure(playerFile));
         editedRecord = 0;
@@ -226,6 +247,9 @@ int16_t lock_edited_player(int fatalError, const char* tag) {
 }
 
 int16_t write_edited_player(const char* tag) {
+    int16_t& editedRecord = visit_records().editedRecord;
+    PlayerRecord& editedPlayer = visit_records().editedPlayer;
+    SharedFile& playerFile = casino_files().playerFile;
     if (!seek_record(playerFile, editedRecord)) {
         fatal(133, tag, editedRecord, record_of(playerFile, editedRecord) + ": no such record");
     }

@@ -3,20 +3,9 @@
 
 #include <cstdint>
 
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "data/shared_file.h"
-
-constexpr int kCasinoInfoSize = 12;
-
-struct CasinoInfo {
-    char lastMaintenanceDate[12] = {};  // DateStamp
-};
-
-extern SharedFile infoFile;
-extern SharedFile playerFile;
-extern CasinoInfo casinoInfo;
-extern PlayerRecord editedPlayer;
-extern int16_t editedRecord;
 
 int16_t open_casino_files(const char* tag);
 // 0, or 1 when the player was to be saved and could not be (errors 111 to 113, logged).
@@ -26,6 +15,9 @@ int16_t write_casino_info(const char* tag);
 int16_t set_current_player(int n);
 int16_t read_player(int fatal, int n, const char* tag);
 int16_t read_edited_player(int fatal, int n, const char* tag);
+// Record n into `into`, for a scan of the file: false when it is not there or cannot be read
+// (nothing is reported; the scan ends there).
+bool read_player_record(int n, PlayerRecord& into);
 int16_t lock_edited_player(int fatal, const char* tag);
 int16_t write_edited_player(const char* tag);
 

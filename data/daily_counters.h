@@ -7,16 +7,19 @@
 
 #include "data/player_record.h"
 
-extern char dailyDate[12];    // the player's lastPlayDate
-extern int32_t dailySeconds;  // seconds played today before this visit
-extern int16_t dailyVisits;   // visits made today before this visit
-extern int32_t lastVisitEnd;  // the player's last_visit_end
+struct DailyCounters {
+    char dailyDate[12] = "Jan 01 1900";  // the player's lastPlayDate
+    int32_t dailySeconds = 0;            // seconds played today before this visit
+    int16_t dailyVisits = 0;             // visits made today before this visit
+    int32_t lastVisitEnd = 0;            // the player's last_visit_end
+};
 
 // The counters as the record holds them.
-void load_daily_counters(const PlayerRecord& record);
+void load_daily_counters(DailyCounters& daily, const PlayerRecord& record);
 // A day other than dailyDate has come: the counters start again from `today`.
-void start_daily_counters(const char today[12]);
+void start_daily_counters(DailyCounters& daily, const char today[12]);
 // The visit that began at `timeEntered` on `startDate` and ends at `now` (seconds since
 // the midnight before it, past 86400 after a midnight) counted into `record`: the date,
 // the visits and seconds of the day (held at their largest values) and the end.
-void count_visit(PlayerRecord& record, const char startDate[12], int32_t timeEntered, int32_t now);
+void count_visit(const DailyCounters& daily, PlayerRecord& record, const char startDate[12],
+                 int32_t timeEntered, int32_t now);

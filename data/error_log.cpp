@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "data/player_record.h"
+#include "data/data_state.h"
 #include "data/shared_file.h"
 #include "data/sysop_messages.h"
 #include "platform/dos_file.h"
@@ -11,7 +11,9 @@
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
 
-char startDate[12] = {};
+void set_log_player_name(const char* name) {
+    std::snprintf(casino_files().logPlayerName, sizeof casino_files().logPlayerName, "%s", name);
+}
 
 namespace {
 
@@ -38,7 +40,8 @@ int16_t log_error(int show, const char* text, const std::string& context) {
 
     // Both lines leave in one write, so another node's entry never lands between them.
     char header[64];
-    std::snprintf(header, sizeof header, "%.11s   %.31s\n", startDate, currentPlayer.name);
+    std::snprintf(header, sizeof header, "%.11s   %.31s\n", visit_records().startDate,
+                  casino_files().logPlayerName);
     std::string entry = header;
     entry += text;
     entry += '\n';

@@ -13,5 +13,5 @@ int16_t log_error(int show, const char* text);
 // node or record number) for the report; the entry in MIRABET.ERR is the text alone.
 int16_t log_error(int show, const char* text, const std::string& context);
 
-// Today's date taken once at start-up; the log lines carry it.
-extern char startDate[12];
+// The player's name the entries carry from now on (at most 31 characters are kept).
+void set_log_player_name(const char* name);

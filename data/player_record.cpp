@@ -5,9 +5,6 @@
 
 #include "platform/little_endian.h"
 
-PlayerRecord currentPlayer;
-int16_t currentRecord = 0;
-
 namespace {
 
 // The fields in file order, little-endian.

@@ -24,6 +24,3 @@ struct PlayerRecord {
 // Little-endian, field by field.
 void encode_player(const PlayerRecord& record, uint8_t out[kPlayerRecordSize]);
 PlayerRecord decode_player(const uint8_t in[kPlayerRecordSize]);
-
-extern PlayerRecord currentPlayer;
-extern int16_t currentRecord;  // slot of currentPlayer, 0 = none

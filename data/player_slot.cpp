@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "data/shared_file.h"
 #include "data/visit_locks.h"
@@ -26,7 +27,7 @@ Slot slot_state(SharedFile& playerFile, int n) {
     if (!shared_seek(playerFile, int32_t(n - 1) * kPlayerRecordSize)) return Slot::kPastEnd;
     if (shared_read(playerFile, raw, sizeof raw) != sizeof raw) return Slot::kPastEnd;
     PlayerRecord held = decode_player(raw);
-    if (held.recordNumber == 0 || same_player_name(held.name, currentPlayer.name)) {
+    if (held.recordNumber == 0 || same_player_name(held.name, visit_records().currentPlayer.name)) {
         return Slot::kFree;
     }
     return Slot::kTaken;
@@ -50,17 +51,18 @@ bool held_by_another_visit(int n) {
 }  // namespace
 
 int16_t confirm_player_slot(SharedFile& playerFile) {
-    if (currentRecord <= 0 || slot_state(playerFile, currentRecord) != Slot::kTaken) {
-        return currentRecord;
+    VisitRecords& visit = visit_records();
+    if (visit.currentRecord <= 0 || slot_state(playerFile, visit.currentRecord) != Slot::kTaken) {
+        return visit.currentRecord;
     }
     int n = 1;
     while (n < kMaxRecords &&
            (slot_state(playerFile, n) == Slot::kTaken || held_by_another_visit(n))) {
         ++n;
     }
-    currentRecord = int16_t(n);
-    currentPlayer.recordNumber = int16_t(n);
-    return currentRecord;
+    visit.currentRecord = int16_t(n);
+    visit.currentPlayer.recordNumber = int16_t(n);
+    return visit.currentRecord;
 }
 
 int16_t switch_to_update_waiting(SharedFile& file) {

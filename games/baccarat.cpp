@@ -8,6 +8,7 @@
 #include "games/game_screens.h"
 #include "games/game_table.h"
 #include "games/games.h"
+#include "games/games_state.h"
 #include "terminal/output.h"
 #include "ui/screen_style.h"
 
@@ -91,6 +92,7 @@ const char* const kOutcomeMessages[3] = {
 // One hand for an accepted bet; kGameEnded when a line event cut it short (nothing is
 // settled then), 0 when it was settled.
 int16_t play_hand(int32_t bet) {
+    auto& deck = table_state().deck;
     for (int row : {7, 8, 9, 10, 12, 13, 14, 15}) put_at(30, row, "                     ");
     shuffle_deck();
     int16_t next = 0;

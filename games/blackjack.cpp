@@ -1,11 +1,13 @@
 // Blackjack.
 #include "games/blackjack.h"
 
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "games/card_draw.h"
 #include "games/deck.h"
 #include "games/game_table.h"
 #include "games/games.h"
+#include "games/games_state.h"
 #include "terminal/output.h"
 
 namespace {
@@ -85,6 +87,7 @@ int16_t blackjack_value(int rank) {
 }
 
 void BlackjackHand::add(int16_t position) {
+    auto& deck = table_state().deck;
     cards[count++] = position;
     int rank = deck[position].rank;
     total = int16_t(total + blackjack_value(rank));
@@ -127,6 +130,8 @@ Settlement settle_blackjack(int16_t outcome, int16_t playerTotal, int16_t dealer
 }
 
 int16_t play_blackjack_hand(BlackjackTable& table, int32_t bet) {
+    auto& deck = table_state().deck;
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
     for (int row : {7, 8, 9, 10, 12, 13, 14, 15}) {
         goto_xy(kFirstColumn, row);
         put_string("                                 ");

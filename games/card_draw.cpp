@@ -4,19 +4,24 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "games/deck.h"
+#include "games/games_state.h"
 #include "terminal/output.h"
 #include "ui/message_line.h"
 #include "ui/screen_style.h"
+#include "ui/ui_state.h"
 
 void shuffle_deck() {
     put_at(kMessageColumn, kMessageRow, "Je Brasse...");
-    permute_deck();
+    permute_deck(table_state().deck);
     clear_message_line();
 }
 
 void draw_card_back(int column, int row) {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
     int mode = currentPlayer.graphicsMode;
     const char* back = (mode == 2 || mode == 3) ? "\xB1\xB1\xB1\xB1\xB1" : "%%%%%";
     put_string(screenStyle.attrNormal);
@@ -28,8 +33,9 @@ void draw_card_back(int column, int row) {
 }
 
 void draw_card_face(int position, int column, int row) {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
     if (position < 0 || position >= kDeckSize) std::abort();
-    CardPicture picture = card_picture(deck[position], currentPlayer.graphicsMode);
+    CardPicture picture = card_picture(table_state().deck[position], currentPlayer.graphicsMode);
     put_string(picture.colour);
     for (int i = 0; i < 4; ++i) {
         goto_xy(column, row + i);
@@ -54,6 +60,7 @@ const char kCardEnd[] = "\033[0;37;40m";
 }  // namespace
 
 CardPicture card_picture(Card card, int mode) {
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
     CardPicture picture{};
     const char* rank = kRankText[card.rank];
     picture.end = kCardEnd;

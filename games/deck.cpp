@@ -5,9 +5,7 @@
 
 #include "terminal/random.h"
 
-Card deck[kDeckSize];
-
-void reset_deck() {
+void reset_deck(Deck& deck) {
     for (int s = 0; s < 4; ++s) {
         for (int r = 0; r < 13; ++r) deck[13 * s + r] = Card{int8_t(s), int8_t(r)};
     }
@@ -25,7 +23,7 @@ int draw_position() {
 
 }  // namespace
 
-void permute_deck() {
+void permute_deck(Deck& deck) {
     for (int i = 0; i < 5000; ++i) {
         int a = draw_position();
         int b = draw_position();

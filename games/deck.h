@@ -14,10 +14,10 @@ enum Rank : int8_t { kAce = 0, kTen = 9, kJack = 10, kQueen = 11, kKing = 12 };
 constexpr int kDeckSize = 52;
 
 // The games deal from position 0 upward with their own next-position counter.
-extern Card deck[kDeckSize];
+using Deck = Card[kDeckSize];
 
 // Sorted order: position 13 x suit + rank (hearts ace to king, diamonds, clubs, spades).
-void reset_deck();
+void reset_deck(Deck& deck);
 // The permutation of shuffle_deck without the message: 5000 exchanges of two positions,
 // each drawn from the random generator until its low 6 bits are 51 or less.
-void permute_deck();
+void permute_deck(Deck& deck);

@@ -1,6 +1,7 @@
 // Draw poker: five cards, one draw, paid by the table on the screen.
 #include <cstdio>
 
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "games/card_draw.h"
 #include "games/deck.h"
@@ -8,9 +9,11 @@
 #include "games/game_screens.h"
 #include "games/game_table.h"
 #include "games/games.h"
+#include "games/games_state.h"
 #include "games/poker_hand.h"
 #include "terminal/output.h"
 #include "ui/screen_style.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -76,6 +79,7 @@ int card_column(int i) {
 // The player turns the cards to throw face down and confirms on "Rejet". False when a
 // line event ended the choosing.
 bool choose_cards(const int16_t hand[5], bool held[5]) {
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
     int cursor = 0;
     bool onReject = false;
     auto marker_place = [&](const char* marker) {
@@ -119,6 +123,8 @@ bool choose_cards(const int16_t hand[5], bool held[5]) {
 // One hand for an accepted bet, whose stake is taken at once; kGameEnded when a line
 // event ended the choosing (the stake stays taken).
 int16_t play_hand(int32_t bet) {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
     currentPlayer.money -= bet;
     put_string(screenStyle.fgColour[7]);
     show_money_line();
@@ -143,7 +149,7 @@ int16_t play_hand(int32_t bet) {
     }
     if (!chosen) return kGameEnded;
 
-    const PokerPay& pay = kPokerPayTable[evaluate_hand(hand)];
+    const PokerPay& pay = kPokerPayTable[evaluate_hand(table_state().deck, hand)];
     int32_t payout = bet * pay.multiplier;
     char message[64];
     std::snprintf(message, sizeof message, pay.message, long(payout));

@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "games/game_screens.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
 #include "ui/header.h"
 #include "ui/screen_style.h"
+#include "ui/ui_state.h"
 
 void show_total(int column, const char* format, int total) {
     char text[24];
@@ -21,6 +23,7 @@ void show_total(int column, const char* format, int total) {
 }
 
 void show_money_line() {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
     char text[48];
     std::snprintf(text, sizeof text, "Il vous reste : $%ld        ", long(currentPlayer.money));
     goto_xy(1, 20);
@@ -28,6 +31,7 @@ void show_money_line() {
 }
 
 void change_money(int32_t change) {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
     int64_t sum = int64_t(currentPlayer.money) + change;
     if (sum > INT32_MAX) sum = INT32_MAX;
     if (sum < INT32_MIN) sum = INT32_MIN;
@@ -35,6 +39,7 @@ void change_money(int32_t change) {
 }
 
 int16_t ask_bet(const BetRules& rules, int32_t* defaultBet, int32_t* bet, int row) {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
     char prompt[96];
     std::snprintf(prompt, sizeof prompt, rules.prompt, long(*defaultBet));
     char line[81];
@@ -52,6 +57,8 @@ int16_t ask_bet(const BetRules& rules, int32_t* defaultBet, int32_t* bet, int ro
 }
 
 void draw_screen_table(const GameScreen& screen) {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
     int mode = currentPlayer.graphicsMode;
     if (mode == 3) {
         draw_game_screen(screen.headerColour);

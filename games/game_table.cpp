@@ -2,6 +2,7 @@
 
 #include "games/deck.h"
 #include "games/game_screens.h"
+#include "games/games_state.h"
 
 int16_t run_game_table(const GameTable& table, int16_t* choice,
                        const std::function<int16_t(int16_t option)>& turn) {
@@ -35,7 +36,7 @@ int16_t bet_and_play(int game, int32_t* defaultBet, const std::function<int16_t(
 
 int16_t run_card_table(const GameScreen& screen, const MarkerPlace* menuPlaces, int game,
                        const std::function<int16_t(int32_t bet)>& hand) {
-    reset_deck();
+    reset_deck(table_state().deck);
     int16_t menu = 0;
     int32_t defaultBet = 25;
     return run_game_table({screen, menuPlaces, 2}, &menu,

@@ -7,8 +7,10 @@
 #include "games/game_common.h"
 #include "games/game_table.h"
 #include "games/games.h"
+#include "games/games_state.h"
 #include "terminal/output.h"
 #include "ui/screen_style.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -71,7 +73,9 @@ Settlement settle_high_low(int16_t bet, int rank, int32_t amount) {
 }
 
 int16_t play_high_low() {
-    reset_deck();
+    auto& deck = table_state().deck;
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
+    reset_deck(table_state().deck);
     int16_t betChoice = 0;
     int16_t cardChoice = 0;  // kept from one turn to the next
     int32_t defaultBet = 25;

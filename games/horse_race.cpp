@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "games/game_common.h"
 #include "games/game_screens.h"
@@ -11,6 +12,7 @@
 #include "terminal/output.h"
 #include "terminal/random.h"
 #include "ui/screen_style.h"
+#include "ui/ui_state.h"
 
 const char kStable[kStableSize][13] = {
     "Annabelle   ", "Bar Hopper  ", "Blossom     ", "Bullet      ", "Calif. Girl ", "Cleopatra   ",
@@ -138,6 +140,7 @@ std::string rail_text(char fill, int mode) {
 }
 
 void draw_whole_screen(int mode) {
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
     clear_screen();
     put_string(screenStyle.fgColour[7]);
     for (int row = 0; row < 22; ++row) put_at(0, row, panel_text(row, mode).c_str());
@@ -156,6 +159,8 @@ void show_money(int32_t money) {
 
 // Empty lanes with their start and finish lines, the money, and the horses at the start.
 void draw_track(int mode) {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
     const char* line = (mode == 2 || mode == 3) ? "\xB3" : "|";
     put_string(screenStyle.fgColour[15]);
     for (int horse = 0; horse < kHorses; ++horse) {
@@ -200,6 +205,8 @@ int run_race(int16_t position[kHorses], const HorseField& field) {
 }  // namespace
 
 void draw_horse(int i, int p) {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
     int x = kTrackColumn + p;
     int top = 4 * i + 2;
     bool ibm = currentPlayer.graphicsMode == 2 || currentPlayer.graphicsMode == 3;
@@ -216,6 +223,8 @@ void draw_horse(int i, int p) {
 }
 
 int16_t play_horse_race() {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
     int16_t choice = 0;
     int32_t defaultBet = 25;
     HorseField field{};

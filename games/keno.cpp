@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "games/game_common.h"
 #include "games/game_screens.h"
@@ -12,6 +13,7 @@
 #include "terminal/random.h"
 #include "terminal/time_routines.h"
 #include "ui/screen_style.h"
+#include "ui/ui_state.h"
 
 int32_t keno_payout(int hits) {
     static const int32_t kPays[kKenoPicks + 1] = {0, 0, 0, 3, 100, 1000, 10000};
@@ -95,6 +97,7 @@ const char* const kGridRows[9] = {
 const MarkerPlace kMenuPlaces[2] = {{6, 12}, {6, 13}};  // "Jeu $5", "Sortie"
 
 void show_keno_money() {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
     char text[40];
     std::snprintf(text, sizeof text, "Il vous reste $%ld       ", long(currentPlayer.money));
     goto_xy(30, 20);
@@ -103,6 +106,7 @@ void show_keno_money() {
 
 // Number n (1-80) as it stands in its cell of the grid: marked in brackets or bare.
 void put_number(int n, bool marked) {
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
     int index = n - 1;
     goto_xy(keno_screen_column(index % 10) - 1, keno_screen_row(index / 10));
     char text[64];
@@ -141,6 +145,8 @@ bool mark_ticket(bool marked[kKenoNumbers]) {
 
 // Twenty numbers drawn, one every 3 seconds, shown in the draw colour; the hits.
 int draw_numbers(const bool marked[kKenoNumbers]) {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
     bool drawn[kKenoNumbers] = {};
     int hits = 0;
     const char* colour = screenStyle.fgColour[currentPlayer.graphicsMode == 3 ? 4 : 15];
@@ -159,6 +165,7 @@ int draw_numbers(const bool marked[kKenoNumbers]) {
 
 // One ticket, its $5 already taken; kGameEnded when a line event ended the marking.
 int16_t play_ticket() {
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
     put_string(screenStyle.fgColour[7]);
     for (int i = 0; i < 9; ++i) {
         goto_xy(20, 8 + i);
@@ -187,6 +194,7 @@ int16_t play_ticket() {
 int16_t play_keno() {
     int16_t menu = 0;
     return run_game_table({kKenoScreen, kMenuPlaces, 2, show_keno_money}, &menu, [](int16_t) {
+        PlayerRecord& currentPlayer = visit_records().currentPlayer;
         if (currentPlayer.money < kKenoTicket) {
             show_message("Desolee, Vous n'avez pas assez d'argents.\a");
             return int16_t(0);

@@ -53,7 +53,7 @@ PokerClass classify_sorted_hand(const int r[5], const int s[5]) {
     return kNothing;
 }
 
-void sort_hand_in_deck(const int16_t hand[5]) {
+void sort_hand_in_deck(Deck& deck, const int16_t hand[5]) {
     bool exchanged = true;
     while (exchanged) {
         exchanged = false;
@@ -70,8 +70,8 @@ void sort_hand_in_deck(const int16_t hand[5]) {
     }
 }
 
-PokerClass evaluate_hand(const int16_t hand[5]) {
-    sort_hand_in_deck(hand);
+PokerClass evaluate_hand(Deck& deck, const int16_t hand[5]) {
+    sort_hand_in_deck(deck, hand);
     int ranks[5];
     int suits[5];
     for (int i = 0; i < 5; ++i) {

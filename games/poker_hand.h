@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "games/deck.h"
+
 // In the order the hand is tested, the best first.
 enum PokerClass : int16_t {
     kRoyalFlush,
@@ -31,6 +33,6 @@ PokerClass classify_sorted_hand(const int ranks[5], const int suits[5]);
 
 // Sorts the cards at the five deck positions of the hand by rank, ascending, exchanging
 // the cards' contents in the deck (a bubble sort over the four neighbouring pairs).
-void sort_hand_in_deck(const int16_t hand[5]);
+void sort_hand_in_deck(Deck& deck, const int16_t hand[5]);
 // Sorts the hand in the deck, then classifies it.
-PokerClass evaluate_hand(const int16_t hand[5]);
+PokerClass evaluate_hand(Deck& deck, const int16_t hand[5]);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/casino_files.h"
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "data/shared_file.h"
 #include "init/init_help.h"
@@ -56,6 +57,9 @@ int fail(const char* message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The data files' part of the door's state is all the initialiser has.
+    DataLayer state;
+    install_door_state(&state);
     const int answered = answer_init_option(argc, argv);
     if (answered >= 0) return answered;
     platform::set_report_ident("mirainit", true);

@@ -19,5 +19,3 @@ struct CallerInfo {
     char sysopAnnoy = 0;        // '1' = paging allowed (F4)
     char sysopSnoop = 0;        // '1' = the local screen shows the caller's output (F9)
 };
-
-extern CallerInfo callerInfo;

@@ -11,9 +11,8 @@
 #include "terminal/output.h"
 #include "terminal/serial.h"
 #include "terminal/sysop_keys.h"
+#include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
-
-int16_t timeWarningPending = 1;
 
 namespace {
 
@@ -45,6 +44,7 @@ constexpr int32_t kLongestSleep = 60;  // seconds; a changed clock is seen withi
 // of the key wait begun at `keyWaitStart` can change its answer: the idle limit, the
 // five-minute warning, the end of the caller's time.
 void wait_for_key_or_event(int32_t keyWaitStart) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     // In 64 bits: a drop file may give a leaving time at the very end of the 32-bit range.
     const int64_t clock = seconds_now();
     const int64_t since = clock < keyWaitStart ? clock + kDay : clock;
@@ -52,7 +52,8 @@ void wait_for_key_or_event(int32_t keyWaitStart) {
     if (callerInfo.comPort != 0) {
         const int64_t now = clock < callerInfo.timeEntered ? clock + kDay : clock;
         const int64_t leave = callerInfo.timeToLeave;
-        if (timeWarningPending != 0) seconds = std::min(seconds, leave - kWarningSeconds + 1 - now);
+        if (terminal_state().timeWarningPending != 0)
+            seconds = std::min(seconds, leave - kWarningSeconds + 1 - now);
         seconds = std::min(seconds, leave + 1 - now);
     }
     seconds = std::max<int64_t>(1, std::min<int64_t>(seconds, kLongestSleep));
@@ -64,13 +65,14 @@ void wait_for_key_or_event(int32_t keyWaitStart) {
 }  // namespace
 
 int16_t check_time_left() {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     if (callerInfo.comPort == 0) return 0;
     int32_t now = seconds_now();
     if (now < callerInfo.timeEntered) now += kDay;
     if (now > callerInfo.timeToLeave) return -2;
-    if (timeWarningPending == 0) return 0;
+    if (terminal_state().timeWarningPending == 0) return 0;
     if (now > int64_t(callerInfo.timeToLeave) - kWarningSeconds) {
-        timeWarningPending = 0;
+        terminal_state().timeWarningPending = 0;
         return -1;
     }
     return 0;

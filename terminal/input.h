@@ -21,5 +21,3 @@ int get_key();
 int16_t get_line(char* buffer, char mask = 0);
 int16_t get_line_crlf(char* buffer);
 int16_t check_time_left();  // 0, -1 warning due, -2 time up
-
-extern int16_t timeWarningPending;  // 1 until the five-minute warning is given

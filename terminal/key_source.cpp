@@ -4,10 +4,12 @@
 #include "platform/host.h"
 #include "terminal/caller_info.h"
 #include "terminal/serial.h"
+#include "terminal/terminal_state.h"
 
 namespace {
 
 platform::Console* console() {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     return platform::host().console(callerInfo.comPort);
 }
 
@@ -19,6 +21,7 @@ int16_t local_key_waiting() {
 }
 
 bool local_console_gone() {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     return platform::host().console_gone(callerInfo.comPort);
 }
 
@@ -36,6 +39,7 @@ bool read_raw_local_key(uint16_t& key) {
 }
 
 void wait_for_key_source() {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     // Nothing a plain key wait tests changes within a second: sleep until the next second
     // of the clock, or until a key source wakes us.
     platform::Host& h = platform::host();

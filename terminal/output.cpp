@@ -10,11 +10,7 @@
 #include "platform/host.h"
 #include "terminal/caller_info.h"
 #include "terminal/serial.h"
-
-int16_t lineCounter = 24;
-char statusLine[81] =
-    "                                                                                ";
-uint8_t statusAttribute = 0;
+#include "terminal/terminal_state.h"
 
 namespace {
 
@@ -22,32 +18,32 @@ constexpr int kWindowBottom = 23;
 constexpr int kStatusRow = 24;
 
 platform::Console* console() {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     return platform::host().console(callerInfo.comPort);
 }
 
 // The local screen shows the caller's output in local play, or while the sysop snoops.
 bool local_copy_shown() {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     return callerInfo.comPort == 0 || callerInfo.sysopSnoop == '1';
 }
 
 // Where the output stands in an ANSI sequence. Upper-case folding is for the text a caller
 // reads: the final letter of a sequence ("m" of ESC "[0m") keeps its case, or the caller's
 // terminal would take a colour change for another command (ESC "[0M" deletes lines).
-enum class Sequence { kText, kEscape, kControl };
-Sequence sequenceState = Sequence::kText;
-
 // True when `byte`, the next byte sent, belongs to the text and not to a sequence.
 bool is_text(uint8_t byte) {
-    switch (sequenceState) {
-        case Sequence::kText:
+    OutputSequence& sequence = terminal_state().outputSequence;
+    switch (sequence) {
+        case OutputSequence::kText:
             if (byte != 27) return true;
-            sequenceState = Sequence::kEscape;
+            sequence = OutputSequence::kEscape;
             return false;
-        case Sequence::kEscape:
-            sequenceState = byte == '[' ? Sequence::kControl : Sequence::kText;
+        case OutputSequence::kEscape:
+            sequence = byte == '[' ? OutputSequence::kControl : OutputSequence::kText;
             return false;
-        case Sequence::kControl:
-            if (byte >= 0x40 && byte <= 0x7E) sequenceState = Sequence::kText;
+        case OutputSequence::kControl:
+            if (byte >= 0x40 && byte <= 0x7E) sequence = OutputSequence::kText;
             return false;
     }
     return true;
@@ -56,7 +52,7 @@ bool is_text(uint8_t byte) {
 }  // namespace
 
 void reset_output_sequence() {
-    sequenceState = Sequence::kText;
+    terminal_state().outputSequence = OutputSequence::kText;
 }
 
 void flush_output() {
@@ -64,6 +60,7 @@ void flush_output() {
 }
 
 int16_t emit_char(int ch) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     const bool text = is_text(uint8_t(ch));
     if (callerInfo.upperCaseOnly != 0 && text) ch = platform::ascii_upper(ch);
     local_char(ch);
@@ -82,6 +79,7 @@ void local_glyph(uint8_t byte) {
 }  // namespace
 
 int16_t put_outside_text(const char* text) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     for (const char* p = text; *p != '\0'; ++p) {
         int ch = static_cast<unsigned char>(*p);
         if (callerInfo.upperCaseOnly != 0) ch = platform::ascii_upper(ch);
@@ -92,6 +90,7 @@ int16_t put_outside_text(const char* text) {
 }
 
 int16_t echo_caller_key(int ch) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     const uint8_t byte = uint8_t(ch);
     if (byte == '\r' || byte == 8 || (byte >= 32 && byte != 127)) return put_char(ch);
     local_glyph(byte);
@@ -119,15 +118,17 @@ int16_t put_backspaces(int count) {
 }
 
 int16_t goto_xy(int column, int row) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     if (callerInfo.graphicsLevel != 2) return 1;
     char sequence[32];
     std::snprintf(sequence, sizeof sequence, "\033[%d;%dH", row + 1, column + 1);
     put_string(sequence);
-    lineCounter = int16_t(row);
+    terminal_state().lineCounter = int16_t(row);
     return 0;
 }
 
 int16_t clear_to_eol() {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     if (callerInfo.graphicsLevel == 2) {
         put_char(27);
         put_char('[');
@@ -137,11 +138,12 @@ int16_t clear_to_eol() {
 }
 
 int16_t clear_screen() {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     if (callerInfo.graphicsLevel == 2) {
         // Erase the display, then home the cursor: ANSI-BBS terminals home on the erase
         // itself, the VT100-style terminals of many callers today only on the move.
         put_string("\033[2J\033[H");
-        lineCounter = 0;
+        terminal_state().lineCounter = 0;
         draw_status_line();
         set_local_cursor(0, 0);
     } else {
@@ -152,12 +154,14 @@ int16_t clear_screen() {
 }
 
 int16_t local_char(int ch) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     if (!local_copy_shown()) return 0;
     const uint8_t byte = uint8_t(ch);
     platform::Console* local = console();
     // With a remote caller the bell rings only at the caller's end.
     if (local != nullptr && !(callerInfo.comPort != 0 && byte == 7)) local->write(byte);
     if (byte == '\n') {
+        int16_t& lineCounter = terminal_state().lineCounter;
         ++lineCounter;
         if (lineCounter > kWindowBottom) {
             int column = 0;
@@ -165,7 +169,7 @@ int16_t local_char(int ch) {
             get_local_cursor(&column, &row);
             if (local != nullptr) local->scroll_window();
             set_local_cursor(0, kWindowBottom);
-            lineCounter = kWindowBottom;
+            terminal_state().lineCounter = kWindowBottom;
         }
     }
     return 0;
@@ -180,10 +184,11 @@ int16_t set_status_line(const char* text, int foreground, int background) {
     // Like a string copy into the 80-character bar: cells past the terminator keep what
     // they held.
     size_t n = strnlen(text, 80);
-    std::memcpy(statusLine, text, n);
-    if (n < 80) statusLine[n] = '\0';
-    statusLine[80] = '\0';
-    statusAttribute = uint8_t(foreground + background * 16);
+    TerminalState& state = terminal_state();
+    std::memcpy(state.statusLine, text, n);
+    if (n < 80) state.statusLine[n] = '\0';
+    state.statusLine[80] = '\0';
+    state.statusAttribute = uint8_t(foreground + background * 16);
     return 0;
 }
 
@@ -194,8 +199,9 @@ int16_t draw_status_line() {
     int column = 0;
     int row = 0;
     local->get_cursor(column, row);
+    const TerminalState& state = terminal_state();
     for (int c = 0; c < 80; ++c) {
-        local->write_cell(c, kStatusRow, uint8_t(statusLine[c]), statusAttribute);
+        local->write_cell(c, kStatusRow, uint8_t(state.statusLine[c]), state.statusAttribute);
     }
     local->set_cursor(column, row > kWindowBottom ? kWindowBottom : row);
     return 0;

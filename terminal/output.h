@@ -33,11 +33,6 @@ int16_t set_local_cursor(int column, int row);
 int16_t hide_local_cursor();
 int16_t show_local_cursor();
 
-// State of the local screen, for the whole run.
-extern int16_t lineCounter;      // row the local output is on; starts at 24
-extern char statusLine[81];      // text of row 24; starts as 80 blanks
-extern uint8_t statusAttribute;  // foreground + background x 16
-
 // Takes the output as standing in plain text, outside any ANSI sequence (as at the start).
 void reset_output_sequence();
 

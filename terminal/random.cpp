@@ -1,12 +1,13 @@
 #include "terminal/random.h"
 
-uint32_t randomState = 1;
+#include "terminal/terminal_state.h"
 
 void seed_random(uint32_t seed) {
-    randomState = seed;
+    terminal_state().randomState = seed;
 }
 
 int random_next() {
-    randomState = randomState * 214013u + 2531011u;
-    return int((randomState >> 16) & 32767u);
+    uint32_t& s = terminal_state().randomState;
+    s = s * 214013u + 2531011u;
+    return int((s >> 16) & 32767u);
 }

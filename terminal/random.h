@@ -4,6 +4,5 @@
 
 #include <cstdint>
 
-extern uint32_t randomState;  // starts at 1
 void seed_random(uint32_t seed);
 int random_next();

@@ -4,18 +4,21 @@
 #include "platform/host.h"
 #include "platform/signals.h"
 #include "terminal/caller_info.h"
+#include "terminal/terminal_state.h"
 
 namespace {
 
 constexpr int kDelete = 127;
 
 platform::Line* line() {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     return platform::host().line(callerInfo.comPort);
 }
 
 }  // namespace
 
 int16_t carrier_lost() {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     if (callerInfo.comPort == 0) {
         return (platform::hangup_received() || platform::host().console_gone(0)) ? 1 : 0;
     }
@@ -24,12 +27,14 @@ int16_t carrier_lost() {
 }
 
 int16_t serial_data_ready() {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     if (callerInfo.comPort == 0) return 0;
     platform::Line* l = line();
     return (l != nullptr && l->data_ready()) ? 2 : 0;
 }
 
 int16_t serial_read_char() {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     if (callerInfo.comPort == 0) return 0;
     platform::Line* l = line();
     if (l == nullptr) return 0;
@@ -44,6 +49,7 @@ int16_t serial_read_char() {
 }
 
 int16_t serial_send(int ch) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     if (callerInfo.comPort == 0) return 0;
     if (carrier_lost() == 1) return -1;
     platform::Line* l = line();

@@ -11,9 +11,8 @@
 #include "terminal/key_source.h"
 #include "terminal/output.h"
 #include "terminal/serial.h"
+#include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
-
-int16_t chatActive = 0;
 
 namespace {
 
@@ -52,6 +51,7 @@ const char* const kChatGreeting = "\r\nHi this is your SysOp. Sorry to break in 
 const char* const kChatFarewell = "\r\nReturning to program...\r\n\r\n";
 
 void toggle_flag(const FlagKey& key) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     char& flag = callerInfo.*key.flag;
     if (flag == '1') {
         local_string(key.disabled);
@@ -65,6 +65,7 @@ void toggle_flag(const FlagKey& key) {
 // F9: the local copy of the caller's output on or off. Turning it off writes the message
 // first and blanks it at once; turning it on opens the gate first so the message shows.
 void toggle_snoop() {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     if (callerInfo.sysopSnoop == '1') {
         local_string("\r\nSysOp snoop disabled...\r\n");
         clear_local_screen();
@@ -79,6 +80,7 @@ void toggle_snoop() {
 }
 
 void give_minute() {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     callerInfo.timeToLeave = moved(callerInfo.timeToLeave, 60);
     int32_t now = seconds_now();
     if (now < callerInfo.timeLoggedOn) now += kSecondsPerDay;
@@ -90,6 +92,7 @@ void give_minute() {
 }
 
 void take_minute() {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     callerInfo.timeToLeave = moved(callerInfo.timeToLeave, -60);
     char text[80];
     std::snprintf(text, sizeof text, "\rUser time = %ld...\r\n",
@@ -98,7 +101,7 @@ void take_minute() {
 }
 
 void break_in() {
-    if (chatActive != 0) return;
+    if (terminal_state().chatActive != 0) return;
     put_string(kChatGreeting);
     sysop_chat();
 }
@@ -106,8 +109,8 @@ void break_in() {
 // chatActive is 1 exactly while a chat runs, however the chat was started.
 class ChatFlag {
   public:
-    ChatFlag() : saved_(chatActive) { chatActive = 1; }
-    ~ChatFlag() { chatActive = saved_; }
+    ChatFlag() : saved_(terminal_state().chatActive) { terminal_state().chatActive = 1; }
+    ~ChatFlag() { terminal_state().chatActive = saved_; }
     ChatFlag(const ChatFlag&) = delete;
     ChatFlag& operator=(const ChatFlag&) = delete;
 
@@ -178,6 +181,7 @@ class ChatLine {
 }  // namespace
 
 int16_t handle_sysop_key(uint16_t key) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     uint8_t ch = platform::key_char(key);
     // Only extended keys (character code 0) are the sysop's: the keypad digits share the
     // arrows' scan codes and stay input for the caller's menus.
@@ -213,6 +217,7 @@ int16_t handle_sysop_key(uint16_t key) {
 }
 
 int16_t read_local_key() {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     uint16_t key = 0;
     if (!read_raw_local_key(key)) return 0;
     if (callerInfo.comPort == 0) return int16_t(platform::key_char(key) & 0x7F);
@@ -220,6 +225,7 @@ int16_t read_local_key() {
 }
 
 int16_t sysop_chat() {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
     if (callerInfo.comPort == 0) return 0;
     ChatFlag running;
     const bool ansi = callerInfo.graphicsLevel == 2;

@@ -10,5 +10,3 @@ int16_t handle_sysop_key(uint16_t key);
 // acted on as above (0 for a sysop key); 0 without a local console.
 int16_t read_local_key();
 int16_t sysop_chat();
-
-extern int16_t chatActive;

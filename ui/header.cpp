@@ -3,9 +3,11 @@
 
 #include <string>
 
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "terminal/output.h"
 #include "ui/screen_style.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -34,10 +36,13 @@ void box_edge(char left, char right) {
 }  // namespace
 
 const char* header_colour(int colour) {
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
     return colour == 4 ? screenStyle.fgColour[4] : screenStyle.fgColour[(colour & 7) + 8];
 }
 
 void draw_header(int colour) {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
     clear_screen();
     switch (currentPlayer.graphicsMode) {
         case kModePlain:
@@ -74,6 +79,7 @@ void draw_header(int colour) {
 }
 
 void draw_game_screen(int colour) {
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
     draw_header(colour);
     put_string(header_colour(colour));
     goto_xy(1, 21);
@@ -82,6 +88,7 @@ void draw_game_screen(int colour) {
 }
 
 void clear_play_area() {
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
     for (int row = 5; row <= 20; ++row) {
         goto_xy(0, row);
         clear_to_eol();

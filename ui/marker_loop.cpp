@@ -7,6 +7,7 @@
 #include "terminal/output.h"
 #include "ui/line_events.h"
 #include "ui/screen_style.h"
+#include "ui/ui_state.h"
 
 int keypad_item(int key, int current, int count) {
     switch (key) {
@@ -41,6 +42,7 @@ bool event_ends(const MarkerLoop& loop, int key) {
 }  // namespace
 
 MarkerResult run_marker_loop(const MarkerLoop& loop, int16_t* choice, int* key) {
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
     auto put_marker = [&](int16_t at, const char* marker) {
         if (loop.places != nullptr) {
             goto_xy(loop.places[at].column, loop.places[at].row);

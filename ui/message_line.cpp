@@ -1,6 +1,7 @@
 // The message line and the result pause.
 #include "ui/message_line.h"
 
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
@@ -11,6 +12,7 @@ void clear_message_line(int row) {
 }
 
 void pause_result(int n) {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
     int factor = currentPlayer.pauseIndex + 1;
     // A damaged record must not stop the game for hours, nor skip the pause.
     if (factor < 1) factor = 1;

@@ -9,22 +9,28 @@
 #include <memory>
 #include <string>
 
+#include "casino/door_state.h"
 #include "casino/game_menu.h"
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "platform/fd_line.h"
 #include "support/fake_host.h"
 #include "terminal/caller_info.h"
+#include "terminal/terminal_state.h"
 #include "ui/screen_style.h"
+#include "ui/ui_state.h"
 
 static void BM_FullMenuScreenOnTheLine(benchmark::State& state) {
+    DoorState door;
+    install_door_state(&door);
     fake::ScopedFakeHost host;
-    callerInfo.comPort = 1;
-    callerInfo.sysopSnoop = '0';
-    callerInfo.graphicsLevel = 2;
-    callerInfo.timeEntered = 0;
-    callerInfo.timeToLeave = 10 * 86400;
-    currentPlayer.graphicsMode = int16_t(state.range(0));
-    load_screen_style(int(state.range(0)));
+    terminal_state().callerInfo.comPort = 1;
+    terminal_state().callerInfo.sysopSnoop = '0';
+    terminal_state().callerInfo.graphicsLevel = 2;
+    terminal_state().callerInfo.timeEntered = 0;
+    terminal_state().callerInfo.timeToLeave = 10 * 86400;
+    visit_records().currentPlayer.graphicsMode = int16_t(state.range(0));
+    load_screen_style(ui_state().screenStyle, int(state.range(0)));
     size_t bytes = 0;
     int flushes = 0;
     for (auto _ : state) {
@@ -81,6 +87,8 @@ std::string drain(int fd) {
 
 // Arg: 0 plain CP437, 1 raw telnet, 2 UTF-8; graphics mode 3.
 static void BM_FullMenuScreenOnARealLine(benchmark::State& state) {
+    DoorState door;
+    install_door_state(&door);
     int sv[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, sv) != 0) {
         state.SkipWithError("socketpair");
@@ -94,13 +102,13 @@ static void BM_FullMenuScreenOnARealLine(benchmark::State& state) {
     host.real = std::make_unique<platform::FdLine>(o);
     platform::set_host(&host);
     fake::reset_terminal_state();
-    callerInfo.comPort = 1;
-    callerInfo.sysopSnoop = '0';
-    callerInfo.graphicsLevel = 2;
-    callerInfo.timeEntered = 0;
-    callerInfo.timeToLeave = 10 * 86400;
-    currentPlayer.graphicsMode = 3;
-    load_screen_style(3);
+    terminal_state().callerInfo.comPort = 1;
+    terminal_state().callerInfo.sysopSnoop = '0';
+    terminal_state().callerInfo.graphicsLevel = 2;
+    terminal_state().callerInfo.timeEntered = 0;
+    terminal_state().callerInfo.timeToLeave = 10 * 86400;
+    visit_records().currentPlayer.graphicsMode = 3;
+    load_screen_style(ui_state().screenStyle, 3);
     host.real->flush();
     drain(sv[0]);
     size_t bytes = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/casino_files.h"
+#include "data/data_state.h"
 #include "fuzz_support.h"
 #include "terminal/time_routines.h"
 
@@ -18,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::write_file("CSINFO.DAT", std::string(reinterpret_cast<const char*>(data), size));
     try {
         open_casino_files("FUZ01");
-        const char* stamp = casinoInfo.lastMaintenanceDate;
-        fuzzing::check_terminated(stamp, sizeof casinoInfo.lastMaintenanceDate,
+        const char* stamp = casino_files().casinoInfo.lastMaintenanceDate;
+        fuzzing::check_terminated(stamp, sizeof casino_files().casinoInfo.lastMaintenanceDate,
                                   "lastMaintenanceDate");
         const int32_t days = date_to_days(stamp);
         FUZZ_CHECK(days >= 0 && days <= 334 + 99 + 9999 * 365);
@@ -33,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string after = fuzzing::read_file("CSINFO.DAT");
     FUZZ_CHECK(after.size() == (size < 12 ? 12 : size));
-    FUZZ_CHECK(std::memcmp(after.data(), casinoInfo.lastMaintenanceDate, 12) == 0);
+    FUZZ_CHECK(std::memcmp(after.data(), casino_files().casinoInfo.lastMaintenanceDate, 12) == 0);
     return 0;
 }

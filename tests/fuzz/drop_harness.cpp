@@ -5,22 +5,27 @@
 #include <vector>
 
 #include "bbs/bbs_info.h"
+#include "bbs/bbs_state.h"
 #include "bbs/monitor.h"
 #include "fuzz_support.h"
 #include "terminal/caller_info.h"
 #include "terminal/input.h"
+#include "terminal/terminal_state.h"
 
 namespace fuzzing {
 
 void check_caller_fields() {
-    check_terminated(callerInfo.bbsDirectory, sizeof callerInfo.bbsDirectory, "bbsDirectory");
-    check_terminated(callerInfo.callerName, sizeof callerInfo.callerName, "callerName");
-    check_terminated(namesDirectory, sizeof namesDirectory, "namesDirectory");
+    check_terminated(terminal_state().callerInfo.bbsDirectory,
+                     sizeof terminal_state().callerInfo.bbsDirectory, "bbsDirectory");
+    check_terminated(terminal_state().callerInfo.callerName,
+                     sizeof terminal_state().callerInfo.callerName, "callerName");
+    check_terminated(supervisor_state().namesDirectory, sizeof supervisor_state().namesDirectory,
+                     "namesDirectory");
 }
 
 void take_a_key() {
     // A caller at the BBS's own keyboard (comPort 0) types on the local one.
-    if (callerInfo.comPort == 0) {
+    if (terminal_state().callerInfo.comPort == 0) {
         host().type_local("x", 10);
     } else {
         host().type_line("x", 10);
@@ -34,10 +39,10 @@ void take_a_key() {
 void read_drop_files(const char* bbsType, std::initializer_list<const char*> files,
                      const uint8_t* data, size_t size) {
     start();
-    monitorPresent = 0;
-    namesRecord = -1;
-    namesDirectory[0] = '\0';
-    monitorTimeEnd = 0;
+    supervisor_state().monitorPresent = 0;
+    supervisor_state().namesRecord = -1;
+    supervisor_state().namesDirectory[0] = '\0';
+    supervisor_state().monitorTimeEnd = 0;
     static bool made = false;
     if (!made) {
         std::filesystem::create_directory("BBS");
@@ -51,7 +56,7 @@ void read_drop_files(const char* bbsType, std::initializer_list<const char*> fil
     const int16_t result = read_bbs_info(1, "BBS", bbsType);
     check_caller_fields();
     if (result != 0) return;
-    check_padded(callerInfo.callerName, 31, "callerName after a successful read");
+    check_padded(terminal_state().callerInfo.callerName, 31, "callerName after a successful read");
     take_a_key();
 }
 

@@ -12,7 +12,9 @@
 #include <memory>
 #include <vector>
 
+#include "casino/door_state.h"
 #include "platform/host.h"
+#include "terminal/terminal_state.h"
 
 namespace fuzzing {
 
@@ -59,7 +61,10 @@ fake::FakeHost& start() {
     platform::set_host(next.get());
     current = std::move(next);
     fakeHost = current.get();
-    fake::reset_terminal_state();
+    // Every layer's state back to its start values, as a run of the door starts.
+    static DoorState door;
+    install_door_state(&door);
+    door.reset();
     return *fakeHost;
 }
 

@@ -11,6 +11,7 @@
 #include "fuzz_support.h"
 #include "terminal/caller_info.h"
 #include "terminal/input.h"
+#include "terminal/terminal_state.h"
 
 namespace {
 
@@ -26,9 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t how = data[0];
     const std::string keys(reinterpret_cast<const char*>(data + 1), size - 1);
     const bool remote = how & 1;
-    callerInfo.comPort = remote ? 1 : 0;
-    callerInfo.timeEntered = callerInfo.timeLoggedOn = 12 * 3600;
-    callerInfo.timeToLeave = 12 * 3600 + ((how & 8) ? 400 : 3600);  // near the warning
+    terminal_state().callerInfo.comPort = remote ? 1 : 0;
+    terminal_state().callerInfo.timeEntered = terminal_state().callerInfo.timeLoggedOn = 12 * 3600;
+    terminal_state().callerInfo.timeToLeave =
+        12 * 3600 + ((how & 8) ? 400 : 3600);  // near the warning
     if (remote) {
         host.type_line(keys, 50);
         if (how & 4) {

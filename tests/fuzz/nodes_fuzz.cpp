@@ -9,17 +9,21 @@
 #include "drop_harness.h"
 #include "fuzz_support.h"
 #include "terminal/caller_info.h"
+#include "terminal/terminal_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::start();
     const int node = fuzzing::take_le16(data, size);
     std::filesystem::create_directory("BBS");
     fuzzing::write_file("BBS/NODES.BBS", std::string(reinterpret_cast<const char*>(data), size));
-    std::snprintf(callerInfo.bbsDirectory, sizeof callerInfo.bbsDirectory, "BBS\\");
+    std::snprintf(terminal_state().callerInfo.bbsDirectory,
+                  sizeof terminal_state().callerInfo.bbsDirectory, "BBS\\");
     const int16_t result = lookup_node_port(node);
     FUZZ_CHECK(result == 0 || result == -2 || result == -3);
-    FUZZ_CHECK(callerInfo.sysopSnoop == '1');
-    if (result == 0) FUZZ_CHECK(callerInfo.comPort >= 1 && callerInfo.comPort <= 9);
+    FUZZ_CHECK(terminal_state().callerInfo.sysopSnoop == '1');
+    if (result == 0)
+        FUZZ_CHECK(terminal_state().callerInfo.comPort >= 1 &&
+                   terminal_state().callerInfo.comPort <= 9);
     fuzzing::check_caller_fields();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "casino/maintenance.h"
 #include "casino/top_ten.h"
 #include "data/casino_files.h"
+#include "data/data_state.h"
 #include "data/error_log.h"
 #include "data/player_record.h"
 #include "fuzz_support.h"
@@ -16,7 +17,7 @@ namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::start();
-    std::memcpy(startDate, "Dec 22 2026", sizeof startDate);
+    std::memcpy(visit_records().startDate, "Dec 22 2026", sizeof visit_records().startDate);
     fuzzing::write_file("MIRABET.CFG", "BBS\r\nMIRABET.DOC\r\nBULLET\r\nSYSOP\r\n\r\n");
     fuzzing::write_file("CSINFO.DAT", std::string("Dec 22 2026\0", 12));
     const std::string file(reinterpret_cast<const char*>(data), size);

@@ -7,17 +7,19 @@
 #include <vector>
 
 #include "bbs/bbs_info.h"
+#include "bbs/bbs_state.h"
 #include "bbs/monitor.h"
 #include "drop_harness.h"
 #include "fuzz_support.h"
 #include "terminal/caller_info.h"
+#include "terminal/terminal_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::start();
-    monitorPresent = 0;
-    namesRecord = -1;
-    namesDirectory[0] = '\0';
-    monitorTimeEnd = 0;
+    supervisor_state().monitorPresent = 0;
+    supervisor_state().namesRecord = -1;
+    supervisor_state().namesDirectory[0] = '\0';
+    supervisor_state().monitorTimeEnd = 0;
     std::filesystem::create_directory("MON");
     fuzzing::write_file("NODES.BBS", "COM1\r\n");
     const std::vector<std::string> files = fuzzing::split_files(data, size, 2);
@@ -29,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::check_caller_fields();
     FUZZ_CHECK(result == 0 || result == -101 || result == -102);
     if (result != 0) return 0;
-    FUZZ_CHECK(monitorPresent == 1);
-    fuzzing::check_padded(callerInfo.callerName, 31, "callerName from NAMES.DOR");
+    FUZZ_CHECK(supervisor_state().monitorPresent == 1);
+    fuzzing::check_padded(terminal_state().callerInfo.callerName, 31, "callerName from NAMES.DOR");
     fuzzing::take_a_key();
     return 0;
 }

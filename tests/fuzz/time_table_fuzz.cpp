@@ -6,20 +6,23 @@
 #include <cstring>
 #include <string>
 
+#include "casino/door_state.h"
 #include "casino/time_control.h"
 #include "data/daily_counters.h"
+#include "data/data_state.h"
 #include "data/time_table.h"
 #include "fuzz_support.h"
 #include "terminal/caller_info.h"
+#include "terminal/terminal_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::start();
-    callerInfo.comPort = 1;
-    callerInfo.securityLevel = int16_t(fuzzing::take_le16(data, size));
-    callerInfo.timeEntered = (fuzzing::take_le16(data, size) & 0xFFFF) * 2 % 86400;
-    callerInfo.timeLoggedOn = callerInfo.timeEntered;
-    callerInfo.timeToLeave = callerInfo.timeEntered + 3600;
-    const int32_t before = callerInfo.timeToLeave;
+    terminal_state().callerInfo.comPort = 1;
+    terminal_state().callerInfo.securityLevel = int16_t(fuzzing::take_le16(data, size));
+    terminal_state().callerInfo.timeEntered = (fuzzing::take_le16(data, size) & 0xFFFF) * 2 % 86400;
+    terminal_state().callerInfo.timeLoggedOn = terminal_state().callerInfo.timeEntered;
+    terminal_state().callerInfo.timeToLeave = terminal_state().callerInfo.timeEntered + 3600;
+    const int32_t before = terminal_state().callerInfo.timeToLeave;
 
     if (size >= size_t(kTimeTableSize)) {
         const TimeTable table = decode_time_table(data);
@@ -34,21 +37,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::write_file("CASINO.TIM", std::string(reinterpret_cast<const char*>(data), size));
     const auto window = int16_t(check_play_window("CASINO.TIM"));
     FUZZ_CHECK(window >= -3 && window <= 1);
-    FUZZ_CHECK(callerInfo.timeToLeave <= before);
+    FUZZ_CHECK(terminal_state().callerInfo.timeToLeave <= before);
     if (window == 1) {
-        FUZZ_CHECK(timeClass >= 0 && timeClass < kTimeClasses);
-        std::memcpy(dailyDate, "Dec 22 2026", sizeof dailyDate);
-        dailySeconds = 0;
-        dailyVisits = 0;
-        lastVisitEnd = 0;
+        FUZZ_CHECK(door_state().playTime.timeClass >= 0 &&
+                   door_state().playTime.timeClass < kTimeClasses);
+        std::memcpy(visit_records().daily.dailyDate, "Dec 22 2026",
+                    sizeof visit_records().daily.dailyDate);
+        visit_records().daily.dailySeconds = 0;
+        visit_records().daily.dailyVisits = 0;
+        visit_records().daily.lastVisitEnd = 0;
         if (size >= size_t(kTimeTableSize) + 10) {
             const uint8_t* counters = data + kTimeTableSize;
             size_t left = size - kTimeTableSize;
-            dailySeconds = fuzzing::take_le16(counters, left) * 65536 +
-                           (fuzzing::take_le16(counters, left) & 0xFFFF);
-            dailyVisits = int16_t(fuzzing::take_le16(counters, left));
+            visit_records().daily.dailySeconds = fuzzing::take_le16(counters, left) * 65536 +
+                                                 (fuzzing::take_le16(counters, left) & 0xFFFF);
+            visit_records().daily.dailyVisits = int16_t(fuzzing::take_le16(counters, left));
             // As last_visit_end() gives it: 0 to 2 days.
-            lastVisitEnd = (fuzzing::take_le16(counters, left) & 0xFFFF) * 3 % (2 * 86400 + 1);
+            visit_records().daily.lastVisitEnd =
+                (fuzzing::take_le16(counters, left) & 0xFFFF) * 3 % (2 * 86400 + 1);
         }
         const auto daily = int16_t(check_daily_limits());
         FUZZ_CHECK(daily >= -3 && daily <= 0);

@@ -7,6 +7,7 @@
 #include "terminal/caller_info.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
+#include "terminal/terminal_state.h"
 
 namespace fake {
 
@@ -166,13 +167,13 @@ void FakeHost::drop_carrier(int after_ms) {
 }
 
 void reset_terminal_state() {
-    callerInfo = CallerInfo{};
-    lineCounter = 24;
-    std::memset(statusLine, ' ', 80);
-    statusLine[80] = '\0';
-    statusAttribute = 0;
+    terminal_state().callerInfo = CallerInfo{};
+    terminal_state().lineCounter = 24;
+    std::memset(terminal_state().statusLine, ' ', 80);
+    terminal_state().statusLine[80] = '\0';
+    terminal_state().statusAttribute = 0;
     reset_output_sequence();
-    timeWarningPending = 1;
+    terminal_state().timeWarningPending = 1;
 }
 
 ScopedFakeHost::ScopedFakeHost() {

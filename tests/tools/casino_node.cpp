@@ -17,9 +17,12 @@
 #include <sstream>
 #include <string>
 
+#include "casino/door_state.h"
 #include "data/casino_files.h"
+#include "data/data_state.h"
 #include "data/error_log.h"
 #include "data/shared_file.h"
+#include "terminal/terminal_state.h"
 
 namespace {
 
@@ -74,17 +77,20 @@ bool run_command(SharedFile& file, const std::string& line) {
     } else if (command == "write_info") {
         size_t at = line.find(' ');
         std::string stamp = at == std::string::npos ? "" : line.substr(at + 1);
-        std::memset(casinoInfo.lastMaintenanceDate, 0, kCasinoInfoSize);
-        std::snprintf(casinoInfo.lastMaintenanceDate, kCasinoInfoSize, "%s", stamp.c_str());
+        std::memset(casino_files().casinoInfo.lastMaintenanceDate, 0, kCasinoInfoSize);
+        std::snprintf(casino_files().casinoInfo.lastMaintenanceDate, kCasinoInfoSize, "%s",
+                      stamp.c_str());
         answer(std::to_string(write_casino_info("MNT03")));
     } else if (command == "info") {
-        answer(casinoInfo.lastMaintenanceDate);
+        answer(casino_files().casinoInfo.lastMaintenanceDate);
     } else if (command == "save") {
         int slot = 0;
         int32_t money = 0;
         in >> slot >> money;
         if (read_player(0, slot, "MNT04") != 0) set_current_player(slot);
-        currentPlayer.money = money;
+        // As at a login: the log names the visitor from here on.
+        set_log_player_name(visit_records().currentPlayer.name);
+        visit_records().currentPlayer.money = money;
         answer(std::to_string(close_casino_files(1, "CAS01")));
     } else if (command == "close_files") {
         answer(std::to_string(close_casino_files(0, "CAS05")));
@@ -97,8 +103,10 @@ bool run_command(SharedFile& file, const std::string& line) {
 }
 
 int main() {
-    std::strcpy(startDate, "Dec 22 2026");
-    std::strcpy(currentPlayer.name, "CASINO");
+    DoorState door;
+    install_door_state(&door);
+    std::strcpy(visit_records().startDate, "Dec 22 2026");
+    set_log_player_name("CASINO");
     SharedFile file;
     std::string line;
     while (std::getline(std::cin, line)) {

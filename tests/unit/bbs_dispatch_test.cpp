@@ -8,6 +8,7 @@
 #include "bbs_fixtures.h"
 #include "terminal/caller_info.h"
 #include "terminal/random.h"
+#include "terminal/terminal_state.h"
 
 namespace {
 
@@ -17,21 +18,21 @@ class DispatchTest : public bbsfix::BbsDirTest {
   protected:
     int16_t run(int node, const char* directory, const char* type) {
         fake::reset_terminal_state();
-        randomState = 1;
+        terminal_state().randomState = 1;
         return read_bbs_info(node, directory, type);
     }
 };
 
 TEST_F(DispatchTest, LocalVisitOpensNothing) {
-    callerInfo.nodeNumber = 7;
-    std::strcpy(callerInfo.bbsDirectory, "KEEP\\");
-    randomState = 1;
+    terminal_state().callerInfo.nodeNumber = 7;
+    std::strcpy(terminal_state().callerInfo.bbsDirectory, "KEEP\\");
+    terminal_state().randomState = 1;
     host->clock_.seed = 0xBEEF;
     EXPECT_EQ(read_bbs_info(-1, "BBS", "GAP"), 0);
-    EXPECT_EQ(callerInfo.comPort, 0);
-    EXPECT_EQ(callerInfo.nodeNumber, 7);
-    EXPECT_STREQ(callerInfo.bbsDirectory, "KEEP\\");
-    EXPECT_EQ(randomState, 0xBEEFu);
+    EXPECT_EQ(terminal_state().callerInfo.comPort, 0);
+    EXPECT_EQ(terminal_state().callerInfo.nodeNumber, 7);
+    EXPECT_STREQ(terminal_state().callerInfo.bbsDirectory, "KEEP\\");
+    EXPECT_EQ(terminal_state().randomState, 0xBEEFu);
 }
 
 TEST_F(DispatchTest, NodesBbsTable) {
@@ -61,21 +62,21 @@ TEST_F(DispatchTest, NodesBbsTable) {
         // An unknown type: once the port is found the result is 1.
         const int16_t result = run(c.node, "BBS", "NONE");
         EXPECT_EQ(result, c.result == 0 ? 1 : c.result) << c.nodes << " node " << c.node;
-        EXPECT_EQ(callerInfo.comPort, c.port) << c.nodes << " node " << c.node;
-        EXPECT_EQ(callerInfo.sysopSnoop, '1');
-        EXPECT_EQ(callerInfo.nodeNumber, c.node);
+        EXPECT_EQ(terminal_state().callerInfo.comPort, c.port) << c.nodes << " node " << c.node;
+        EXPECT_EQ(terminal_state().callerInfo.sysopSnoop, '1');
+        EXPECT_EQ(terminal_state().callerInfo.nodeNumber, c.node);
         // The generator is seeded only when the lookup succeeded.
-        EXPECT_EQ(randomState, c.result == 0 ? 0x1234u : 1u);
+        EXPECT_EQ(terminal_state().randomState, c.result == 0 ? 0x1234u : 1u);
     }
     // No NODES.BBS at all: the caller is on COM1 and the drop file is read.
     std::filesystem::remove(dir.path() / "BBS" / "nodes.bbs");
     EXPECT_EQ(run(1, "BBS", "GAP"), -61);
-    EXPECT_EQ(callerInfo.comPort, 1);
-    EXPECT_EQ(randomState, 0x1234u);
+    EXPECT_EQ(terminal_state().callerInfo.comPort, 1);
+    EXPECT_EQ(terminal_state().randomState, 0x1234u);
     write_bbs("DOOR.SYS", join(bbsfix::door_sys()));
     EXPECT_EQ(run(2, "BBS", "GAP"), 0);
-    EXPECT_EQ(callerInfo.comPort, 1);
-    EXPECT_EQ(callerInfo.nodeNumber, 2);
+    EXPECT_EQ(terminal_state().callerInfo.comPort, 1);
+    EXPECT_EQ(terminal_state().callerInfo.nodeNumber, 2);
     // A NODES.BBS that is there is used as written: a node without its line stays -2.
     write_bbs("NODES.BBS", "COM1\r\n");
     EXPECT_EQ(run(2, "BBS", "GAP"), -2);
@@ -88,21 +89,21 @@ TEST_F(DispatchTest, NoLineForTheCallerIsRefused) {
     // A caller at the BBS's own keyboard needs no line.
     write_bbs("CHAIN.TXT", join(bbsfix::chain_txt({{20, "KB"}})));
     EXPECT_EQ(run(1, "BBS", "WWIV"), 0);
-    EXPECT_EQ(callerInfo.comPort, 0);
+    EXPECT_EQ(terminal_state().callerInfo.comPort, 0);
     EXPECT_EQ(run(-1, "BBS", "GAP"), 0);
 }
 
 TEST_F(DispatchTest, DirectoryGetsItsBackslash) {
     // No such directory: no NODES.BBS, so the drop file is looked for and not found.
     EXPECT_EQ(run(1, "C:\\BBS", "GAP"), -61);
-    EXPECT_STREQ(callerInfo.bbsDirectory, "C:\\BBS\\");
+    EXPECT_STREQ(terminal_state().callerInfo.bbsDirectory, "C:\\BBS\\");
     EXPECT_EQ(run(1, "C:\\BBS\\", "GAP"), -61);
-    EXPECT_STREQ(callerInfo.bbsDirectory, "C:\\BBS\\");
+    EXPECT_STREQ(terminal_state().callerInfo.bbsDirectory, "C:\\BBS\\");
     // Too long for its field: no NODES.BBS can be named there.
     EXPECT_EQ(run(1, std::string(80, 'D').c_str(), "GAP"), -1);
-    EXPECT_STREQ(callerInfo.bbsDirectory, "");
+    EXPECT_STREQ(terminal_state().callerInfo.bbsDirectory, "");
     EXPECT_EQ(run(1, std::string(79, 'D').c_str(), "GAP"), -1);
-    EXPECT_EQ(std::string(callerInfo.bbsDirectory), std::string(79, 'D') + "\\");
+    EXPECT_EQ(std::string(terminal_state().callerInfo.bbsDirectory), std::string(79, 'D') + "\\");
 }
 
 TEST_F(DispatchTest, TypeNamesAndOffsets) {
@@ -122,7 +123,7 @@ TEST_F(DispatchTest, TypeNamesAndOffsets) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(1, "BBS", c.type), c.result) << (c.type ? c.type : "(none)");
-        EXPECT_EQ(randomState, 0x1234u);
+        EXPECT_EQ(terminal_state().randomState, 0x1234u);
     }
 }
 

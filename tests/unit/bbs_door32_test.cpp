@@ -11,6 +11,7 @@
 #include "bbs_fixtures.h"
 #include "platform/decimal.h"
 #include "terminal/caller_info.h"
+#include "terminal/terminal_state.h"
 
 namespace {
 
@@ -172,17 +173,18 @@ class Door32GoodTest : public Door32Test, public ::testing::WithParamInterface<G
 TEST_P(Door32GoodTest, FillsTheCaller) {
     const Good& g = GetParam();
     ASSERT_EQ(run(g.file, join(door32(g.set), g.eol)), 0);
-    EXPECT_EQ(std::string(callerInfo.callerName), (g.caller + std::string(31, ' ')).substr(0, 31));
-    EXPECT_EQ(callerInfo.securityLevel, g.security);
-    EXPECT_EQ(callerInfo.timeToLeave, kNoon + g.seconds);
-    EXPECT_EQ(callerInfo.timeLoggedOn, kNoon);
-    EXPECT_EQ(callerInfo.timeEntered, kNoon);
-    EXPECT_EQ(callerInfo.graphicsLevel, g.graphics);
-    EXPECT_EQ(callerInfo.nodeNumber, 3);
-    EXPECT_EQ(callerInfo.comPort, 1);  // no NODES.BBS: the first line
-    EXPECT_EQ(callerInfo.sysopSnoop, '1');
-    EXPECT_EQ(callerInfo.sysopAvailable, '1');
-    EXPECT_EQ(callerInfo.sysopAnnoy, '0');
+    EXPECT_EQ(std::string(terminal_state().callerInfo.callerName),
+              (g.caller + std::string(31, ' ')).substr(0, 31));
+    EXPECT_EQ(terminal_state().callerInfo.securityLevel, g.security);
+    EXPECT_EQ(terminal_state().callerInfo.timeToLeave, kNoon + g.seconds);
+    EXPECT_EQ(terminal_state().callerInfo.timeLoggedOn, kNoon);
+    EXPECT_EQ(terminal_state().callerInfo.timeEntered, kNoon);
+    EXPECT_EQ(terminal_state().callerInfo.graphicsLevel, g.graphics);
+    EXPECT_EQ(terminal_state().callerInfo.nodeNumber, 3);
+    EXPECT_EQ(terminal_state().callerInfo.comPort, 1);  // no NODES.BBS: the first line
+    EXPECT_EQ(terminal_state().callerInfo.sysopSnoop, '1');
+    EXPECT_EQ(terminal_state().callerInfo.sysopAvailable, '1');
+    EXPECT_EQ(terminal_state().callerInfo.sysopAnnoy, '0');
     EXPECT_TRUE(offer().fromDoor32);
     EXPECT_EQ(offer().commType, g.commType);
     EXPECT_EQ(offer().handle, g.handle);
@@ -226,7 +228,7 @@ TEST_F(Door32Test, ShortAndDamagedFiles) {
 TEST_F(Door32Test, NodesBbsStillNamesThePort) {
     nodes("COM1\r\nCOM2\r\nCOM3\r\n");
     EXPECT_EQ(run("DOOR32.SYS", join(door32()), 2), 0);
-    EXPECT_EQ(callerInfo.comPort, 2);
+    EXPECT_EQ(terminal_state().callerInfo.comPort, 2);
     EXPECT_EQ(run("DOOR32.SYS", join(door32()), 4), -2);
 }
 

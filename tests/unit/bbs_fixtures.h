@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bbs/bbs_state.h"
 #include "bbs/monitor.h"
 #include "support/fake_host.h"
 #include "support/temp_dir.h"
@@ -171,10 +172,10 @@ inline void put_le32(std::string& bytes, size_t at, uint32_t value) {
 // fake machine at noon.
 // The supervisor's state as at start-up: no TIMEOFFx.DOR read, no NAMES.DOR record.
 inline void reset_monitor() {
-    monitorPresent = 0;
-    namesRecord = -1;
-    namesDirectory[0] = '\0';
-    monitorTimeEnd = 0;
+    supervisor_state().monitorPresent = 0;
+    supervisor_state().namesRecord = -1;
+    supervisor_state().namesDirectory[0] = '\0';
+    supervisor_state().monitorTimeEnd = 0;
 }
 
 class BbsDirTest : public ::testing::Test {

@@ -9,9 +9,11 @@
 #include <string>
 
 #include "bbs/bbs_info.h"
+#include "bbs/bbs_state.h"
 #include "bbs/monitor.h"
 #include "bbs_fixtures.h"
 #include "terminal/caller_info.h"
+#include "terminal/terminal_state.h"
 
 namespace {
 
@@ -37,26 +39,28 @@ class MonitorTest : public bbsfix::BbsDirTest {
 
 TEST_F(MonitorTest, TimeoffFileFillsTheCaller) {
     EXPECT_EQ(read_monitor_timeoff(2), 0);
-    EXPECT_EQ(monitorPresent, 0);
+    EXPECT_EQ(supervisor_state().monitorPresent, 0);
     write_here("TIMEOFF2.DOR", "50400\r\n2\r\n9\r\n9\r\n8\r\n2\r\nMON\\ rest\r\nnote\r\n");
     EXPECT_EQ(read_monitor_timeoff(2), 1);
-    EXPECT_EQ(monitorPresent, 1);
-    EXPECT_EQ(namesRecord, 2);
-    EXPECT_STREQ(namesDirectory, "MON\\");
-    EXPECT_EQ(callerInfo.timeEntered, kNoon);
-    EXPECT_EQ(callerInfo.timeToLeave, 50400);
-    EXPECT_EQ(callerInfo.lineFeedNulls, 8);
-    EXPECT_EQ(callerInfo.graphicsLevel, 2);
-    EXPECT_EQ(callerInfo.timeLoggedOn, 0);
+    EXPECT_EQ(supervisor_state().monitorPresent, 1);
+    EXPECT_EQ(supervisor_state().namesRecord, 2);
+    EXPECT_STREQ(supervisor_state().namesDirectory, "MON\\");
+    EXPECT_EQ(terminal_state().callerInfo.timeEntered, kNoon);
+    EXPECT_EQ(terminal_state().callerInfo.timeToLeave, 50400);
+    EXPECT_EQ(terminal_state().callerInfo.lineFeedNulls, 8);
+    EXPECT_EQ(terminal_state().callerInfo.graphicsLevel, 2);
+    EXPECT_EQ(terminal_state().callerInfo.timeLoggedOn, 0);
 }
 
 TEST_F(MonitorTest, TimeEndingTomorrow) {
     host->set_time(2026, 12, 22, 23, 0, 0);
     write_here("timeoff1.dor", "3600\n");
     EXPECT_EQ(read_monitor_timeoff(1), 1);
-    EXPECT_EQ(callerInfo.timeToLeave, 90000);
-    EXPECT_EQ(namesRecord, -1);  // only line 1
-    EXPECT_EQ(read_monitor_name(callerInfo.callerName, namesRecord), 1);
+    EXPECT_EQ(terminal_state().callerInfo.timeToLeave, 90000);
+    EXPECT_EQ(supervisor_state().namesRecord, -1);  // only line 1
+    EXPECT_EQ(
+        read_monitor_name(terminal_state().callerInfo.callerName, supervisor_state().namesRecord),
+        1);
 }
 
 TEST_F(MonitorTest, NamesDorRecords) {
@@ -88,17 +92,18 @@ TEST_F(MonitorTest, NamesDorRecords) {
 TEST_F(MonitorTest, DispatchThroughTheSupervisor) {
     write_here("NODES.BBS", "COM1\r\nCOM2\r\n");
     EXPECT_EQ(read_bbs_info(2, "", "GAP"), -101);
-    EXPECT_EQ(callerInfo.comPort, 2);
+    EXPECT_EQ(terminal_state().callerInfo.comPort, 2);
     write_here("TIMEOFF2.DOR", "50400\r\n5\r\n0\r\n0\r\n0\r\n2\r\nMON\r\n");
     names_dor(dir.path() / "MON");
     EXPECT_EQ(read_bbs_info(2, "", "GAP"), -102);
     write_here("TIMEOFF2.DOR", "50400\r\n2\r\n0\r\n0\r\n0\r\n2\r\nMON\r\n");
     fake::reset_terminal_state();
     ASSERT_EQ(read_bbs_info(2, nullptr, nullptr), 0);
-    EXPECT_EQ(std::string(callerInfo.callerName), "JEAN TREMBLAY                  ");
-    EXPECT_EQ(callerInfo.securityLevel, 0);
-    EXPECT_EQ(callerInfo.timeToLeave, 50400);
-    EXPECT_EQ(callerInfo.nodeNumber, 2);
+    EXPECT_EQ(std::string(terminal_state().callerInfo.callerName),
+              "JEAN TREMBLAY                  ");
+    EXPECT_EQ(terminal_state().callerInfo.securityLevel, 0);
+    EXPECT_EQ(terminal_state().callerInfo.timeToLeave, 50400);
+    EXPECT_EQ(terminal_state().callerInfo.nodeNumber, 2);
     EXPECT_EQ(host->console_.clears, 0);
 }
 
@@ -106,7 +111,7 @@ TEST_F(MonitorTest, PointsFile) {
     EXPECT_EQ(write_monitor_points(4, 0), 0);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "POINTS4.DOR"));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "points4.dor"));
-    monitorPresent = 1;
+    supervisor_state().monitorPresent = 1;
     write_here("points4.dor", "old contents that are longer than the new ones\r\n");
     host->set_time(2026, 12, 22, 13, 30, 5);
     EXPECT_EQ(write_monitor_points(4, 0), 0);
@@ -134,20 +139,20 @@ TEST_F(MonitorTest, StartReplacesTheProgram) {
     write_program(dir.path() / "MONITOR1.EXE");
     EXPECT_EQ(start_monitor(3), 0);  // no supervisor: nothing started
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "args.txt"));
-    monitorPresent = 1;
+    supervisor_state().monitorPresent = 1;
     EXPECT_EQ(start_in_child(3), 0);
     EXPECT_EQ(bbsfix::read_all(dir.path() / "args.txt"), "3|");
 }
 
 TEST_F(MonitorTest, StartFindsTheProgramInAnyCase) {
-    monitorPresent = 1;
+    supervisor_state().monitorPresent = 1;
     write_program(dir.path() / "monitor1.exe");
     EXPECT_EQ(start_in_child(12), 0);
     EXPECT_EQ(bbsfix::read_all(dir.path() / "args.txt"), "12|");
 }
 
 TEST_F(MonitorTest, FailedStartReturns) {
-    monitorPresent = 1;
+    supervisor_state().monitorPresent = 1;
     EXPECT_EQ(start_monitor(3), -1);
     bbsfix::write_all(dir.path() / "MONITOR1.EXE", "not a program");  // not executable
     EXPECT_EQ(start_monitor(3), -1);

@@ -8,6 +8,7 @@
 #include "bbs/bbs_info.h"
 #include "bbs_fixtures.h"
 #include "terminal/caller_info.h"
+#include "terminal/terminal_state.h"
 
 namespace {
 
@@ -33,16 +34,16 @@ class ReaderTest : public bbsfix::BbsDirTest {
 TEST_F(ReaderTest, GapDoorSysFields) {
     write_bbs("DOOR.SYS", join(bbsfix::door_sys({{10, "   Jean Tremblay"}})));
     ASSERT_EQ(run("GAP"), 0);
-    EXPECT_EQ(callerInfo.comPort, 1);
-    EXPECT_EQ(std::string(callerInfo.callerName), name31("Jean Tremblay"));
-    EXPECT_EQ(callerInfo.securityLevel, 110);
-    EXPECT_EQ(callerInfo.graphicsLevel, 2);
-    EXPECT_EQ(callerInfo.timeEntered, kNoon);
-    EXPECT_EQ(callerInfo.timeLoggedOn, kNoon);
-    EXPECT_EQ(callerInfo.timeToLeave, kNoon + 1800);
-    EXPECT_EQ(callerInfo.sysopSnoop, '1');
-    EXPECT_EQ(callerInfo.sysopAvailable, '1');
-    EXPECT_EQ(callerInfo.sysopAnnoy, '0');
+    EXPECT_EQ(terminal_state().callerInfo.comPort, 1);
+    EXPECT_EQ(std::string(terminal_state().callerInfo.callerName), name31("Jean Tremblay"));
+    EXPECT_EQ(terminal_state().callerInfo.securityLevel, 110);
+    EXPECT_EQ(terminal_state().callerInfo.graphicsLevel, 2);
+    EXPECT_EQ(terminal_state().callerInfo.timeEntered, kNoon);
+    EXPECT_EQ(terminal_state().callerInfo.timeLoggedOn, kNoon);
+    EXPECT_EQ(terminal_state().callerInfo.timeToLeave, kNoon + 1800);
+    EXPECT_EQ(terminal_state().callerInfo.sysopSnoop, '1');
+    EXPECT_EQ(terminal_state().callerInfo.sysopAvailable, '1');
+    EXPECT_EQ(terminal_state().callerInfo.sysopAnnoy, '0');
     EXPECT_EQ(host->console_.clears, 0);
 }
 
@@ -75,12 +76,12 @@ TEST_F(ReaderTest, GapLineVariants) {
         std::filesystem::remove(dir.path() / "BBS" / "Door.Sys");
         write_bbs(c.fileName, join(bbsfix::door_sys(c.set), c.eol));
         ASSERT_EQ(run("GAP"), 0) << c.fileName;
-        EXPECT_EQ(callerInfo.graphicsLevel, c.graphics) << c.fileName;
-        EXPECT_EQ(callerInfo.sysopSnoop, c.snoop);
-        EXPECT_EQ(callerInfo.sysopAvailable, c.available);
-        EXPECT_EQ(callerInfo.timeToLeave, kNoon + c.left);
-        EXPECT_EQ(callerInfo.comPort, 1);
-        EXPECT_EQ(std::string(callerInfo.callerName), name31("Jean Tremblay"));
+        EXPECT_EQ(terminal_state().callerInfo.graphicsLevel, c.graphics) << c.fileName;
+        EXPECT_EQ(terminal_state().callerInfo.sysopSnoop, c.snoop);
+        EXPECT_EQ(terminal_state().callerInfo.sysopAvailable, c.available);
+        EXPECT_EQ(terminal_state().callerInfo.timeToLeave, kNoon + c.left);
+        EXPECT_EQ(terminal_state().callerInfo.comPort, 1);
+        EXPECT_EQ(std::string(terminal_state().callerInfo.callerName), name31("Jean Tremblay"));
         // Nobody watches: the local screen is blanked and its cursor hidden.
         EXPECT_EQ(host->console_.cursorVisible, c.snoop == '1');
     }
@@ -117,13 +118,13 @@ TEST_F(ReaderTest, WwivChainTxtFields) {
     for (const Case& c : cases) {
         write_bbs("chain.txt", join(bbsfix::chain_txt(c.set)));
         ASSERT_EQ(run("WWIV"), 0);
-        EXPECT_EQ(callerInfo.comPort, c.port) << bbsfix::chain_txt(c.set)[19];
-        EXPECT_EQ(callerInfo.graphicsLevel, c.graphics);
-        EXPECT_EQ(std::string(callerInfo.callerName), name31("Bob Marx"));
-        EXPECT_EQ(callerInfo.securityLevel, 255);
-        EXPECT_EQ(callerInfo.timeToLeave, kNoon + 3600);
-        EXPECT_EQ(callerInfo.sysopSnoop, '1');
-        EXPECT_EQ(callerInfo.sysopAvailable, '1');
+        EXPECT_EQ(terminal_state().callerInfo.comPort, c.port) << bbsfix::chain_txt(c.set)[19];
+        EXPECT_EQ(terminal_state().callerInfo.graphicsLevel, c.graphics);
+        EXPECT_EQ(std::string(terminal_state().callerInfo.callerName), name31("Bob Marx"));
+        EXPECT_EQ(terminal_state().callerInfo.securityLevel, 255);
+        EXPECT_EQ(terminal_state().callerInfo.timeToLeave, kNoon + 3600);
+        EXPECT_EQ(terminal_state().callerInfo.sysopSnoop, '1');
+        EXPECT_EQ(terminal_state().callerInfo.sysopAvailable, '1');
     }
     write_bbs("chain.txt", join(bbsfix::lines(20)));
     EXPECT_EQ(run("WWIV"), -72);
@@ -148,11 +149,11 @@ TEST_F(ReaderTest, WildcatCallinfoFields) {
     for (const Case& c : cases) {
         write_bbs("CALLINFO.BBS", join(bbsfix::callinfo(c.set), "\n"));
         ASSERT_EQ(run("WILDCAT"), 0);
-        EXPECT_EQ(callerInfo.graphicsLevel, c.graphics);
-        EXPECT_EQ(std::string(callerInfo.callerName), name31(c.name));
-        EXPECT_EQ(callerInfo.securityLevel, 40);
-        EXPECT_EQ(callerInfo.timeToLeave, kNoon + 3600);
-        EXPECT_EQ(callerInfo.sysopSnoop, '1');
+        EXPECT_EQ(terminal_state().callerInfo.graphicsLevel, c.graphics);
+        EXPECT_EQ(std::string(terminal_state().callerInfo.callerName), name31(c.name));
+        EXPECT_EQ(terminal_state().callerInfo.securityLevel, 40);
+        EXPECT_EQ(terminal_state().callerInfo.timeToLeave, kNoon + 3600);
+        EXPECT_EQ(terminal_state().callerInfo.sysopSnoop, '1');
     }
     write_bbs("CALLINFO.BBS", join(bbsfix::lines(27)));
     EXPECT_EQ(run("WILDCAT"), -42);
@@ -181,9 +182,9 @@ TEST_F(ReaderTest, SpitfireFileByTypeAndCodes) {
         EXPECT_EQ(run(c.type), c.cannotRead) << c.type;
         write_bbs(c.file, join(bbsfix::sfdoors({}, 30)));
         ASSERT_EQ(run(c.type), 0) << c.type;
-        EXPECT_EQ(std::string(callerInfo.callerName), name31("Paul Martin"));
-        EXPECT_EQ(callerInfo.timeToLeave, kNoon + 2700);
-        EXPECT_EQ(callerInfo.securityLevel, 60);
+        EXPECT_EQ(std::string(terminal_state().callerInfo.callerName), name31("Paul Martin"));
+        EXPECT_EQ(terminal_state().callerInfo.timeToLeave, kNoon + 2700);
+        EXPECT_EQ(terminal_state().callerInfo.securityLevel, 60);
         std::filesystem::remove(dir.path() / "BBS" / c.file);
     }
 }
@@ -204,8 +205,9 @@ TEST_F(ReaderTest, SpitfireLines) {
     for (const Case& c : cases) {
         write_bbs("SFDOORS.DAT", join(bbsfix::sfdoors(c.set), c.eol));
         ASSERT_EQ(run("SPITFIRE"), 0);
-        EXPECT_EQ(callerInfo.graphicsLevel, c.graphics) << bbsfix::sfdoors(c.set)[9];
-        EXPECT_EQ(callerInfo.comPort, c.port);
+        EXPECT_EQ(terminal_state().callerInfo.graphicsLevel, c.graphics)
+            << bbsfix::sfdoors(c.set)[9];
+        EXPECT_EQ(terminal_state().callerInfo.comPort, c.port);
     }
 }
 
@@ -223,18 +225,18 @@ std::string messages_record(const std::string& name, char available, char annoy,
 TEST_F(ReaderTest, QuickbbsDorinfoFields) {
     write_bbs("dorinfo1.def", join(bbsfix::dorinfo({{10, "12"}})));
     ASSERT_EQ(run("QBBS"), 0);
-    EXPECT_EQ(std::string(callerInfo.callerName), name31("JEAN TREMBLAY"));
-    EXPECT_EQ(callerInfo.graphicsLevel, 1);  // the first character alone
-    EXPECT_EQ(callerInfo.securityLevel, 50);
-    EXPECT_EQ(callerInfo.timeToLeave, kNoon + 45 * 60);
-    EXPECT_EQ(callerInfo.sysopSnoop, '1');
-    EXPECT_EQ(callerInfo.sysopAvailable, '1');
-    EXPECT_EQ(callerInfo.sysopAnnoy, '0');
+    EXPECT_EQ(std::string(terminal_state().callerInfo.callerName), name31("JEAN TREMBLAY"));
+    EXPECT_EQ(terminal_state().callerInfo.graphicsLevel, 1);  // the first character alone
+    EXPECT_EQ(terminal_state().callerInfo.securityLevel, 50);
+    EXPECT_EQ(terminal_state().callerInfo.timeToLeave, kNoon + 45 * 60);
+    EXPECT_EQ(terminal_state().callerInfo.sysopSnoop, '1');
+    EXPECT_EQ(terminal_state().callerInfo.sysopAvailable, '1');
+    EXPECT_EQ(terminal_state().callerInfo.sysopAnnoy, '0');
 
     write_bbs("dorinfo1.def", join(bbsfix::dorinfo({{7, "Jean"}, {8, "Jean"}}), "\n"));
     ASSERT_EQ(run("QBBS"), 0);
-    EXPECT_EQ(std::string(callerInfo.callerName), name31("Jean Jean"));
-    EXPECT_EQ(callerInfo.graphicsLevel, 2);
+    EXPECT_EQ(std::string(terminal_state().callerInfo.callerName), name31("Jean Jean"));
+    EXPECT_EQ(terminal_state().callerInfo.graphicsLevel, 2);
 
     write_bbs("dorinfo1.def", join(bbsfix::lines(11)));
     EXPECT_EQ(run("QBBS"), -52);
@@ -247,9 +249,9 @@ TEST_F(ReaderTest, DorinfoNameByNode) {
     write_bbs("DORINFOA.DEF", join(bbsfix::dorinfo()));
     write_bbs("DORINFO0.DEF", join(bbsfix::dorinfo({{11, "7"}})));
     EXPECT_EQ(run("QBBS", 10), 0);
-    EXPECT_EQ(callerInfo.securityLevel, 50);
+    EXPECT_EQ(terminal_state().callerInfo.securityLevel, 50);
     EXPECT_EQ(run("QBBS", 0), 0);
-    EXPECT_EQ(callerInfo.securityLevel, 7);
+    EXPECT_EQ(terminal_state().callerInfo.securityLevel, 7);
     EXPECT_EQ(run("QBBS", 11), -51);
     // Nodes above 35 have no DORINFO name: refused as a file that cannot be opened.
     write_bbs("DORINFO36.DEF", join(bbsfix::dorinfo()));
@@ -268,12 +270,12 @@ TEST_F(ReaderTest, RbbsMessagesAndDorinfo) {
     EXPECT_EQ(run("RBBS"), -24);
     write_bbs("DORINFO1.DEF", join(bbsfix::dorinfo({{10, "12"}})));
     ASSERT_EQ(run("RBBS"), 0);
-    EXPECT_EQ(callerInfo.sysopAvailable, '1');
-    EXPECT_EQ(callerInfo.sysopAnnoy, '0');
-    EXPECT_EQ(callerInfo.sysopSnoop, '0');
-    EXPECT_EQ(callerInfo.graphicsLevel, 12);  // the whole number
-    EXPECT_EQ(std::string(callerInfo.callerName), name31("JEAN TREMBLAY"));
-    EXPECT_EQ(callerInfo.timeToLeave, kNoon + 45 * 60);
+    EXPECT_EQ(terminal_state().callerInfo.sysopAvailable, '1');
+    EXPECT_EQ(terminal_state().callerInfo.sysopAnnoy, '0');
+    EXPECT_EQ(terminal_state().callerInfo.sysopSnoop, '0');
+    EXPECT_EQ(terminal_state().callerInfo.graphicsLevel, 12);  // the whole number
+    EXPECT_EQ(std::string(terminal_state().callerInfo.callerName), name31("JEAN TREMBLAY"));
+    EXPECT_EQ(terminal_state().callerInfo.timeToLeave, kNoon + 45 * 60);
     EXPECT_FALSE(host->console_.cursorVisible);  // the sysop does not watch
 }
 
@@ -312,25 +314,25 @@ TEST_F(ReaderTest, Rbbs15Files) {
     write_bbs("PASSWRDS", "PW1,20,90\r\n" + std::string(300, 'x') + "\r\nSECRET,10,60\r\n");
     for (int node : {0, 1}) {
         ASSERT_EQ(run("RBBS15", node), 0) << node;
-        EXPECT_EQ(std::string(callerInfo.callerName), name31("JEAN TREMBLAY"));
-        EXPECT_EQ(callerInfo.securityLevel, 10);
-        EXPECT_EQ(callerInfo.graphicsLevel, 2);
-        EXPECT_EQ(callerInfo.lineFeedNulls, 8);
-        EXPECT_EQ(callerInfo.upperCaseOnly, 1);
-        EXPECT_EQ(callerInfo.timeLoggedOn, kNoon - 1200);
-        EXPECT_EQ(callerInfo.timeToLeave, kNoon + 2400);
-        EXPECT_EQ(callerInfo.timeEntered, kNoon);
-        EXPECT_EQ(callerInfo.sysopAvailable, '1');
+        EXPECT_EQ(std::string(terminal_state().callerInfo.callerName), name31("JEAN TREMBLAY"));
+        EXPECT_EQ(terminal_state().callerInfo.securityLevel, 10);
+        EXPECT_EQ(terminal_state().callerInfo.graphicsLevel, 2);
+        EXPECT_EQ(terminal_state().callerInfo.lineFeedNulls, 8);
+        EXPECT_EQ(terminal_state().callerInfo.upperCaseOnly, 1);
+        EXPECT_EQ(terminal_state().callerInfo.timeLoggedOn, kNoon - 1200);
+        EXPECT_EQ(terminal_state().callerInfo.timeToLeave, kNoon + 2400);
+        EXPECT_EQ(terminal_state().callerInfo.timeEntered, kNoon);
+        EXPECT_EQ(terminal_state().callerInfo.sysopAvailable, '1');
     }
     EXPECT_EQ(run("RBBS15", 3), -16);  // security 30 has no PASSWRDS line
     write_bbs("PASSWRDS", "A,30,15\n");
     ASSERT_EQ(run("RBBS15", 3), 0);
-    EXPECT_EQ(std::string(callerInfo.callerName), name31("MARIE CURIE"));
-    EXPECT_EQ(callerInfo.sysopAvailable, '0');
-    EXPECT_EQ(callerInfo.lineFeedNulls, 8);
-    EXPECT_EQ(callerInfo.upperCaseOnly, 0);
-    EXPECT_EQ(callerInfo.graphicsLevel, 0);
-    EXPECT_EQ(callerInfo.timeToLeave, kNoon + 900);
+    EXPECT_EQ(std::string(terminal_state().callerInfo.callerName), name31("MARIE CURIE"));
+    EXPECT_EQ(terminal_state().callerInfo.sysopAvailable, '0');
+    EXPECT_EQ(terminal_state().callerInfo.lineFeedNulls, 8);
+    EXPECT_EQ(terminal_state().callerInfo.upperCaseOnly, 0);
+    EXPECT_EQ(terminal_state().callerInfo.graphicsLevel, 0);
+    EXPECT_EQ(terminal_state().callerInfo.timeToLeave, kNoon + 900);
     EXPECT_EQ(run("RBBS15", 4), -12);  // past the end of MESSAGES
     std::filesystem::remove(dir.path() / "BBS" / "MESSAGES");
     EXPECT_EQ(run("RBBS15"), -11);
@@ -348,15 +350,16 @@ TEST_F(ReaderTest, Pcboard12Fields) {
     bbsfix::put_le32(sys, 76, 3600);
     write_bbs("PCBOARD.SYS", sys);
     ASSERT_EQ(run("PCBOARD"), 0);
-    EXPECT_EQ(std::string(callerInfo.callerName), name31("A NAME OF THIRTY CHARACTERS"));
-    EXPECT_EQ(callerInfo.timeLoggedOn, 36000);
-    EXPECT_EQ(callerInfo.timeToLeave, 39600);
-    EXPECT_EQ(callerInfo.timeEntered, kNoon);
-    EXPECT_EQ(callerInfo.securityLevel, 100);
-    EXPECT_EQ(callerInfo.graphicsLevel, 2);
-    EXPECT_EQ(callerInfo.sysopSnoop, '1');
-    EXPECT_EQ(callerInfo.sysopAvailable, '1');
-    EXPECT_EQ(callerInfo.sysopAnnoy, '0');
+    EXPECT_EQ(std::string(terminal_state().callerInfo.callerName),
+              name31("A NAME OF THIRTY CHARACTERS"));
+    EXPECT_EQ(terminal_state().callerInfo.timeLoggedOn, 36000);
+    EXPECT_EQ(terminal_state().callerInfo.timeToLeave, 39600);
+    EXPECT_EQ(terminal_state().callerInfo.timeEntered, kNoon);
+    EXPECT_EQ(terminal_state().callerInfo.securityLevel, 100);
+    EXPECT_EQ(terminal_state().callerInfo.graphicsLevel, 2);
+    EXPECT_EQ(terminal_state().callerInfo.sysopSnoop, '1');
+    EXPECT_EQ(terminal_state().callerInfo.sysopAvailable, '1');
+    EXPECT_EQ(terminal_state().callerInfo.sysopAnnoy, '0');
 
     // The times as PCBoard 12 writes them: BASIC singles (MKS$).
     const char logon[4] = {0x00, char(0xA0), 0x0C, char(0x90)};  // 36000
@@ -368,11 +371,11 @@ TEST_F(ReaderTest, Pcboard12Fields) {
     bbsfix::put(sys, 14, "JEAN\r\n");
     write_bbs("PCBOARD.SYS", sys);
     ASSERT_EQ(run("pcboard"), 0);
-    EXPECT_EQ(callerInfo.timeLoggedOn, 36000);
-    EXPECT_EQ(callerInfo.timeToLeave, 39600);
-    EXPECT_EQ(callerInfo.graphicsLevel, 0);
-    EXPECT_EQ(callerInfo.sysopSnoop, '0');
-    EXPECT_EQ(std::string(callerInfo.callerName), name31("JEAN"));
+    EXPECT_EQ(terminal_state().callerInfo.timeLoggedOn, 36000);
+    EXPECT_EQ(terminal_state().callerInfo.timeToLeave, 39600);
+    EXPECT_EQ(terminal_state().callerInfo.graphicsLevel, 0);
+    EXPECT_EQ(terminal_state().callerInfo.sysopSnoop, '0');
+    EXPECT_EQ(std::string(terminal_state().callerInfo.callerName), name31("JEAN"));
     EXPECT_EQ(host->console_.clears, 1);  // blanked: the sysop does not watch
     EXPECT_FALSE(host->console_.cursorVisible);
 
@@ -397,13 +400,14 @@ TEST_F(ReaderTest, Pcboard14Fields) {
         bbsfix::put_le16(sys, 109, 30);
         write_bbs("pcboard.sys", sys + std::string(100, 'x'));
         ASSERT_EQ(run("PCBOARD14"), 0);
-        EXPECT_EQ(callerInfo.graphicsLevel, c.level) << c.graphics;
-        EXPECT_EQ(std::string(callerInfo.callerName), name31("A NAME OF THIRTY CHARACTE"));
-        EXPECT_EQ(callerInfo.timeToLeave, kNoon + 1800);
-        EXPECT_EQ(callerInfo.timeLoggedOn, kNoon);
-        EXPECT_EQ(callerInfo.securityLevel, 100);
-        EXPECT_EQ(callerInfo.sysopSnoop, '1');
-        EXPECT_EQ(callerInfo.sysopAvailable, '0');
+        EXPECT_EQ(terminal_state().callerInfo.graphicsLevel, c.level) << c.graphics;
+        EXPECT_EQ(std::string(terminal_state().callerInfo.callerName),
+                  name31("A NAME OF THIRTY CHARACTE"));
+        EXPECT_EQ(terminal_state().callerInfo.timeToLeave, kNoon + 1800);
+        EXPECT_EQ(terminal_state().callerInfo.timeLoggedOn, kNoon);
+        EXPECT_EQ(terminal_state().callerInfo.securityLevel, 100);
+        EXPECT_EQ(terminal_state().callerInfo.sysopSnoop, '1');
+        EXPECT_EQ(terminal_state().callerInfo.sysopAvailable, '0');
     }
     write_bbs("pcboard.sys", std::string(64, 'x'));
     EXPECT_EQ(run("PCBOARD14"), -32);
@@ -420,8 +424,8 @@ TEST_F(ReaderTest, JunkFilesStayInTheirBuffers) {
     for (const char* type :
          {"GAP", "WWIV", "WILDCAT", "SPITFIRE", "QBBS", "RBBS", "PCBOARD", "PCBOARD14", "RBBS15"}) {
         run(type);
-        EXPECT_EQ(callerInfo.callerName[31], '\0') << type;
-        EXPECT_EQ(std::strlen(callerInfo.bbsDirectory), 4u);
+        EXPECT_EQ(terminal_state().callerInfo.callerName[31], '\0') << type;
+        EXPECT_EQ(std::strlen(terminal_state().callerInfo.bbsDirectory), 4u);
     }
 }
 

@@ -5,17 +5,21 @@
 #include <functional>
 #include <string>
 
+#include "casino/door_state.h"
 #include "casino/player_editor.h"
 #include "casino/sysop_status.h"
 #include "data/casino_config.h"
 #include "data/casino_files.h"
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "data_support.h"
 #include "support/fake_host.h"
 #include "support/occurrences.h"
 #include "terminal/caller_info.h"
+#include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 #include "ui/screen_style.h"
+#include "ui/ui_state.h"
 #include "unit/games_fixture.h"
 
 namespace {
@@ -24,7 +28,7 @@ using testdir::bytes_of;
 using testdir::read_all;
 using testdir::write_all;
 
-const CasinoConfig kBuiltInConfig = casinoConfig;
+const CasinoConfig kBuiltInConfig{};
 const std::string kInfo("Dec 22 2026\0", 12);
 const char* const kPassword = "Sesame";
 
@@ -58,15 +62,15 @@ class EditorTest : public ::testing::Test {
   protected:
     void SetUp() override {
         games_test::seat_caller();
-        casinoConfig = kBuiltInConfig;
+        casino_files().casinoConfig = kBuiltInConfig;
         records = {player(1, "SYSOP", 10000), player(2, "ALICE", 500), PlayerRecord{},
                    player(4, "sysop", 42)};
         records[0].graphicsMode = 0;
-        currentPlayer = records[0];
-        currentRecord = 1;
-        load_screen_style(0);
-        editorAllowed = 1;
-        editorUnlocked = 0;
+        visit_records().currentPlayer = records[0];
+        visit_records().currentRecord = 1;
+        load_screen_style(ui_state().screenStyle, 0);
+        door_state().editor.editorAllowed = 1;
+        door_state().editor.editorUnlocked = 0;
         write_all("MIRABET.CFG", std::string("Test BBS\r\nMIRABET.DOC\r\nBULLET\r\nSysop\r\n") +
                                      kPassword + "\r\n");
         write_all("CSINFO.DAT", kInfo);
@@ -74,14 +78,14 @@ class EditorTest : public ::testing::Test {
     }
     void TearDown() override {
         close_casino_files(0, "CAS05");
-        editorAllowed = 0;
-        editorUnlocked = 0;
-        currentPlayer = PlayerRecord{};
-        currentRecord = 0;
-        editedPlayer = PlayerRecord{};
-        editedRecord = 0;
-        casinoConfig = kBuiltInConfig;
-        load_screen_style(0);
+        door_state().editor.editorAllowed = 0;
+        door_state().editor.editorUnlocked = 0;
+        visit_records().currentPlayer = PlayerRecord{};
+        visit_records().currentRecord = 0;
+        visit_records().editedPlayer = PlayerRecord{};
+        visit_records().editedRecord = 0;
+        casino_files().casinoConfig = kBuiltInConfig;
+        load_screen_style(ui_state().screenStyle, 0);
     }
     void write_files() {
         std::string file;
@@ -115,7 +119,7 @@ class EditorTest : public ::testing::Test {
 // --- The password at the first Ctrl-E ---
 
 TEST_F(EditorTest, NotTheSysopGetsNothing) {
-    editorAllowed = 0;
+    door_state().editor.editorAllowed = 0;
     open_casino_files("MNT01");
     EXPECT_EQ(request_editor(), 0);
     EXPECT_EQ(sent(), "");
@@ -126,7 +130,7 @@ TEST_F(EditorTest, RightPasswordOpensForTheRestOfTheRun) {
     open_casino_files("MNT01");
     host->type_line("Sesamx\be\r");
     EXPECT_EQ(request_editor(), 1);
-    EXPECT_EQ(editorUnlocked, 1);
+    EXPECT_EQ(door_state().editor.editorUnlocked, 1);
     EXPECT_TRUE(shown("\033[23;2HEntrer le mot de passe: ******\b \b*\033[23;2H\033[K"));
     EXPECT_EQ(sent().find("Sesam"), std::string::npos);
     EXPECT_NE(log().find("-> Entre du Editeur!"), std::string::npos);
@@ -156,7 +160,7 @@ TEST_P(EditorRefusalTest, IsLoggedAndShowsNothing) {
     std::string before = log();
     host->type_line(c.typed);
     EXPECT_EQ(request_editor(), 0);
-    EXPECT_EQ(editorUnlocked, 0);
+    EXPECT_EQ(door_state().editor.editorUnlocked, 0);
     std::string entry = log().substr(before.size());
     EXPECT_NE(entry.find("-> Acces interdit a l'Editeur!\r\n"), std::string::npos);
     std::string typed(c.typed, std::strlen(c.typed) - 1);  // without the Enter
@@ -185,7 +189,7 @@ TEST_F(EditorTest, LineEventAtThePasswordEndsTheVisit) {
     open_casino_files("MNT01");
     host->type_line("Ses");  // then 180 seconds of silence
     EXPECT_EQ(request_editor(), -1);
-    EXPECT_EQ(editorUnlocked, 0);
+    EXPECT_EQ(door_state().editor.editorUnlocked, 0);
     EXPECT_TRUE(shown("Erreur - Pas de ligne, Fin de la Partie!!!"));
     EXPECT_NE(log().find("-> Acces interdit a l'Editeur!"), std::string::npos);
 }
@@ -229,8 +233,8 @@ TEST_F(EditorTest, ScreenOfTheFirstRecord) {
 }
 
 TEST_F(EditorTest, ColourModeDrawsTheHeaderAndTheDoubleRule) {
-    currentPlayer.graphicsMode = 3;
-    load_screen_style(3);
+    visit_records().currentPlayer.graphicsMode = 3;
+    load_screen_style(ui_state().screenStyle, 3);
     EXPECT_EQ(edit("*" + kLeave), 0);
     EXPECT_EQ(screen().text(15, 7, 43), std::string(43, char(205)));
     // The header at the start and again after "*".
@@ -243,7 +247,7 @@ TEST_F(EditorTest, AFreeSlotShowsOnlyItsNameLineAndRefusesEverything) {
     for (int line = 0; line < 6; ++line) keys += choose(line);
     keys += choose(8) + choose(9) + kLeave;
     EXPECT_EQ(edit(keys), 0);
-    EXPECT_EQ(editedRecord, 3);
+    EXPECT_EQ(visit_records().editedRecord, 3);
     games_test::Screen s = screen();
     EXPECT_EQ(s.text(16, 8, 44), "[ ]  Nom du joueur       : <Joueur Effacer> ");
     EXPECT_EQ(s.text(16, 9, 28), "[ ]  Surnom du joueur    :  ");
@@ -260,7 +264,7 @@ TEST_F(EditorTest, WalkStopsAtBothEnds) {
     EXPECT_EQ(edit(kPrevious + kNext + kNext + kNext + kNext + kPrevious + kLeave), 0);
     EXPECT_TRUE(shown("\033[23;2HDepart du joueur!\a\033[23;2H\033[K"));
     EXPECT_TRUE(shown("\033[23;2HFin du joueur!\a\033[23;2H\033[K"));
-    EXPECT_EQ(editedRecord, 3);  // 1, 1, 2, 3, 4, 4 (end), then back to 3
+    EXPECT_EQ(visit_records().editedRecord, 3);  // 1, 1, 2, 3, 4, 4 (end), then back to 3
     EXPECT_EQ(screen().text(43, 8, 16), "<Joueur Effacer>");
 }
 
@@ -272,8 +276,8 @@ TEST_F(EditorTest, CursorKeysStopAtTheEndsAndOtherKeysDoNothing) {
 
 TEST_F(EditorTest, MovingToAnotherRecordDropsUnsavedChanges) {
     EXPECT_EQ(edit(kNext + choose(3) + "777\r" + kNext + kPrevious + kLeave), 0);
-    EXPECT_EQ(editedRecord, 2);
-    EXPECT_EQ(editedPlayer.money, 500);
+    EXPECT_EQ(visit_records().editedRecord, 2);
+    EXPECT_EQ(visit_records().editedPlayer.money, 500);
     EXPECT_EQ(file(), bytes_of(records[0]) + bytes_of(records[1]) + bytes_of(records[2]) +
                           bytes_of(records[3]));
 }
@@ -414,24 +418,24 @@ TEST_F(EditorTest, SavingTheSysopsOwnRecordUpdatesTheVisitingRecord) {
     expected.money = 123456;
     expected.pauseIndex = 3;
     EXPECT_EQ(record_in_file(1), bytes_of(expected));
-    EXPECT_EQ(bytes_of(currentPlayer), bytes_of(expected));
+    EXPECT_EQ(bytes_of(visit_records().currentPlayer), bytes_of(expected));
     EXPECT_TRUE(shown("\033[23;2HRecord du joueur sauvegarder!\033[23;2H\033[K"));
 }
 
 TEST_F(EditorTest, ANewModeOfTheSysopsOwnRecordLoadsItsStyleAtOnce) {
     // From plain to IBM colour and back: the markers and the rule follow the record.
     EXPECT_EQ(edit(choose(4) + "3\r" + choose(9) + kLeave), 0);
-    EXPECT_EQ(currentPlayer.graphicsMode, 3);
-    EXPECT_STREQ(screenStyle.markerSelected, "\033[1m[\x04]\033[2D");
-    EXPECT_STREQ(screenStyle.fgColour[9], "\033[1;34m");
-    EXPECT_EQ(std::string(screenStyle.horizontalRule), std::string(78, '\xC4'));
+    EXPECT_EQ(visit_records().currentPlayer.graphicsMode, 3);
+    EXPECT_STREQ(ui_state().screenStyle.markerSelected, "\033[1m[\x04]\033[2D");
+    EXPECT_STREQ(ui_state().screenStyle.fgColour[9], "\033[1;34m");
+    EXPECT_EQ(std::string(ui_state().screenStyle.horizontalRule), std::string(78, '\xC4'));
     // The header and the rule are drawn again in the new mode.
     EXPECT_EQ(screen().text(0, 0, 2), "\xC9\xCD");
     EXPECT_EQ(screen().text(1, 21, 3), "\xC4\xC4\xC4");
     host->line_.sent.clear();
     EXPECT_EQ(edit(choose(4) + "1\r" + choose(9) + kLeave), 0);
-    EXPECT_STREQ(screenStyle.markerSelected, "\033[1m[x]\033[2D");
-    EXPECT_EQ(std::string(screenStyle.horizontalRule), std::string(78, '-'));
+    EXPECT_STREQ(ui_state().screenStyle.markerSelected, "\033[1m[x]\033[2D");
+    EXPECT_EQ(std::string(ui_state().screenStyle.horizontalRule), std::string(78, '-'));
     EXPECT_EQ(screen().text(0, 0, 2), "==");
     EXPECT_EQ(screen().text(1, 21, 3), "---");
     EXPECT_EQ(screen().text(16, 8, 3), "[ ]");  // the editor itself drawn again
@@ -441,8 +445,8 @@ TEST_F(EditorTest, TheEndOfTheFileShowsTheRecordAsReadAgain) {
     // An unsaved credit on the last record, then "Joueur suivant": the copy is read
     // again, and its money line shows the money of the file, not the one typed.
     EXPECT_EQ(edit(kNext + kNext + kNext + choose(3) + "777\r" + kNext + kLeave), 0);
-    EXPECT_EQ(editedRecord, 4);
-    EXPECT_EQ(editedPlayer.money, 42);
+    EXPECT_EQ(visit_records().editedRecord, 4);
+    EXPECT_EQ(visit_records().editedPlayer.money, 42);
     EXPECT_EQ(screen().text(43, 11, 8), "$42     ");
 }
 
@@ -452,7 +456,7 @@ TEST_F(EditorTest, SavingAnotherRecordLeavesTheVisitingRecordAlone) {
     PlayerRecord expected = records[3];
     expected.money = 7;
     EXPECT_EQ(record_in_file(4), bytes_of(expected));
-    EXPECT_EQ(bytes_of(currentPlayer), bytes_of(records[0]));
+    EXPECT_EQ(bytes_of(visit_records().currentPlayer), bytes_of(records[0]));
 }
 
 // --- Line events in the editor ---
@@ -467,22 +471,22 @@ TEST_F(EditorTest, LostLineEndsTheEditorAndTheVisit) {
 TEST_F(EditorTest, SilenceAtAPromptEndsTheVisitWithNothingStored) {
     EXPECT_EQ(edit(kNext + choose(1) + "Nouveau"), 1);
     EXPECT_TRUE(shown("Erreur - Pas de ligne, Fin de la Partie!!!"));
-    EXPECT_STREQ(editedPlayer.nickname, "Nick2");
+    EXPECT_STREQ(visit_records().editedPlayer.nickname, "Nick2");
 }
 
 TEST_F(EditorTest, TimeWarningAtAPromptStoresNothingAndTheEditorGoesOn) {
-    callerInfo.timeToLeave = seconds_now() + 400;
+    terminal_state().callerInfo.timeToLeave = seconds_now() + 400;
     open_casino_files("MNT01");
     host->type_line(kNext + choose(1) + "Nouv");  // the warning comes while typing
     host->type_line("7", 120 * 1000);
     host->type_line("2\rNeuf\r" + kLeave);
     EXPECT_EQ(run_player_editor(), 0);
     EXPECT_TRUE(shown("ATTENTION - Il reste 5 minutes a la Partie!!!"));
-    EXPECT_STREQ(editedPlayer.nickname, "Neuf");
+    EXPECT_STREQ(visit_records().editedPlayer.nickname, "Neuf");
 }
 
 TEST_F(EditorTest, TimeWarningAtTheCursorIsShownAndCleared) {
-    callerInfo.timeToLeave = seconds_now() + 310;
+    terminal_state().callerInfo.timeToLeave = seconds_now() + 310;
     open_casino_files("MNT01");
     host->type_line(kLeave, 30 * 1000);
     EXPECT_EQ(run_player_editor(), 0);

@@ -15,6 +15,7 @@
 #include "casino_visit_files.h"
 #include "data/casino_files.h"
 #include "data/daily_counters.h"
+#include "data/data_state.h"
 #include "data/error_log.h"
 #include "data/player_record.h"
 #include "data/shared_file.h"
@@ -23,7 +24,9 @@
 #include "support/fake_host.h"
 #include "support/program_exit.h"
 #include "terminal/caller_info.h"
+#include "terminal/terminal_state.h"
 #include "ui/screen_style.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -38,13 +41,13 @@ class ExitsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         host_->set_time(2026, 12, 22, 12, 0, 0);
-        currentPlayer = PlayerRecord{};
-        currentRecord = 0;
-        std::strcpy(startDate, "Dec 22 2026");
-        std::strcpy(dailyDate, "Jan 01 1900");
-        dailySeconds = 0;
-        dailyVisits = 0;
-        load_screen_style(3);
+        visit_records().currentPlayer = PlayerRecord{};
+        visit_records().currentRecord = 0;
+        std::strcpy(visit_records().startDate, "Dec 22 2026");
+        std::strcpy(visit_records().daily.dailyDate, "Jan 01 1900");
+        visit_records().daily.dailySeconds = 0;
+        visit_records().daily.dailyVisits = 0;
+        load_screen_style(ui_state().screenStyle, 3);
         visitfiles::write_info("Dec 22 2026");
         visitfiles::write_config();
     }
@@ -148,14 +151,14 @@ TEST_P(EndVisitTest, SavesTheCountersAndWritesTheBulletin) {
     visitfiles::write_players({player(1, "ALICE", "alice", 700), player(2, "BOB", "bob", 300)});
     open_casino_files("TEST1");
     read_player(1, 2, "TEST2");
-    currentPlayer.money = e.money;
+    visit_records().currentPlayer.money = e.money;
     // This visit: 23:50 to 00:10, after one earlier visit of 100 seconds the same day.
-    callerInfo.comPort = int16_t(e.comPort);
-    callerInfo.timeEntered = 23 * 3600 + 50 * 60;
-    std::strcpy(startDate, "Dec 21 2026");
-    std::strcpy(dailyDate, "Dec 21 2026");
-    dailyVisits = 1;
-    dailySeconds = 100;
+    terminal_state().callerInfo.comPort = int16_t(e.comPort);
+    terminal_state().callerInfo.timeEntered = 23 * 3600 + 50 * 60;
+    std::strcpy(visit_records().startDate, "Dec 21 2026");
+    std::strcpy(visit_records().daily.dailyDate, "Dec 21 2026");
+    visit_records().daily.dailyVisits = 1;
+    visit_records().daily.dailySeconds = 100;
     host_->set_time(2026, 12, 22, 0, 10, 0);
     EXPECT_EQ(fake::exit_code_of([] { end_visit(); }), 0);
     const std::string seen = host_->line_.sent + host_->console_.written;
@@ -190,11 +193,11 @@ TEST_F(ExitsTest, DailyCountersOfADamagedRecordStayAtTheirLargest) {
     visitfiles::write_players({player(1, "ALICE", "alice", 700)});
     open_casino_files("TEST1");
     read_player(1, 1, "TEST2");
-    callerInfo.comPort = 0;
-    callerInfo.timeEntered = 11 * 3600;
-    std::strcpy(dailyDate, "Dec 22 2026");
-    dailyVisits = INT16_MAX;
-    dailySeconds = INT32_MAX - 10;
+    terminal_state().callerInfo.comPort = 0;
+    terminal_state().callerInfo.timeEntered = 11 * 3600;
+    std::strcpy(visit_records().daily.dailyDate, "Dec 22 2026");
+    visit_records().daily.dailyVisits = INT16_MAX;
+    visit_records().daily.dailySeconds = INT32_MAX - 10;
     EXPECT_EQ(fake::exit_code_of([] { end_visit(); }), 0);
     std::vector<PlayerRecord> saved = visitfiles::read_players();
     ASSERT_EQ(saved.size(), 1u);
@@ -206,7 +209,7 @@ TEST_F(ExitsTest, BrokePlayerSeesNoMoneyNorRank) {
     visitfiles::write_players({player(1, "ALICE", "alice", 0)});
     open_casino_files("TEST1");
     read_player(1, 1, "TEST2");
-    callerInfo.comPort = 0;
+    terminal_state().callerInfo.comPort = 0;
     EXPECT_EQ(fake::exit_code_of([] { end_visit(); }), 0);
     const std::string& sent = host_->console_.written;
     EXPECT_EQ(sent.find("maintenant"), std::string::npos) << sent;
@@ -240,7 +243,7 @@ TEST_F(ExitsTest, SaveFindsANewPlayerAnotherSlotWhenHisWasTaken) {
         const std::vector<PlayerRecord>& file = c.onFile;
         visitfiles::write_players(file);
         open_casino_files("TEST1");
-        currentPlayer = player(c.chosen, "ALICE", "Ali", 4321);
+        visit_records().currentPlayer = player(c.chosen, "ALICE", "Ali", 4321);
         set_current_player(c.chosen);
         close_casino_files(1, "TEST2");
         std::vector<PlayerRecord> saved = visitfiles::read_players();
@@ -277,7 +280,7 @@ TEST(SaveUnderLock, WaitsOutAnotherNodesShortWrite) {
     visitfiles::write_players({player(1, "ALICE", "alice", 700)});
     open_casino_files("TEST1");
     read_player(1, 1, "TEST2");
-    currentPlayer.money = 1234;
+    visit_records().currentPlayer.money = 1234;
     {
         testdir::OtherNode other("CSPLAYER.DAT", kModeUpdate);
         ASSERT_TRUE(other.holds());
@@ -296,7 +299,7 @@ TEST_F(ExitsTest, FatalExitSavesNothing) {
     visitfiles::write_players({player(1, "ALICE", "alice", 700)});
     open_casino_files("TEST1");
     read_player(1, 1, "TEST2");
-    currentPlayer.money = 1;
+    visit_records().currentPlayer.money = 1;
     EXPECT_EQ(fake::exit_code_of([] { fatal_exit(); }), 0);
     EXPECT_EQ(visitfiles::read_players()[0].money, 700);
     EXPECT_FALSE(std::filesystem::exists("BULLET"));

@@ -4,12 +4,15 @@
 #include <string>
 
 #include "casino/settings_menus.h"
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "support/fake_host.h"
 #include "support/occurrences.h"
 #include "terminal/caller_info.h"
+#include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 #include "ui/screen_style.h"
+#include "ui/ui_state.h"
 #include "unit/games_fixture.h"
 
 namespace {
@@ -24,18 +27,18 @@ class SettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         games_test::seat_caller();
-        currentPlayer = PlayerRecord{};
+        visit_records().currentPlayer = PlayerRecord{};
         mode(0);
     }
     void TearDown() override {
-        currentPlayer = PlayerRecord{};
-        load_screen_style(0);
-        restore_line_drawing_rule();
+        visit_records().currentPlayer = PlayerRecord{};
+        load_screen_style(ui_state().screenStyle, 0);
+        restore_line_drawing_rule(ui_state().screenStyle);
     }
     void mode(int m) {
-        currentPlayer.graphicsMode = int16_t(m);
-        load_screen_style(m);
-        if (m >= 2) restore_line_drawing_rule();
+        visit_records().currentPlayer.graphicsMode = int16_t(m);
+        load_screen_style(ui_state().screenStyle, m);
+        if (m >= 2) restore_line_drawing_rule(ui_state().screenStyle);
     }
     std::string& sent() { return host->line_.sent; }
     games_test::Screen screen() {
@@ -62,7 +65,7 @@ TEST_F(SettingsTest, PauseMenuScreenInEachMode) {
         SCOPED_TRACE(m);
         sent().clear();
         mode(m);
-        currentPlayer.pauseIndex = 1;
+        visit_records().currentPlayer.pauseIndex = 1;
         host->type_line("\r");
         EXPECT_EQ(pause_menu(), 0);
         games_test::Screen s = screen();
@@ -80,10 +83,11 @@ TEST_F(SettingsTest, PauseMenuScreenInEachMode) {
 }
 
 TEST_F(SettingsTest, GraphicsMenuScreenAndAModeWithoutSeparator) {
-    currentPlayer.graphicsMode = 7;  // damaged: no separator, the mark on the last item
+    visit_records().currentPlayer.graphicsMode =
+        7;  // damaged: no separator, the mark on the last item
     host->type_line("\r");
     EXPECT_EQ(graphics_menu(), 0);
-    EXPECT_EQ(currentPlayer.graphicsMode, 3);
+    EXPECT_EQ(visit_records().currentPlayer.graphicsMode, 3);
     EXPECT_EQ(screen().text(17, 10, 45), std::string(45, ' '));
     sent().clear();
     mode(1);
@@ -110,10 +114,10 @@ class PauseKeysTest : public SettingsTest, public ::testing::WithParamInterface<
 
 TEST_P(PauseKeysTest, KeysMoveTheMarkAndEnterStores) {
     const PauseCase& c = GetParam();
-    currentPlayer.pauseIndex = c.start;
+    visit_records().currentPlayer.pauseIndex = c.start;
     host->type_line(c.keys);
     EXPECT_EQ(pause_menu(), 0);
-    EXPECT_EQ(currentPlayer.pauseIndex, c.stored);
+    EXPECT_EQ(visit_records().currentPlayer.pauseIndex, c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PauseKeysTest,
@@ -128,10 +132,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, PauseKeysTest,
                          [](const ::testing::TestParamInfo<PauseCase>& p) { return p.param.name; });
 
 TEST_F(SettingsTest, StarRedrawsTheHeaderAndStoresNothing) {
-    currentPlayer.pauseIndex = 0;
+    visit_records().currentPlayer.pauseIndex = 0;
     host->type_line("2*");
     EXPECT_EQ(pause_menu(), 1);  // then 180 seconds of silence
-    EXPECT_EQ(currentPlayer.pauseIndex, 0);
+    EXPECT_EQ(visit_records().currentPlayer.pauseIndex, 0);
     EXPECT_EQ(count(kHeaderTitle), 1u);
     EXPECT_EQ(count(kPauseTitle), 2u);
     games_test::Screen s = screen();
@@ -140,26 +144,26 @@ TEST_F(SettingsTest, StarRedrawsTheHeaderAndStoresNothing) {
 }
 
 TEST_F(SettingsTest, LineEventsEndTheMenuWithoutStoring) {
-    currentPlayer.pauseIndex = 2;
-    currentPlayer.graphicsMode = 0;
+    visit_records().currentPlayer.pauseIndex = 2;
+    visit_records().currentPlayer.graphicsMode = 0;
     host->type_line("2");
     EXPECT_EQ(pause_menu(), 1);  // 180 seconds of silence
-    EXPECT_EQ(currentPlayer.pauseIndex, 2);
+    EXPECT_EQ(visit_records().currentPlayer.pauseIndex, 2);
     EXPECT_NE(sent().find(kIdleMessage), std::string::npos);
 
     host->type_line("22");
     host->drop_carrier(10 * 1000);
     EXPECT_EQ(graphics_menu(), 1);
-    EXPECT_EQ(currentPlayer.graphicsMode, 0);
+    EXPECT_EQ(visit_records().currentPlayer.graphicsMode, 0);
 }
 
 TEST_F(SettingsTest, TimeWarningIsShownAndTheMenuGoesOn) {
-    callerInfo.timeToLeave = seconds_now() + 310;
-    currentPlayer.pauseIndex = 0;
+    terminal_state().callerInfo.timeToLeave = seconds_now() + 310;
+    visit_records().currentPlayer.pauseIndex = 0;
     host->type_line("2", 20 * 1000);
     host->type_line("\r", 10 * 1000);
     EXPECT_EQ(pause_menu(), 0);
-    EXPECT_EQ(currentPlayer.pauseIndex, 1);
+    EXPECT_EQ(visit_records().currentPlayer.pauseIndex, 1);
     EXPECT_NE(sent().find(kWarningMessage), std::string::npos);
     EXPECT_EQ(screen().text(1, 22, 45), std::string(45, ' '));
 }
@@ -168,9 +172,9 @@ TEST_F(SettingsTest, PlainModeBringsHyphensAndIbmBringsTheLineDrawingBack) {
     mode(2);
     host->type_line("7\r");  // Sans Graphique
     EXPECT_EQ(graphics_menu(), 0);
-    EXPECT_EQ(currentPlayer.graphicsMode, 0);
-    EXPECT_EQ(std::string(screenStyle.horizontalRule), std::string(78, '-'));
-    EXPECT_STREQ(screenStyle.markerSelected, "\033[1m[x]\033[2D");
+    EXPECT_EQ(visit_records().currentPlayer.graphicsMode, 0);
+    EXPECT_EQ(std::string(ui_state().screenStyle.horizontalRule), std::string(78, '-'));
+    EXPECT_STREQ(ui_state().screenStyle.markerSelected, "\033[1m[x]\033[2D");
     games_test::Screen s = screen();
     EXPECT_EQ(s.text(0, 0, 79), std::string(79, '='));  // header drawn again in mode 0
     EXPECT_EQ(s.text(1, 21, 78), std::string(78, '-'));
@@ -178,8 +182,8 @@ TEST_F(SettingsTest, PlainModeBringsHyphensAndIbmBringsTheLineDrawingBack) {
     sent().clear();
     host->type_line("22\r");  // Graphique IBM
     EXPECT_EQ(graphics_menu(), 0);
-    EXPECT_EQ(currentPlayer.graphicsMode, 2);
-    EXPECT_EQ(std::string(screenStyle.horizontalRule), std::string(78, char(196)));
+    EXPECT_EQ(visit_records().currentPlayer.graphicsMode, 2);
+    EXPECT_EQ(std::string(ui_state().screenStyle.horizontalRule), std::string(78, char(196)));
     s = screen();
     EXPECT_EQ(s.text(0, 0, 2), std::string(1, char(201)) + char(205));
     EXPECT_EQ(s.text(1, 21, 78), std::string(78, char(196)));
@@ -189,19 +193,19 @@ TEST_F(SettingsTest, ColourModeLeavesTheHeaderToTheGameMenu) {
     mode(0);
     host->type_line("1\r");  // Graphique IBM Couleur
     EXPECT_EQ(graphics_menu(), 0);
-    EXPECT_EQ(currentPlayer.graphicsMode, 3);
+    EXPECT_EQ(visit_records().currentPlayer.graphicsMode, 3);
     EXPECT_EQ(count(kHeaderTitle), 0u);
-    EXPECT_STREQ(screenStyle.fgColour[9], "\033[1;34m");
-    EXPECT_EQ(std::string(screenStyle.horizontalRule), std::string(78, char(196)));
+    EXPECT_STREQ(ui_state().screenStyle.fgColour[9], "\033[1;34m");
+    EXPECT_EQ(std::string(ui_state().screenStyle.horizontalRule), std::string(78, char(196)));
 }
 
 TEST_F(SettingsTest, ChoosingTheSameModeRedrawsTheHeaderOnly) {
     mode(1);
     host->type_line("\r");
     EXPECT_EQ(graphics_menu(), 0);
-    EXPECT_EQ(currentPlayer.graphicsMode, 1);
+    EXPECT_EQ(visit_records().currentPlayer.graphicsMode, 1);
     EXPECT_EQ(count(kHeaderTitle), 1u);
-    EXPECT_EQ(std::string(screenStyle.horizontalRule), std::string(78, '-'));
+    EXPECT_EQ(std::string(ui_state().screenStyle.horizontalRule), std::string(78, '-'));
 }
 
 }  // namespace

@@ -10,18 +10,21 @@
 #include <vector>
 
 #include "bbs/bbs_failure.h"
+#include "casino/door_state.h"
 #include "casino/maintenance.h"
 #include "casino/start_visit.h"
 #include "casino/sysop_status.h"
 #include "casino/time_control.h"
 #include "casino_visit_files.h"
 #include "data/casino_files.h"
+#include "data/data_state.h"
 #include "data/error_log.h"
 #include "data/player_record.h"
 #include "support/fake_host.h"
 #include "support/program_exit.h"
 #include "terminal/caller_info.h"
 #include "terminal/output.h"
+#include "terminal/terminal_state.h"
 
 namespace {
 
@@ -53,9 +56,9 @@ class StartupTest : public ::testing::Test {
   protected:
     void SetUp() override {
         host_->set_time(2026, 12, 22, 12, 0, 0);
-        currentPlayer = PlayerRecord{};
-        currentRecord = 0;
-        editorAllowed = 0;
+        visit_records().currentPlayer = PlayerRecord{};
+        visit_records().currentRecord = 0;
+        door_state().editor.editorAllowed = 0;
         visitfiles::write_info("Dec 22 2026");
         visitfiles::write_config();
     }
@@ -97,22 +100,23 @@ TEST_F(StartupTest, FirstStartOfAFreshCasinoRegistersTheCaller) {
               std::string::npos)
         << log();
 
-    EXPECT_EQ(currentRecord, 1);
-    EXPECT_EQ(currentPlayer.recordNumber, 1);
-    EXPECT_STREQ(currentPlayer.name, "ALICE MARTIN                   ");
-    EXPECT_STREQ(currentPlayer.nickname, "Ali");
-    EXPECT_STREQ(currentPlayer.lastPlayDate, "Jan 01 1900");
-    EXPECT_EQ(currentPlayer.graphicsMode, 3);
-    EXPECT_EQ(currentPlayer.money, 10000);
-    EXPECT_EQ(currentPlayer.brokeFlag, 0);
-    EXPECT_EQ(currentPlayer.pauseIndex, 1);
-    EXPECT_EQ(currentPlayer.spareWord, 1);
-    EXPECT_EQ(callerInfo.graphicsLevel, 2);
-    EXPECT_GE(callerInfo.timeEntered, 12 * 3600 + 1);  // after the banner's pause
-    EXPECT_LE(callerInfo.timeEntered, 12 * 3600 + 3);
-    EXPECT_EQ(editorAllowed, 0);
-    EXPECT_EQ(std::string(statusLine), "Casino de Tolvane" + std::string(51, ' ') + "Edition 1.30");
-    EXPECT_EQ(statusAttribute, 0x6F);
+    EXPECT_EQ(visit_records().currentRecord, 1);
+    EXPECT_EQ(visit_records().currentPlayer.recordNumber, 1);
+    EXPECT_STREQ(visit_records().currentPlayer.name, "ALICE MARTIN                   ");
+    EXPECT_STREQ(visit_records().currentPlayer.nickname, "Ali");
+    EXPECT_STREQ(visit_records().currentPlayer.lastPlayDate, "Jan 01 1900");
+    EXPECT_EQ(visit_records().currentPlayer.graphicsMode, 3);
+    EXPECT_EQ(visit_records().currentPlayer.money, 10000);
+    EXPECT_EQ(visit_records().currentPlayer.brokeFlag, 0);
+    EXPECT_EQ(visit_records().currentPlayer.pauseIndex, 1);
+    EXPECT_EQ(visit_records().currentPlayer.spareWord, 1);
+    EXPECT_EQ(terminal_state().callerInfo.graphicsLevel, 2);
+    EXPECT_GE(terminal_state().callerInfo.timeEntered, 12 * 3600 + 1);  // after the banner's pause
+    EXPECT_LE(terminal_state().callerInfo.timeEntered, 12 * 3600 + 3);
+    EXPECT_EQ(door_state().editor.editorAllowed, 0);
+    EXPECT_EQ(std::string(terminal_state().statusLine),
+              "Casino de Tolvane" + std::string(51, ' ') + "Edition 1.30");
+    EXPECT_EQ(terminal_state().statusAttribute, 0x6F);
     // Nothing is written before the end of the visit.
     EXPECT_EQ(visitfiles::read_players()[0].recordNumber, 0);
 }
@@ -124,10 +128,11 @@ TEST_F(StartupTest, NicknameRules) {
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(saw("Votre Surnon est deja utilizer par un autre.\r\n"));
     EXPECT_TRUE(saw("Votre Surnom est trop long.\r\n"));
-    EXPECT_STREQ(currentPlayer.nickname, "ALICE");  // empty answer: the name, trimmed
-    EXPECT_EQ(currentRecord, 3);                    // no free slot: the one past the end
-    EXPECT_EQ(currentPlayer.recordNumber, 3);
-    EXPECT_EQ(currentPlayer.graphicsMode, 0);
+    EXPECT_STREQ(visit_records().currentPlayer.nickname,
+                 "ALICE");                        // empty answer: the name, trimmed
+    EXPECT_EQ(visit_records().currentRecord, 3);  // no free slot: the one past the end
+    EXPECT_EQ(visit_records().currentPlayer.recordNumber, 3);
+    EXPECT_EQ(visit_records().currentPlayer.graphicsMode, 0);
 }
 
 TEST_F(StartupTest, FreedNicknameIsAcceptedInTheLowestFreeSlot) {
@@ -136,9 +141,9 @@ TEST_F(StartupTest, FreedNicknameIsAcceptedInTheLowestFreeSlot) {
     visitfiles::write_players({player(1, "BOB", "Ace", 500), gone});
     host_->type_local("alice\r\r\rtaken once\r2\r3\r");
     EXPECT_EQ(run(), 0);
-    EXPECT_STREQ(currentPlayer.nickname, "taken once");
-    EXPECT_EQ(currentRecord, 2);  // the lowest free slot
-    EXPECT_EQ(currentPlayer.graphicsMode, 1);
+    EXPECT_STREQ(visit_records().currentPlayer.nickname, "taken once");
+    EXPECT_EQ(visit_records().currentRecord, 2);  // the lowest free slot
+    EXPECT_EQ(visit_records().currentPlayer.graphicsMode, 1);
 }
 
 TEST_F(StartupTest, GraphicsAndDocumentationAnswers) {
@@ -149,7 +154,7 @@ TEST_F(StartupTest, GraphicsAndDocumentationAnswers) {
     size_t first = shown().find(error);
     ASSERT_NE(first, std::string::npos);
     EXPECT_NE(shown().find(error, first + 1), std::string::npos);
-    EXPECT_EQ(currentPlayer.graphicsMode, 2);
+    EXPECT_EQ(visit_records().currentPlayer.graphicsMode, 2);
     size_t menu = shown().find("Acces a la Documentation");
     ASSERT_NE(menu, std::string::npos);
     EXPECT_NE(shown().find("Acces a la Documentation", menu + 1), std::string::npos);
@@ -210,7 +215,7 @@ TEST_F(StartupTest, NonAndEmptyAnswersGoOn) {
     visitfiles::write_players({});
     host_->type_local("alice\r\rnon\r\r1\r3\r");
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(currentRecord, 1);
+    EXPECT_EQ(visit_records().currentRecord, 1);
 }
 
 TEST_F(StartupTest, ReturningPlayerSeesTheTitleAndWaits) {
@@ -219,8 +224,8 @@ TEST_F(StartupTest, ReturningPlayerSeesTheTitleAndWaits) {
     host_->type_local("aLiCe\r");
     int64_t before = host_->waitedMs;
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(currentRecord, 2);
-    EXPECT_EQ(currentPlayer.money, 777);
+    EXPECT_EQ(visit_records().currentRecord, 2);
+    EXPECT_EQ(visit_records().currentPlayer.money, 777);
     EXPECT_TRUE(saw("Bienvenue au casino\r\n"));
     EXPECT_GE(host_->waitedMs - before, 2000 + 8000);
     EXPECT_FALSE(saw("Entrez votre Surnom"));
@@ -255,13 +260,13 @@ TEST_F(StartupTest, BrokePlayerIsCreatedAgainInHisSlotWithHisNickname) {
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(saw("Notez, vous etes ...PATATES. Creation du nouveau joueur..." + erased(58)));
     EXPECT_FALSE(saw("Voulez vous jouer"));
-    EXPECT_EQ(currentRecord, 2);
-    EXPECT_EQ(currentPlayer.recordNumber, 2);
-    EXPECT_STREQ(currentPlayer.nickname, "ali");
-    EXPECT_EQ(currentPlayer.money, 10000);
-    EXPECT_EQ(currentPlayer.brokeFlag, 0);
-    EXPECT_EQ(currentPlayer.pauseIndex, 1);
-    EXPECT_EQ(currentPlayer.visitsToday, 3);  // the day's counters stay
+    EXPECT_EQ(visit_records().currentRecord, 2);
+    EXPECT_EQ(visit_records().currentPlayer.recordNumber, 2);
+    EXPECT_STREQ(visit_records().currentPlayer.nickname, "ali");
+    EXPECT_EQ(visit_records().currentPlayer.money, 10000);
+    EXPECT_EQ(visit_records().currentPlayer.brokeFlag, 0);
+    EXPECT_EQ(visit_records().currentPlayer.pauseIndex, 1);
+    EXPECT_EQ(visit_records().currentPlayer.visitsToday, 3);  // the day's counters stay
 }
 
 TEST_F(StartupTest, SysopNamedInLowerCaseGetsTheEditor) {
@@ -270,7 +275,7 @@ TEST_F(StartupTest, SysopNamedInLowerCaseGetsTheEditor) {
     host_->type_local("Alice Martin\r");
     int64_t before = host_->waitedMs;
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(editorAllowed, 1);
+    EXPECT_EQ(door_state().editor.editorAllowed, 1);
     EXPECT_TRUE(
         saw("Acces a l'editeur accorder...\r\n"
             "Entrez CTRL E dans le MENU PRINCIPAL pour entrer dans l'EDITEUR."));
@@ -300,7 +305,7 @@ TEST_F(StartupTest, PurgeFreesStaleSlotsAndWipesDamagedRecords) {
     visitfiles::write_players({player(1, "STAYS", "a", 1, "Nov 22 2026"),
                                player(2, "GOES", "b", 2, "Nov 21 2026"), damaged, freeSlot,
                                player(5, "NEW", "c", 3, "Jan 01 1900")});
-    std::strcpy(startDate, "Dec 22 2026");
+    std::strcpy(visit_records().startDate, "Dec 22 2026");
     open_casino_files("TEST1");
     purge_players();
     std::vector<PlayerRecord> after = visitfiles::read_players();
@@ -360,8 +365,8 @@ TEST_F(StartupTest, DropFileFailuresAreLoggedAsWorded) {
         {-9, "Error (235) - Code retour inconnue [-9] de read_bbs_info().", false},
         {-33, "Error (235) - Code retour inconnue [-33] de read_bbs_info().", false},
     };
-    std::strcpy(currentPlayer.name, "CASINO");
-    std::strcpy(startDate, "Dec 22 2026");
+    set_log_player_name("CASINO");
+    std::strcpy(visit_records().startDate, "Dec 22 2026");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         std::filesystem::remove("MIRABET.ERR");
@@ -376,7 +381,7 @@ TEST_F(StartupTest, LocalNameIsUpperCasePaddedAndCutTo31) {
     visitfiles::write_players({player(1, "A", "a", 1)});
     host_->type_local("\rSomebody With A Very Long Name Indeed\r\r\rLong\r1\r3\r");
     EXPECT_EQ(run(), 0);
-    EXPECT_STREQ(callerInfo.callerName, "SOMEBODY WITH A VERY LONG NAME ");
+    EXPECT_STREQ(terminal_state().callerInfo.callerName, "SOMEBODY WITH A VERY LONG NAME ");
     host_->console_.written.clear();
 }
 

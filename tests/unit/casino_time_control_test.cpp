@@ -8,14 +8,17 @@
 #include <string>
 
 #include "casino/admission.h"
+#include "casino/door_state.h"
 #include "casino/time_control.h"
 #include "data/daily_counters.h"
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "data/time_table.h"
 #include "data_support.h"
 #include "support/fake_host.h"
 #include "support/program_exit.h"
 #include "terminal/caller_info.h"
+#include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 
 namespace {
@@ -48,12 +51,12 @@ void write_table(const TimeTable& t, size_t length = kTimeTableSize) {
 class TimeControlTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        timeClass = -1;
-        std::strcpy(dailyDate, "Jan 01 1900");
-        dailySeconds = 0;
-        dailyVisits = 0;
-        lastVisitEnd = 0;
-        currentPlayer = PlayerRecord{};
+        door_state().playTime.timeClass = -1;
+        std::strcpy(visit_records().daily.dailyDate, "Jan 01 1900");
+        visit_records().daily.dailySeconds = 0;
+        visit_records().daily.dailyVisits = 0;
+        visit_records().daily.lastVisitEnd = 0;
+        visit_records().currentPlayer = PlayerRecord{};
         host_->set_time(2026, 12, 22, 12, 0, 0);
     }
     fake::ScopedFakeHost host_;
@@ -126,12 +129,12 @@ TEST_F(TimeControlTest, ClassesAndWindows) {
     write_table(sample_table());
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " entered " << c.entered);
-        callerInfo.securityLevel = int16_t(c.level);
-        callerInfo.timeEntered = c.entered;
-        callerInfo.timeToLeave = c.toLeave;
+        terminal_state().callerInfo.securityLevel = int16_t(c.level);
+        terminal_state().callerInfo.timeEntered = c.entered;
+        terminal_state().callerInfo.timeToLeave = c.toLeave;
         EXPECT_EQ(check_play_window("CASINO.TIM"), c.expected);
-        EXPECT_EQ(timeClass, c.cls);
-        EXPECT_EQ(callerInfo.timeToLeave, c.leaveAfter);
+        EXPECT_EQ(door_state().playTime.timeClass, c.cls);
+        EXPECT_EQ(terminal_state().callerInfo.timeToLeave, c.leaveAfter);
     }
 }
 
@@ -139,26 +142,26 @@ TEST_F(TimeControlTest, RowSevenCoversTheEndOfTheDayWhenEveryRowEnds) {
     TimeTable t = sample_table();
     for (int j = 0; j < 7; ++j) t.windowEnd[j] = (j + 1) * 2 * kHour;  // 2:00 .. 14:00
     write_table(t);
-    callerInfo.securityLevel = 15;
-    callerInfo.timeEntered = 15 * kHour;
-    callerInfo.timeToLeave = 16 * kHour;
+    terminal_state().callerInfo.securityLevel = 15;
+    terminal_state().callerInfo.timeEntered = 15 * kHour;
+    terminal_state().callerInfo.timeToLeave = 16 * kHour;
     EXPECT_EQ(check_play_window("CASINO.TIM"), PlayWindow::kAdmitted);
-    EXPECT_EQ(callerInfo.timeToLeave, 15 * kHour + 5 * 60);
+    EXPECT_EQ(terminal_state().callerInfo.timeToLeave, 15 * kHour + 5 * 60);
 }
 
 TEST_F(TimeControlTest, MissingShortAndLongFiles) {
-    callerInfo.securityLevel = 50;
-    callerInfo.timeToLeave = 11 * kHour;
+    terminal_state().callerInfo.securityLevel = 50;
+    terminal_state().callerInfo.timeToLeave = 11 * kHour;
     EXPECT_EQ(check_play_window("CASINO.TIM"), PlayWindow::kNoControl);
-    EXPECT_EQ(timeClass, -1);
+    EXPECT_EQ(door_state().playTime.timeClass, -1);
     write_table(sample_table(), kTimeTableSize - 1);
     EXPECT_EQ(check_play_window("CASINO.TIM"), PlayWindow::kFileTooShort);
-    EXPECT_EQ(timeClass, -1);
+    EXPECT_EQ(door_state().playTime.timeClass, -1);
     uint8_t raw[kTimeTableSize];
     encode_time_table(sample_table(), raw);
     testdir::write_all("CASINO.TIM",
                        std::string(reinterpret_cast<char*>(raw), sizeof raw) + "more bytes");
-    callerInfo.timeEntered = 10 * kHour;
+    terminal_state().callerInfo.timeEntered = 10 * kHour;
     EXPECT_EQ(check_play_window("CASINO.TIM"), PlayWindow::kAdmitted);
 }
 
@@ -201,33 +204,34 @@ TEST_F(TimeControlTest, DailyLimits) {
         t.visitsPerDay[2] = c.perDay;
         t.minutesPerDay[2] = c.minutes;
         t.waitMinutes[2] = c.wait;
-        timeTable = t;
-        timeClass = 2;
-        std::strcpy(dailyDate, c.date);
-        dailyVisits = int16_t(c.visits);
-        dailySeconds = c.seconds;
-        lastVisitEnd = c.lastEnd;
-        callerInfo.timeEntered = 12 * kHour;
-        callerInfo.timeToLeave = 13 * kHour;
+        door_state().playTime.timeTable = t;
+        door_state().playTime.timeClass = 2;
+        std::strcpy(visit_records().daily.dailyDate, c.date);
+        visit_records().daily.dailyVisits = int16_t(c.visits);
+        visit_records().daily.dailySeconds = c.seconds;
+        visit_records().daily.lastVisitEnd = c.lastEnd;
+        terminal_state().callerInfo.timeEntered = 12 * kHour;
+        terminal_state().callerInfo.timeToLeave = 13 * kHour;
         EXPECT_EQ(check_daily_limits(), c.expected);
-        EXPECT_EQ(callerInfo.timeToLeave, c.leaveAfter);
+        EXPECT_EQ(terminal_state().callerInfo.timeToLeave, c.leaveAfter);
     }
 }
 
 TEST_F(TimeControlTest, NewDayResetsTheCounters) {
-    timeTable = sample_table();
-    timeClass = 0;
-    std::strcpy(dailyDate, "Dec 21 2026");
-    dailyVisits = 7;
-    dailySeconds = 5000;
+    door_state().playTime.timeTable = sample_table();
+    door_state().playTime.timeClass = 0;
+    std::strcpy(visit_records().daily.dailyDate, "Dec 21 2026");
+    visit_records().daily.dailyVisits = 7;
+    visit_records().daily.dailySeconds = 5000;
     EXPECT_EQ(check_daily_limits(), DailyLimit::kAdmitted);
-    EXPECT_STREQ(dailyDate, "Dec 22 2026");
-    EXPECT_EQ(dailyVisits, 0);
-    EXPECT_EQ(dailySeconds, 0);
-    timeClass = -1;
-    std::strcpy(dailyDate, "Dec 21 2026");
+    EXPECT_STREQ(visit_records().daily.dailyDate, "Dec 22 2026");
+    EXPECT_EQ(visit_records().daily.dailyVisits, 0);
+    EXPECT_EQ(visit_records().daily.dailySeconds, 0);
+    door_state().playTime.timeClass = -1;
+    std::strcpy(visit_records().daily.dailyDate, "Dec 21 2026");
     EXPECT_EQ(check_daily_limits(), DailyLimit::kAdmitted);
-    EXPECT_STREQ(dailyDate, "Dec 21 2026");  // no time control, nothing changes
+    EXPECT_STREQ(visit_records().daily.dailyDate,
+                 "Dec 21 2026");  // no time control, nothing changes
 }
 
 TEST_F(TimeControlTest, LastVisitEndLivesInTheSpareBytes) {
@@ -246,18 +250,18 @@ TEST_F(TimeControlTest, LastVisitEndLivesInTheSpareBytes) {
 
 TEST_F(TimeControlTest, AdmittedCallerKeepsTheRecordsCounters) {
     write_table(sample_table());
-    std::strcpy(currentPlayer.lastPlayDate, "Dec 22 2026");
-    currentPlayer.visitsToday = 2;
-    currentPlayer.secondsToday = 600;
-    set_last_visit_end(currentPlayer, 11 * kHour);
-    callerInfo.securityLevel = 15;
-    callerInfo.timeEntered = 12 * kHour;
-    callerInfo.timeToLeave = 12 * kHour + 20 * 60;
+    std::strcpy(visit_records().currentPlayer.lastPlayDate, "Dec 22 2026");
+    visit_records().currentPlayer.visitsToday = 2;
+    visit_records().currentPlayer.secondsToday = 600;
+    set_last_visit_end(visit_records().currentPlayer, 11 * kHour);
+    terminal_state().callerInfo.securityLevel = 15;
+    terminal_state().callerInfo.timeEntered = 12 * kHour;
+    terminal_state().callerInfo.timeToLeave = 12 * kHour + 20 * 60;
     apply_time_control();
-    EXPECT_EQ(dailyVisits, 2);
-    EXPECT_EQ(dailySeconds, 600);
-    EXPECT_EQ(lastVisitEnd, 11 * kHour);
-    EXPECT_EQ(callerInfo.timeToLeave, 12 * kHour + 20 * 60);
+    EXPECT_EQ(visit_records().daily.dailyVisits, 2);
+    EXPECT_EQ(visit_records().daily.dailySeconds, 600);
+    EXPECT_EQ(visit_records().daily.lastVisitEnd, 11 * kHour);
+    EXPECT_EQ(terminal_state().callerInfo.timeToLeave, 12 * kHour + 20 * 60);
 }
 
 struct Refusal {
@@ -278,13 +282,13 @@ TEST_P(TimeControlRefusalTest, ShowsTheReasonAndEndsWithoutSaving) {
     t.visitsPerDay[1] = r.perDay;
     t.waitMinutes[1] = r.wait;
     write_table(t, r.length);
-    std::strcpy(currentPlayer.lastPlayDate, "Dec 22 2026");
-    currentPlayer.visitsToday = 1;
-    set_last_visit_end(currentPlayer, 11 * kHour + 55 * 60);
-    callerInfo.comPort = 1;
-    callerInfo.securityLevel = int16_t(r.level);
-    callerInfo.timeEntered = 12 * kHour;
-    callerInfo.timeToLeave = 13 * kHour;
+    std::strcpy(visit_records().currentPlayer.lastPlayDate, "Dec 22 2026");
+    visit_records().currentPlayer.visitsToday = 1;
+    set_last_visit_end(visit_records().currentPlayer, 11 * kHour + 55 * 60);
+    terminal_state().callerInfo.comPort = 1;
+    terminal_state().callerInfo.securityLevel = int16_t(r.level);
+    terminal_state().callerInfo.timeEntered = 12 * kHour;
+    terminal_state().callerInfo.timeToLeave = 13 * kHour;
     EXPECT_EQ(fake::exit_code_of([] { apply_time_control(); }), 0);
     EXPECT_TRUE(fake::shows(host_->line_.sent, r.shown)) << host_->line_.sent;
 }
@@ -306,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TimeControlTest, ShortFileIsLogged) {
     write_table(sample_table(), 10);
-    callerInfo.comPort = 1;
+    terminal_state().callerInfo.comPort = 1;
     EXPECT_EQ(fake::exit_code_of([] { apply_time_control(); }), 0);
     std::string log = testdir::read_all("MIRABET.ERR");
     EXPECT_NE(log.find("Erreur (240) - Erreur de control du temps\r\n"), std::string::npos) << log;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/casino_config.h"
+#include "data/data_state.h"
 #include "data/error_log.h"
 #include "data/player_record.h"
 #include "data_support.h"
@@ -14,7 +15,7 @@ using testdir::read_all;
 
 namespace {
 
-const CasinoConfig kBuiltIn = casinoConfig;
+const CasinoConfig kBuiltIn{};
 
 std::string padded(const std::string& name) {
     return name + std::string(31 - name.size(), ' ');
@@ -23,15 +24,15 @@ std::string padded(const std::string& name) {
 class CasinoConfigTest : public ::testing::Test {
   protected:
     CasinoConfigTest() {
-        casinoConfig = kBuiltIn;
-        std::strcpy(startDate, "Dec 22 2026");
-        currentPlayer = PlayerRecord();
-        std::strcpy(currentPlayer.name, "CASINO");
+        casino_files().casinoConfig = kBuiltIn;
+        std::strcpy(visit_records().startDate, "Dec 22 2026");
+        visit_records().currentPlayer = PlayerRecord();
+        set_log_player_name("CASINO");
     }
     ~CasinoConfigTest() override {
-        casinoConfig = kBuiltIn;
-        startDate[0] = '\0';
-        currentPlayer = PlayerRecord();
+        casino_files().casinoConfig = kBuiltIn;
+        visit_records().startDate[0] = '\0';
+        visit_records().currentPlayer = PlayerRecord();
     }
     testdir::ScopedCasinoDir dir;
     fake::ScopedFakeHost host;
@@ -85,17 +86,17 @@ const Case kCases[] = {
 TEST_F(CasinoConfigTest, Cases) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        casinoConfig = kBuiltIn;
+        casino_files().casinoConfig = kBuiltIn;
         std::remove("MIRABET.ERR");
         std::remove("MIRABET.CFG");
         host->console_.written.clear();
         if (c.present) testdir::write_all("MIRABET.CFG", c.file);
-        read_casino_config("MNT01");
-        EXPECT_STREQ(casinoConfig.bbsName, c.bbsName);
-        EXPECT_STREQ(casinoConfig.docFilePath, c.docFilePath);
-        EXPECT_STREQ(casinoConfig.bulletinPath, c.bulletinPath);
-        EXPECT_EQ(std::string(casinoConfig.sysopName), c.sysopName);
-        EXPECT_STREQ(casinoConfig.editorPassword, c.editorPassword);
+        read_casino_config(casino_files().casinoConfig, "MNT01");
+        EXPECT_STREQ(casino_files().casinoConfig.bbsName, c.bbsName);
+        EXPECT_STREQ(casino_files().casinoConfig.docFilePath, c.docFilePath);
+        EXPECT_STREQ(casino_files().casinoConfig.bulletinPath, c.bulletinPath);
+        EXPECT_EQ(std::string(casino_files().casinoConfig.sysopName), c.sysopName);
+        EXPECT_STREQ(casino_files().casinoConfig.editorPassword, c.editorPassword);
         std::string logged =
             *c.logged ? std::string("Dec 22 2026   CASINO\r\n") + c.logged + "\r\n" : "";
         EXPECT_EQ(read_all("MIRABET.ERR"), logged);
@@ -109,13 +110,13 @@ TEST_F(CasinoConfigTest, Cases) {
 
 TEST_F(CasinoConfigTest, ASecondReadKeepsTheFirstValuesOfTheLinesItCannotRead) {
     testdir::write_all("MIRABET.CFG", "Le Nid\r\nNID.DOC\r\nBULL\r\nJean Roy\r\nsecret\r\n");
-    read_casino_config("MNT01");
+    read_casino_config(casino_files().casinoConfig, "MNT01");
     testdir::write_all("MIRABET.CFG", "Autre BBS\r\n");
-    read_casino_config("CAS02");
-    EXPECT_STREQ(casinoConfig.bbsName, "Autre BBS");
-    EXPECT_STREQ(casinoConfig.docFilePath, "NID.DOC");
-    EXPECT_EQ(std::string(casinoConfig.sysopName), padded("Jean Roy"));
-    EXPECT_STREQ(casinoConfig.editorPassword, "secret");
+    read_casino_config(casino_files().casinoConfig, "CAS02");
+    EXPECT_STREQ(casino_files().casinoConfig.bbsName, "Autre BBS");
+    EXPECT_STREQ(casino_files().casinoConfig.docFilePath, "NID.DOC");
+    EXPECT_EQ(std::string(casino_files().casinoConfig.sysopName), padded("Jean Roy"));
+    EXPECT_STREQ(casino_files().casinoConfig.editorPassword, "secret");
     EXPECT_EQ(read_all("MIRABET.ERR"),
               "Dec 22 2026   CASINO\r\n"
               "Erreur (106) - Peut pas lire la configuration, ligne 2. [CAS02]\r\n");

@@ -7,6 +7,7 @@
 
 #include "data/casino_config.h"
 #include "data/casino_files.h"
+#include "data/data_state.h"
 #include "data/error_log.h"
 #include "data_support.h"
 #include "support/fake_host.h"
@@ -33,15 +34,15 @@ PlayerRecord player(int16_t slot, const char* name, int32_t money) {
     return r;
 }
 
-// The entry as logged now: the start-up date and the visitor's name, then the message.
+// The entry as logged now: the start-up date and the name the log was given, then the message.
 std::string log_entry(const std::string& message) {
-    return std::string("Dec 22 2026   ") + currentPlayer.name + "\r\n" + message + "\r\n";
+    return std::string("Dec 22 2026   ") + casino_files().logPlayerName + "\r\n" + message + "\r\n";
 }
 
 class CasinoFilesTest : public ::testing::Test {
   protected:
     CasinoFilesTest() {
-        std::strcpy(startDate, "Dec 22 2026");
+        std::strcpy(visit_records().startDate, "Dec 22 2026");
         reset_player();
         write_all("MIRABET.CFG", "BBS\r\nDOC\r\nBULL\r\nSYSOP\r\npw\r\n");
         write_all("CSINFO.DAT", kInfo);
@@ -52,18 +53,18 @@ class CasinoFilesTest : public ::testing::Test {
     }
     ~CasinoFilesTest() override {
         close_casino_files(0, "TEST0");
-        close_shared(infoFile);
-        close_shared(playerFile);
+        close_shared(casino_files().infoFile);
+        close_shared(casino_files().playerFile);
         reset_player();
-        editedPlayer = PlayerRecord();
-        editedRecord = 0;
-        casinoInfo = CasinoInfo();
-        startDate[0] = '\0';
+        visit_records().editedPlayer = PlayerRecord();
+        visit_records().editedRecord = 0;
+        casino_files().casinoInfo = CasinoInfo();
+        visit_records().startDate[0] = '\0';
     }
     void reset_player() {
-        currentPlayer = PlayerRecord();
-        std::strcpy(currentPlayer.name, "CASINO");
-        currentRecord = 0;
+        visit_records().currentPlayer = PlayerRecord();
+        set_log_player_name("CASINO");
+        visit_records().currentRecord = 0;
     }
     // Runs `op`, which must end on a fatal error with `message` shown and logged.
     void expect_fatal(const std::function<void()>& op, const std::string& message) {
@@ -82,14 +83,14 @@ class CasinoFilesTest : public ::testing::Test {
 
 TEST_F(CasinoFilesTest, OpenReadsTheConfigurationAndTheInformation) {
     EXPECT_EQ(open_casino_files("MNT01"), 0);
-    EXPECT_STREQ(casinoInfo.lastMaintenanceDate, "Jan 15 1989");
-    EXPECT_STREQ(casinoConfig.editorPassword, "pw");
-    EXPECT_EQ(infoFile.state, 1);
-    EXPECT_EQ(playerFile.state, 1);
-    EXPECT_STREQ(playerFile.path, "CSPLAYER.DAT");
+    EXPECT_STREQ(casino_files().casinoInfo.lastMaintenanceDate, "Jan 15 1989");
+    EXPECT_STREQ(casino_files().casinoConfig.editorPassword, "pw");
+    EXPECT_EQ(casino_files().infoFile.state, 1);
+    EXPECT_EQ(casino_files().playerFile.state, 1);
+    EXPECT_STREQ(casino_files().playerFile.path, "CSPLAYER.DAT");
     EXPECT_EQ(close_casino_files(0, "CAS05"), 0);
-    EXPECT_EQ(infoFile.state, 0);
-    EXPECT_EQ(playerFile.state, 0);
+    EXPECT_EQ(casino_files().infoFile.state, 0);
+    EXPECT_EQ(casino_files().playerFile.state, 0);
     EXPECT_FALSE(fs::exists("MIRABET.ERR"));
 }
 
@@ -98,14 +99,15 @@ TEST_F(CasinoFilesTest, AScanEndsAtTheLastWholeRecordWithoutATrace) {
     int found = 0;
     for (int n = 1; read_player(0, n, "MNT04") == 0; ++n) {
         ++found;
-        EXPECT_EQ(currentRecord, n);
-        EXPECT_EQ(currentPlayer.recordNumber, n);
+        EXPECT_EQ(visit_records().currentRecord, n);
+        EXPECT_EQ(visit_records().currentPlayer.recordNumber, n);
     }
     EXPECT_EQ(found, 2);
-    EXPECT_EQ(currentRecord, 0);
-    EXPECT_STREQ(currentPlayer.nickname, "nick2");  // a failed read changes nothing
-    for (int n = 1; read_edited_player(0, n, "MNT06") == 0; ++n) EXPECT_EQ(editedRecord, n);
-    EXPECT_EQ(editedRecord, 0);
+    EXPECT_EQ(visit_records().currentRecord, 0);
+    EXPECT_STREQ(visit_records().currentPlayer.nickname, "nick2");  // a failed read changes nothing
+    for (int n = 1; read_edited_player(0, n, "MNT06") == 0; ++n)
+        EXPECT_EQ(visit_records().editedRecord, n);
+    EXPECT_EQ(visit_records().editedRecord, 0);
     EXPECT_EQ(read_player(0, 0, "MNT04"), 1);
     EXPECT_EQ(read_player(0, 40000, "MNT04"), 1);
     EXPECT_FALSE(fs::exists("MIRABET.ERR"));
@@ -115,25 +117,25 @@ TEST_F(CasinoFilesTest, AScanEndsAtTheLastWholeRecordWithoutATrace) {
 TEST_F(CasinoFilesTest, TheVisitorIsWrittenBackWholeAtItsSlot) {
     open_casino_files("MNT01");
     ASSERT_EQ(read_player(1, 2, "MNT05"), 0);
-    currentPlayer.money = -5;
-    currentPlayer.visitsToday = 7;
+    visit_records().currentPlayer.money = -5;
+    visit_records().currentPlayer.visitsToday = 7;
     close_casino_files(1, "CAS01");
     std::string expected = players;
-    expected.replace(136, 136, bytes_of(currentPlayer));
+    expected.replace(136, 136, bytes_of(visit_records().currentPlayer));
     EXPECT_EQ(read_all("CSPLAYER.DAT"), expected);
 
     // A new slot past the end takes the place of the trailing part.
     open_casino_files("MNT01");
-    currentPlayer = player(3, "NOUVEAU", 10000);
+    visit_records().currentPlayer = player(3, "NOUVEAU", 10000);
     set_current_player(3);
     close_casino_files(1, "CAS01");
-    expected.replace(272, 50, bytes_of(currentPlayer));
+    expected.replace(272, 50, bytes_of(visit_records().currentPlayer));
     EXPECT_EQ(read_all("CSPLAYER.DAT"), expected);
 
     // What the casino wrote reads back byte for byte.
     open_casino_files("CAS02");
     ASSERT_EQ(read_player(1, 3, "CAS04"), 0);
-    EXPECT_EQ(bytes_of(currentPlayer), expected.substr(272, 136));
+    EXPECT_EQ(bytes_of(visit_records().currentPlayer), expected.substr(272, 136));
     EXPECT_FALSE(fs::exists("MIRABET.ERR"));
 }
 
@@ -142,7 +144,7 @@ TEST_F(CasinoFilesTest, ClosingWithoutAPlayerOrWithoutSaveWritesNothing) {
     close_casino_files(1, "CAS06");  // currentRecord 0
     open_casino_files("MNT01");
     read_player(0, 1, "MNT04");
-    currentPlayer.money = 1;
+    visit_records().currentPlayer.money = 1;
     close_casino_files(0, "CAS05");
     EXPECT_EQ(read_all("CSPLAYER.DAT"), players);
     EXPECT_EQ(close_casino_files(1, "CAS01"), 0);  // nothing open any more
@@ -151,23 +153,23 @@ TEST_F(CasinoFilesTest, ClosingWithoutAPlayerOrWithoutSaveWritesNothing) {
 TEST_F(CasinoFilesTest, EditedPlayerIsWrittenUnderTheLock) {
     open_casino_files("MNT01");
     ASSERT_EQ(read_edited_player(1, 1, "EDT01"), 0);
-    editedPlayer.money = 123;
+    visit_records().editedPlayer.money = 123;
     ASSERT_EQ(lock_edited_player(1, "EDT07"), 0);
-    EXPECT_EQ(playerFile.state, 2);
+    EXPECT_EQ(casino_files().playerFile.state, 2);
     {
         OtherNode other("CSPLAYER.DAT", kModeUpdate);
         EXPECT_FALSE(other.holds());
     }
     EXPECT_EQ(write_edited_player("EDT08"), 0);
-    EXPECT_EQ(playerFile.state, 1);
+    EXPECT_EQ(casino_files().playerFile.state, 1);
     std::string expected = players;
-    expected.replace(0, 136, bytes_of(editedPlayer));
+    expected.replace(0, 136, bytes_of(visit_records().editedPlayer));
     EXPECT_EQ(read_all("CSPLAYER.DAT"), expected);
 }
 
 TEST_F(CasinoFilesTest, LockCasinoInfoReadsTheInformationAgainUnderTheLock) {
     open_casino_files("MNT01");
-    ASSERT_STREQ(casinoInfo.lastMaintenanceDate, "Jan 15 1989");
+    ASSERT_STREQ(casino_files().casinoInfo.lastMaintenanceDate, "Jan 15 1989");
     // Another node ran the maintenance since this one opened the file.
     {
         SharedFile other;
@@ -176,17 +178,17 @@ TEST_F(CasinoFilesTest, LockCasinoInfoReadsTheInformationAgainUnderTheLock) {
         ASSERT_EQ(shared_write(other, "Dec 22 2026", 12), 12u);
     }
     ASSERT_EQ(lock_casino_info("MNT02"), 0);
-    EXPECT_STREQ(casinoInfo.lastMaintenanceDate, "Dec 22 2026");
-    EXPECT_EQ(infoFile.state, 2);
+    EXPECT_STREQ(casino_files().casinoInfo.lastMaintenanceDate, "Dec 22 2026");
+    EXPECT_EQ(casino_files().infoFile.state, 2);
     {
         OtherNode other("CSINFO.DAT", kModeUpdate);  // no other node may write now
         EXPECT_FALSE(other.holds());
         OtherNode reader("CSINFO.DAT", kModeRead);  // readers go on
         EXPECT_TRUE(reader.holds());
     }
-    std::memcpy(casinoInfo.lastMaintenanceDate, "Dec 23 2026", 12);
+    std::memcpy(casino_files().casinoInfo.lastMaintenanceDate, "Dec 23 2026", 12);
     EXPECT_EQ(write_casino_info("MNT03"), 0);
-    EXPECT_EQ(infoFile.state, 1);
+    EXPECT_EQ(casino_files().infoFile.state, 1);
     EXPECT_EQ(read_all("CSINFO.DAT"), std::string("Dec 23 2026\0", 12));
     OtherNode other("CSINFO.DAT", kModeUpdate);
     EXPECT_TRUE(other.holds());
@@ -199,10 +201,10 @@ TEST_F(CasinoFilesTest, AWriterOnAnotherNodeMakesTheWritesFail) {
         ASSERT_TRUE(node.holds());
         expect_fatal([] { lock_casino_info("MNT02"); },
                      "Erreur (116) - Peut pas acceder a l'information general. [MNT02]");
-        EXPECT_EQ(infoFile.state, 0);
+        EXPECT_EQ(casino_files().infoFile.state, 0);
     }
     read_player(0, 1, "MNT04");
-    currentPlayer.money = 99999;
+    visit_records().currentPlayer.money = 99999;
     OtherNode node("CSPLAYER.DAT", kModeUpdate);
     ASSERT_TRUE(node.holds());
     expect_fatal([] { lock_edited_player(1, "EDT05"); },
@@ -211,13 +213,13 @@ TEST_F(CasinoFilesTest, AWriterOnAnotherNodeMakesTheWritesFail) {
     open_casino_files("CAS02");
     read_edited_player(0, 2, "MNT07");
     EXPECT_EQ(lock_edited_player(0, "MNT08"), 1);
-    EXPECT_EQ(editedRecord, 0);
-    EXPECT_EQ(playerFile.state, 0);
+    EXPECT_EQ(visit_records().editedRecord, 0);
+    EXPECT_EQ(casino_files().playerFile.state, 0);
 
     // The end of a visit logs the failure only, and the visit's result is not saved.
     open_casino_files("CAS02");
     read_player(0, 1, "MNT04");
-    currentPlayer.money = 99999;
+    visit_records().currentPlayer.money = 99999;
     std::remove("MIRABET.ERR");
     host->console_.written.clear();
     int16_t closed = 0;
@@ -226,7 +228,7 @@ TEST_F(CasinoFilesTest, AWriterOnAnotherNodeMakesTheWritesFail) {
     EXPECT_EQ(read_all("MIRABET.ERR"),
               log_entry("Erreur (111) - Peut pas acceder au fichier des joueurs. [CAS01]"));
     EXPECT_EQ(host->console_.written, "");
-    EXPECT_EQ(playerFile.state, 0);
+    EXPECT_EQ(casino_files().playerFile.state, 0);
     EXPECT_EQ(read_all("CSPLAYER.DAT"), players);
 }
 
@@ -254,10 +256,10 @@ TEST_F(CasinoFilesTest, FatalErrors) {
                  "Erreur (129) - Peut pas lire le record 9 des joueurs. [EDT01]");
 
     // Writes without the lock: the read-only file refuses them.
-    editedRecord = 2;
+    visit_records().editedRecord = 2;
     expect_fatal([] { write_edited_player("EDT08"); },
                  "Erreur (134) - Peut pas ecrire le record 2 des joueurs. [EDT08]");
-    editedRecord = 0;
+    visit_records().editedRecord = 0;
     expect_fatal([] { write_edited_player("EDT06"); },
                  "Erreur (133) - Peut pas trouver le record 0 des joueurs. [EDT06]");
     expect_fatal([] { write_casino_info("MNT03"); },

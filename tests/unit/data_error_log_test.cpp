@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <string>
 
+#include "data/data_state.h"
 #include "data/error_log.h"
 #include "data/player_record.h"
 #include "data_support.h"
 #include "support/fake_host.h"
 #include "terminal/caller_info.h"
+#include "terminal/terminal_state.h"
 
 namespace fs = std::filesystem;
 using testdir::read_all;
@@ -18,14 +20,13 @@ namespace {
 class ErrorLogTest : public ::testing::Test {
   protected:
     ErrorLogTest() {
-        std::strcpy(startDate, "Dec 22 2026");
-        currentPlayer = PlayerRecord();
-        std::strcpy(currentPlayer.name, "CASINO");
-        callerInfo.graphicsLevel = 2;
+        std::strcpy(visit_records().startDate, "Dec 22 2026");
+        set_log_player_name("CASINO");
+        terminal_state().callerInfo.graphicsLevel = 2;
     }
     ~ErrorLogTest() override {
-        startDate[0] = '\0';
-        currentPlayer = PlayerRecord();
+        visit_records().startDate[0] = '\0';
+        set_log_player_name("");
     }
     testdir::ScopedCasinoDir dir;
     fake::ScopedFakeHost host;
@@ -33,8 +34,8 @@ class ErrorLogTest : public ::testing::Test {
 
 TEST_F(ErrorLogTest, EntriesAreTwoCrLfLinesWithTheStartDateAndThePlayer) {
     EXPECT_EQ(log_error(0, "Erreur (100) - Peut pas ouvrir la configuration. [MNT01]"), 0);
-    std::memcpy(currentPlayer.name, "JEAN TREMBLAY                  ", 31);
-    std::strcpy(startDate, "Dec 23 2026");  // the date is the one taken at start-up
+    set_log_player_name("JEAN TREMBLAY                  ");
+    std::strcpy(visit_records().startDate, "Dec 23 2026");  // the date is the one taken at start-up
     EXPECT_EQ(log_error(0, "-> Entre du Editeur!"), 0);
     EXPECT_EQ(read_all("MIRABET.ERR"),
               "Dec 22 2026   CASINO\r\n"
@@ -46,8 +47,8 @@ TEST_F(ErrorLogTest, EntriesAreTwoCrLfLinesWithTheStartDateAndThePlayer) {
 }
 
 TEST_F(ErrorLogTest, ShownEntryStaysOnRow22ForThreeSeconds) {
-    callerInfo.comPort = 1;
-    callerInfo.sysopSnoop = '1';
+    terminal_state().callerInfo.comPort = 1;
+    terminal_state().callerInfo.sysopSnoop = '1';
     log_error(1, "Erreur - Mauvais chois de jeu.\a");
     EXPECT_EQ(host->line_.sent, "\033[23;2HErreur - Mauvais chois de jeu.\a\r\n");
     EXPECT_GE(host->waitedMs, 2500);

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "bbs/bbs_info.h"
+#include "bbs/bbs_state.h"
 #include "bbs/monitor.h"
 #include "bbs_fixtures.h"
 #include "fuzz_mutate.h"
 #include "terminal/caller_info.h"
 #include "terminal/input.h"
+#include "terminal/terminal_state.h"
 
 namespace {
 
@@ -31,10 +33,13 @@ class FuzzBbsTest : public bbsfix::BbsDirTest {
 
     // The fields that have fixed buffers end within them.
     static void check_fields() {
-        ASSERT_EQ(callerInfo.callerName[31], '\0');
-        ASSERT_LT(strnlen(callerInfo.bbsDirectory, sizeof callerInfo.bbsDirectory),
-                  sizeof callerInfo.bbsDirectory);
-        ASSERT_LT(strnlen(namesDirectory, sizeof namesDirectory), sizeof namesDirectory);
+        ASSERT_EQ(terminal_state().callerInfo.callerName[31], '\0');
+        ASSERT_LT(strnlen(terminal_state().callerInfo.bbsDirectory,
+                          sizeof terminal_state().callerInfo.bbsDirectory),
+                  sizeof terminal_state().callerInfo.bbsDirectory);
+        ASSERT_LT(
+            strnlen(supervisor_state().namesDirectory, sizeof supervisor_state().namesDirectory),
+            sizeof supervisor_state().namesDirectory);
     }
 
     // A key from the line after the reader: the wait computes with the times just read.
@@ -52,7 +57,7 @@ class FuzzBbsTest : public bbsfix::BbsDirTest {
         bbsfix::reset_monitor();
         const int16_t result = read_bbs_info(node, directory, type);
         check_fields();
-        if (result == 0 && callerInfo.comPort != 0) take_a_key();
+        if (result == 0 && terminal_state().callerInfo.comPort != 0) take_a_key();
         return result;
     }
 

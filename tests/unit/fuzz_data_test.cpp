@@ -7,10 +7,12 @@
 #include <limits>
 #include <string>
 
+#include "casino/door_state.h"
 #include "casino/time_control.h"
 #include "data/casino_config.h"
 #include "data/casino_files.h"
 #include "data/daily_counters.h"
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "data/player_slot.h"
 #include "data/time_table.h"
@@ -18,6 +20,7 @@
 #include "fuzz_mutate.h"
 #include "support/fake_host.h"
 #include "terminal/caller_info.h"
+#include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 
 namespace {
@@ -40,13 +43,13 @@ void check_record(const PlayerRecord& r) {
 class FuzzDataTest : public ::testing::Test {
   protected:
     ~FuzzDataTest() override {
-        close_shared(playerFile);
-        currentPlayer = PlayerRecord{};
-        currentRecord = 0;
-        editedPlayer = PlayerRecord{};
-        editedRecord = 0;
-        timeClass = -1;
-        timeTable = TimeTable{};
+        close_shared(casino_files().playerFile);
+        visit_records().currentPlayer = PlayerRecord{};
+        visit_records().currentRecord = 0;
+        visit_records().editedPlayer = PlayerRecord{};
+        visit_records().editedRecord = 0;
+        door_state().playTime.timeClass = -1;
+        door_state().playTime.timeTable = TimeTable{};
     }
     testdir::ScopedCasinoDir dir;
     fake::ScopedFakeHost host;
@@ -57,12 +60,12 @@ TEST_F(FuzzDataTest, CasinoConfig) {
     fuzz::Mutator m(61);
     for (const std::string& bytes : m.variants(base, 2500)) {
         testdir::write_all("MIRABET.CFG", bytes);
-        read_casino_config("TST");
-        ASSERT_TRUE(ends_within(casinoConfig.bbsName));
-        ASSERT_TRUE(ends_within(casinoConfig.docFilePath));
-        ASSERT_TRUE(ends_within(casinoConfig.bulletinPath));
-        ASSERT_TRUE(ends_within(casinoConfig.editorPassword));
-        ASSERT_EQ(casinoConfig.sysopName[31], '\0');
+        read_casino_config(casino_files().casinoConfig, "TST");
+        ASSERT_TRUE(ends_within(casino_files().casinoConfig.bbsName));
+        ASSERT_TRUE(ends_within(casino_files().casinoConfig.docFilePath));
+        ASSERT_TRUE(ends_within(casino_files().casinoConfig.bulletinPath));
+        ASSERT_TRUE(ends_within(casino_files().casinoConfig.editorPassword));
+        ASSERT_EQ(casino_files().casinoConfig.sysopName[31], '\0');
     }
 }
 
@@ -83,16 +86,16 @@ TEST_F(FuzzDataTest, PlayerFileScans) {
 
     fuzz::Mutator m(62);
     for (const std::string& file : m.variants(base, 2000)) {
-        close_shared(playerFile);
+        close_shared(casino_files().playerFile);
         testdir::write_all("CSPLAYER.DAT", file);
-        testdir::set_path(playerFile, "CSPLAYER.DAT");
-        ASSERT_EQ(open_shared(playerFile, kModeRead, 1, 0), 0);
+        testdir::set_path(casino_files().playerFile, "CSPLAYER.DAT");
+        ASSERT_EQ(open_shared(casino_files().playerFile, kModeRead, 1, 0), 0);
         for (int n = 1; read_player(0, n, "TST") == 0; ++n) {
-            check_record(currentPlayer);
+            check_record(visit_records().currentPlayer);
             if (HasFatalFailure()) return;
         }
         for (int n = 1; read_edited_player(0, n, "TST") == 0; ++n) {
-            check_record(editedPlayer);
+            check_record(visit_records().editedPlayer);
             if (HasFatalFailure()) return;
         }
         for (int n : {0, -1, 32767, 32768, 99999}) EXPECT_NE(read_player(0, n, "TST"), 0);
@@ -153,17 +156,17 @@ TEST_F(FuzzDataTest, PlayTimeTable) {
         testdir::write_all("CASINO.TIM", file);
         for (const Caller& c : callers) {
             fake::reset_terminal_state();
-            callerInfo.comPort = 1;
-            callerInfo.securityLevel = c.security;
-            callerInfo.timeEntered = 12 * 3600;
-            callerInfo.timeToLeave = c.toLeave;
+            terminal_state().callerInfo.comPort = 1;
+            terminal_state().callerInfo.securityLevel = c.security;
+            terminal_state().callerInfo.timeEntered = 12 * 3600;
+            terminal_state().callerInfo.timeToLeave = c.toLeave;
             if (check_play_window("CASINO.TIM") == PlayWindow::kAdmitted) ++admitted;
-            ASSERT_GE(timeClass, -1);
-            ASSERT_LT(timeClass, kTimeClasses);
-            std::strcpy(dailyDate, "Dec 22 2026");  // the fake clock's day
-            dailySeconds = c.seconds;
-            dailyVisits = c.visits;
-            lastVisitEnd = c.lastEnd;
+            ASSERT_GE(door_state().playTime.timeClass, -1);
+            ASSERT_LT(door_state().playTime.timeClass, kTimeClasses);
+            std::strcpy(visit_records().daily.dailyDate, "Dec 22 2026");  // the fake clock's day
+            visit_records().daily.dailySeconds = c.seconds;
+            visit_records().daily.dailyVisits = c.visits;
+            visit_records().daily.lastVisitEnd = c.lastEnd;
             const auto limits = int16_t(check_daily_limits());
             ASSERT_GE(limits, -3);
             ASSERT_LE(limits, 0);

@@ -11,6 +11,7 @@
 #include "support/fake_host.h"
 #include "terminal/caller_info.h"
 #include "terminal/input.h"
+#include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 
 namespace {
@@ -18,11 +19,11 @@ namespace {
 class FuzzInputTest : public ::testing::Test {
   protected:
     void remote() {
-        callerInfo.comPort = 1;
-        callerInfo.sysopSnoop = '1';
-        callerInfo.timeEntered = seconds_now();
-        callerInfo.timeLoggedOn = callerInfo.timeEntered;
-        callerInfo.timeToLeave = callerInfo.timeEntered + 3600;
+        terminal_state().callerInfo.comPort = 1;
+        terminal_state().callerInfo.sysopSnoop = '1';
+        terminal_state().callerInfo.timeEntered = seconds_now();
+        terminal_state().callerInfo.timeLoggedOn = terminal_state().callerInfo.timeEntered;
+        terminal_state().callerInfo.timeToLeave = terminal_state().callerInfo.timeEntered + 3600;
     }
     // Reads one line into a buffer of exactly 81 bytes, with guards on both sides.
     void read_guarded_line() {
@@ -57,7 +58,7 @@ TEST_F(FuzzInputTest, AnyBytesFromTheLine) {
             if (HasFatalFailure()) return;
             ++lines;
         }
-        timeWarningPending = 1;
+        terminal_state().timeWarningPending = 1;
         remote();
     }
     EXPECT_GT(lines, 1500);
@@ -91,8 +92,8 @@ TEST_F(FuzzInputTest, CallerTimeAtTheLimitsOf32Bits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.toLeave);
         remote();
-        timeWarningPending = 1;
-        callerInfo.timeToLeave = c.toLeave;
+        terminal_state().timeWarningPending = 1;
+        terminal_state().callerInfo.timeToLeave = c.toLeave;
         host->line_.input.clear();
         host->type_line("a", 5000);
         EXPECT_EQ(get_key(), c.expected);

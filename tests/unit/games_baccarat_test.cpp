@@ -72,7 +72,7 @@ TEST_F(BaccaratPlay, RefusedBetsKeepTheDefaultAndAHandIsSettled) {
     // The refused 6000 does not become the default.
     EXPECT_EQ(count("Combien d'argent voulez-vous miser [25]: "), 3);
     bool won = out().find("Vous gagner!") != std::string::npos;
-    EXPECT_EQ(currentPlayer.money, won ? 10025 : 9975);
+    EXPECT_EQ(visit_records().currentPlayer.money, won ? 10025 : 9975);
     EXPECT_EQ(count("Je Brasse..."), 1);
     EXPECT_NE(out().find(at(62, 16) + "Donneur: -"), std::string::npos);
     // The dealer's two-card total decides its third card.
@@ -83,7 +83,7 @@ TEST_F(BaccaratPlay, RefusedBetsKeepTheDefaultAndAHandIsSettled) {
 }
 
 TEST_F(BaccaratPlay, AcceptedBetBecomesTheDefaultAndMoneyIsChecked) {
-    currentPlayer.money = 300;
+    visit_records().currentPlayer.money = 300;
     // 400 is more than the money; 300 is all of it; "Carte"; then a bet of 0 on the next
     // prompt, which offers 300.
     keys("\r400\r\r300\r\r\r0\r1\r");
@@ -93,13 +93,13 @@ TEST_F(BaccaratPlay, AcceptedBetBecomesTheDefaultAndMoneyIsChecked) {
     EXPECT_EQ(count("miser [300]: "), 1);
     EXPECT_NE(out().find(at(44, 12)), std::string::npos);  // the player's third card
     bool won = out().find("Vous gagner!") != std::string::npos;
-    EXPECT_EQ(currentPlayer.money, won ? 600 : 0);
+    EXPECT_EQ(visit_records().currentPlayer.money, won ? 600 : 0);
 }
 
 TEST_F(BaccaratPlay, LineEventDuringTheChoiceSettlesNothing) {
     keys("\r\r");  // Mise, the default; then no key for 180 seconds
     EXPECT_EQ(play_baccarat(), 2);
-    EXPECT_EQ(currentPlayer.money, 10000);
+    EXPECT_EQ(visit_records().currentPlayer.money, 10000);
     EXPECT_NE(out().find("Erreur - Pas de ligne, Fin de la Partie!!!"), std::string::npos);
 }
 
@@ -109,8 +109,10 @@ TEST_F(BaccaratPlay, LineEventDuringTheChoiceSettlesNothing) {
 
 #include <cstdio>
 
+#include "data/data_state.h"
 #include "games/card_draw.h"
 #include "games/deck.h"
+#include "games/games_state.h"
 #include "games_fixture.h"
 
 namespace {
@@ -125,12 +127,12 @@ TEST_F(BaccaratDeal, EachHandShowsTheCardsItCounts) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << (draw ? " Carte" : " Servie"));
             host->line_.sent.clear();
             seed_random(seed);
-            reset_deck();
-            permute_deck();
+            reset_deck(table_state().deck);
+            permute_deck(table_state().deck);
             Card dealt[6];
-            for (int i = 0; i < 6; ++i) dealt[i] = deck[i];
+            for (int i = 0; i < 6; ++i) dealt[i] = table_state().deck[i];
             seed_random(seed);
-            currentPlayer.money = 10000;
+            visit_records().currentPlayer.money = 10000;
 
             type(draw ? "\r\r\r1\r" : "\r\r6\r1\r");
             ASSERT_EQ(play_baccarat(), 0);
@@ -156,7 +158,7 @@ TEST_F(BaccaratDeal, EachHandShowsTheCardsItCounts) {
             }
             EXPECT_EQ(s.text(7, 16, 9), "Joueur: " + std::to_string(player));
             EXPECT_EQ(s.text(62, 16, 10), "Donneur: " + std::to_string(dealer));
-            EXPECT_EQ(currentPlayer.money, player > dealer ? 10025 : 9975);
+            EXPECT_EQ(visit_records().currentPlayer.money, player > dealer ? 10025 : 9975);
         }
     }
 }
@@ -170,19 +172,22 @@ TEST_F(BaccaratDeal, AWinAtTheTopOfTheMoneyRangeStopsAtItsBound) {
     uint32_t seed = 1;
     for (;; ++seed) {
         seed_random(seed);
-        reset_deck();
-        permute_deck();
-        int player = baccarat_add_card(baccarat_card_value(deck[0].rank), deck[2].rank);
-        int dealer = baccarat_add_card(baccarat_card_value(deck[1].rank), deck[3].rank);
-        if (baccarat_dealer_draws(dealer)) dealer = baccarat_add_card(dealer, deck[4].rank);
+        reset_deck(table_state().deck);
+        permute_deck(table_state().deck);
+        int player = baccarat_add_card(baccarat_card_value(table_state().deck[0].rank),
+                                       table_state().deck[2].rank);
+        int dealer = baccarat_add_card(baccarat_card_value(table_state().deck[1].rank),
+                                       table_state().deck[3].rank);
+        if (baccarat_dealer_draws(dealer))
+            dealer = baccarat_add_card(dealer, table_state().deck[4].rank);
         if (player > dealer) break;
     }
     seed_random(seed);
-    currentPlayer.money = INT32_MAX;
+    visit_records().currentPlayer.money = INT32_MAX;
     type("\r\r6\r1\r");
     ASSERT_EQ(play_baccarat(), 0);
     EXPECT_TRUE(shown("Vous gagner!"));
-    EXPECT_EQ(currentPlayer.money, INT32_MAX);
+    EXPECT_EQ(visit_records().currentPlayer.money, INT32_MAX);
 }
 
 }  // namespace

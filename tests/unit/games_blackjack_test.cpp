@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "data/data_state.h"
 #include "games/blackjack.h"
 #include "games/games.h"
+#include "games/games_state.h"
 #include "games_fixture.h"
 
 namespace {
@@ -20,7 +22,8 @@ class BlackjackTest : public GamesTest {
   protected:
     // Ranks into the deck from position 0, alternating suits.
     static void deal_order(const std::vector<int>& ranks) {
-        for (size_t i = 0; i < ranks.size(); ++i) deck[i] = Card{int8_t(i % 4), int8_t(ranks[i])};
+        for (size_t i = 0; i < ranks.size(); ++i)
+            table_state().deck[i] = Card{int8_t(i % 4), int8_t(ranks[i])};
     }
 };
 
@@ -249,12 +252,12 @@ TEST_F(BlackjackTest, HandsFromAStackedDeck) {
         SCOPED_TRACE(c.name);
         sent().clear();
         deal_order(c.ranks);
-        currentPlayer.money = c.money;
+        visit_records().currentPlayer.money = c.money;
         type(c.keys);
         BlackjackTable table;
         table.nextCard = 0;
         EXPECT_EQ(play_blackjack_hand(table, c.bet), 0);
-        EXPECT_EQ(currentPlayer.money, c.moneyAfter);
+        EXPECT_EQ(visit_records().currentPlayer.money, c.moneyAfter);
         EXPECT_TRUE(shown(std::string("\033[23;2H") + c.message));
         EXPECT_EQ(shown("Assurance (O/[N]): "), c.insuranceAsked);
         EXPECT_FALSE(shown("Je Brasse..."));
@@ -283,7 +286,7 @@ TEST_F(BlackjackTest, HandOnTheScreen) {
     EXPECT_EQ(s.text(37, 7, 5), "2\x04   ");
     EXPECT_EQ(s.text(7, 16, 11), "Joueur:  21");
     EXPECT_EQ(s.text(62, 16, 11), "Donneur: 18");
-    EXPECT_EQ(currentPlayer.money, 10100);
+    EXPECT_EQ(visit_records().currentPlayer.money, 10100);
     // The action marker stays on "Servie" for the next hand.
     EXPECT_EQ(table.actionChoice, 1);
 }
@@ -294,7 +297,7 @@ TEST_F(BlackjackTest, LostLineLeavesTheHandUnsettled) {
     BlackjackTable table;
     table.nextCard = 0;
     EXPECT_EQ(play_blackjack_hand(table, 100), kGameEnded);
-    EXPECT_EQ(currentPlayer.money, 10000);
+    EXPECT_EQ(visit_records().currentPlayer.money, 10000);
     EXPECT_TRUE(shown_locally("Erreur - Pas de ligne, Fin de la Partie!!!"));
 }
 
@@ -304,7 +307,7 @@ TEST_F(BlackjackTest, LostLineAtTheInsuranceQuestion) {
     BlackjackTable table;
     table.nextCard = 0;
     EXPECT_EQ(play_blackjack_hand(table, 100), kGameEnded);
-    EXPECT_EQ(currentPlayer.money, 10000);
+    EXPECT_EQ(visit_records().currentPlayer.money, 10000);
 }
 
 TEST_F(BlackjackTest, ShufflesOnceMoreThan35CardsAreGone) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "data/data_state.h"
 #include "data_support.h"
 #include "games/game_common.h"
 #include "games/game_screens.h"
@@ -10,6 +11,7 @@
 #include "games_fixture.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
+#include "terminal/terminal_state.h"
 
 namespace {
 
@@ -102,11 +104,11 @@ TEST_F(CommonTest, BetPromptDefaultsByGame) {
     EXPECT_EQ(ask_bet(bet_rules(1), &highLowDefault, &bet), kBetRefused);
     EXPECT_EQ(highLowDefault, 0);
     EXPECT_TRUE(shown("Desolee, la mise est ilegal.\a"));
-    EXPECT_EQ(currentPlayer.money, 10000);
+    EXPECT_EQ(visit_records().currentPlayer.money, 10000);
 }
 
 TEST_F(CommonTest, RefusalStaysTwoSecondsTimesThePauseFactor) {
-    currentPlayer.pauseIndex = 4;
+    visit_records().currentPlayer.pauseIndex = 4;
     int32_t def = 25, bet = 0;
     type("0\r");
     int64_t before = host->clock_.ms;
@@ -130,7 +132,7 @@ TEST_F(CommonTest, LostLineAtThePromptEndsAfterTheMessageWithoutItsPauses) {
 
 TEST_F(CommonTest, TimeWarningAtThePromptIsABetOfNothing) {
     int32_t def = 25, bet = 0;
-    callerInfo.timeToLeave = seconds_now() + 200;
+    terminal_state().callerInfo.timeToLeave = seconds_now() + 200;
     EXPECT_EQ(ask_bet(bet_rules(1), &def, &bet), kBetRefused);
     EXPECT_TRUE(shown("ATTENTION - Il reste 5 minutes a la Partie!!!"));
     EXPECT_TRUE(shown("Desolee, la mise est ilegal.\a"));
@@ -195,7 +197,7 @@ TEST_F(CommonTest, ChoiceRowKeysAndEvents) {
     type(std::string(1, 27));
     EXPECT_EQ(run_choice_row(row, 3, &choice, kConfirmNothing, true), kMarkerEscape);
     // The five-minute warning is shown and the row goes on; a lost line ends it.
-    callerInfo.timeToLeave = seconds_now() + 200;
+    terminal_state().callerInfo.timeToLeave = seconds_now() + 200;
     type("6 ");
     EXPECT_EQ(run_choice_row(row, 3, &choice, kConfirmEmpty), kMarkerChosen);
     EXPECT_EQ(choice, 2);
@@ -217,17 +219,17 @@ TEST_F(CommonTest, ExitKeysLeaveTheLoop) {
 }
 
 TEST_F(CommonTest, MessageAndMoney) {
-    currentPlayer.pauseIndex = 1;
+    visit_records().currentPlayer.pauseIndex = 1;
     int64_t before = host->clock_.ms;
     show_message("Vous Gagner!");
     EXPECT_EQ(host->clock_.ms - before, 4000);
     EXPECT_EQ(sent(), "\033[23;2HVous Gagner!\033[23;2H\033[K");
     sent().clear();
-    currentPlayer.money = -25;
+    visit_records().currentPlayer.money = -25;
     show_money_line();
     EXPECT_EQ(sent(), "\033[21;2HIl vous reste : $-25        ");
     sent().clear();
-    currentPlayer.pauseIndex = 2;
+    visit_records().currentPlayer.pauseIndex = 2;
     before = host->clock_.ms;
     pause_result(4);
     EXPECT_EQ(host->clock_.ms - before, 12000);
@@ -247,9 +249,9 @@ TEST_F(CommonTest, MoneyChangesStopAtThe32BitBounds) {
         {INT32_MAX, -1, INT32_MAX - 1},
     };
     for (const Case& c : cases) {
-        currentPlayer.money = c.money;
+        visit_records().currentPlayer.money = c.money;
         change_money(c.change);
-        EXPECT_EQ(currentPlayer.money, c.after) << c.money << " + " << c.change;
+        EXPECT_EQ(visit_records().currentPlayer.money, c.after) << c.money << " + " << c.change;
     }
 }
 

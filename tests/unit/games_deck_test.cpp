@@ -8,39 +8,42 @@
 
 #include "games/card_draw.h"
 #include "games/deck.h"
+#include "games/games_state.h"
 #include "terminal/random.h"
+#include "terminal/terminal_state.h"
 #include "ui/screen_style.h"
+#include "ui/ui_state.h"
 
 namespace {
 
 class DeckTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        randomState = 1;
-        reset_deck();
+        terminal_state().randomState = 1;
+        reset_deck(table_state().deck);
     }
     void TearDown() override {
-        randomState = 1;
-        reset_deck();
+        terminal_state().randomState = 1;
+        reset_deck(table_state().deck);
     }
     static std::vector<int> order() {
         std::vector<int> v;
-        for (const Card& c : deck) v.push_back(13 * c.suit + c.rank);
+        for (const Card& c : table_state().deck) v.push_back(13 * c.suit + c.rank);
         return v;
     }
 };
 
 TEST_F(DeckTest, ResetSortsBySuitThenRank) {
-    permute_deck();
-    reset_deck();
-    EXPECT_EQ(deck[0].suit, kHearts);
-    EXPECT_EQ(deck[0].rank, kAce);
-    EXPECT_EQ(deck[12].suit, kHearts);
-    EXPECT_EQ(deck[12].rank, kKing);
-    EXPECT_EQ(deck[13].suit, kDiamonds);
-    EXPECT_EQ(deck[13].rank, kAce);
-    EXPECT_EQ(deck[51].suit, kSpades);
-    EXPECT_EQ(deck[51].rank, kKing);
+    permute_deck(table_state().deck);
+    reset_deck(table_state().deck);
+    EXPECT_EQ(table_state().deck[0].suit, kHearts);
+    EXPECT_EQ(table_state().deck[0].rank, kAce);
+    EXPECT_EQ(table_state().deck[12].suit, kHearts);
+    EXPECT_EQ(table_state().deck[12].rank, kKing);
+    EXPECT_EQ(table_state().deck[13].suit, kDiamonds);
+    EXPECT_EQ(table_state().deck[13].rank, kAce);
+    EXPECT_EQ(table_state().deck[51].suit, kSpades);
+    EXPECT_EQ(table_state().deck[51].rank, kKing);
 }
 
 TEST_F(DeckTest, GeneratorStartsAtOne) {
@@ -49,7 +52,7 @@ TEST_F(DeckTest, GeneratorStartsAtOne) {
 }
 
 TEST_F(DeckTest, ShuffleFromStateOne) {
-    permute_deck();
+    permute_deck(table_state().deck);
     std::vector<int> expected = {25, 39, 37, 17, 30, 40, 42, 2,  31, 21, 0,  44, 22,
                                  36, 16, 46, 23, 3,  50, 29, 9,  28, 43, 1,  19, 13,
                                  10, 26, 48, 8,  34, 33, 51, 4,  5,  12, 35, 6,  41,
@@ -59,7 +62,7 @@ TEST_F(DeckTest, ShuffleFromStateOne) {
 
 TEST_F(DeckTest, ShuffleFromATimerSeed) {
     seed_random(0x1234);
-    permute_deck();
+    permute_deck(table_state().deck);
     std::vector<int> expected = {6,  40, 20, 16, 38, 3,  1,  25, 21, 10, 27, 39, 35,
                                  15, 4,  9,  44, 36, 32, 0,  17, 33, 31, 37, 41, 19,
                                  51, 34, 26, 11, 43, 18, 42, 30, 5,  12, 45, 13, 23,
@@ -68,9 +71,9 @@ TEST_F(DeckTest, ShuffleFromATimerSeed) {
 }
 
 TEST_F(DeckTest, ShufflePermutesTheOrderItFinds) {
-    permute_deck();
+    permute_deck(table_state().deck);
     std::vector<int> once = order();
-    permute_deck();
+    permute_deck(table_state().deck);
     std::vector<int> twice = order();
     EXPECT_NE(once, twice);
     std::sort(twice.begin(), twice.end());
@@ -85,8 +88,8 @@ struct PictureCase {
 };
 
 TEST_F(DeckTest, CardPictures) {
-    load_screen_style(0);
-    const std::string grey = screenStyle.fgColour[7];
+    load_screen_style(ui_state().screenStyle, 0);
+    const std::string grey = ui_state().screenStyle.fgColour[7];
     const PictureCase cases[] = {
         {{kHearts, kAce}, 0, nullptr, {"+---+", "|Ac |", "|   |", "+---+"}},
         {{kDiamonds, kTen}, 1, nullptr, {"+---+", "|10k|", "|   |", "+---+"}},

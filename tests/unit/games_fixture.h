@@ -8,13 +8,17 @@
 #include <cstring>
 #include <string>
 
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "games/deck.h"
+#include "games/games_state.h"
 #include "support/fake_host.h"
 #include "terminal/caller_info.h"
 #include "terminal/random.h"
+#include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 #include "ui/screen_style.h"
+#include "ui/ui_state.h"
 
 namespace games_test {
 
@@ -118,35 +122,35 @@ class Screen {
 
 // A caller on the fake line in ANSI, entered now with an hour to play.
 inline void seat_caller() {
-    callerInfo.comPort = 1;
-    callerInfo.graphicsLevel = 2;
-    callerInfo.sysopSnoop = '1';  // the local screen shows what the caller gets
-    callerInfo.timeEntered = seconds_now();
-    callerInfo.timeLoggedOn = callerInfo.timeEntered;
-    callerInfo.timeToLeave = callerInfo.timeEntered + 3600;
+    terminal_state().callerInfo.comPort = 1;
+    terminal_state().callerInfo.graphicsLevel = 2;
+    terminal_state().callerInfo.sysopSnoop = '1';  // the local screen shows what the caller gets
+    terminal_state().callerInfo.timeEntered = seconds_now();
+    terminal_state().callerInfo.timeLoggedOn = terminal_state().callerInfo.timeEntered;
+    terminal_state().callerInfo.timeToLeave = terminal_state().callerInfo.timeEntered + 3600;
 }
 
 class GamesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         seat_caller();
-        currentPlayer = PlayerRecord{};
-        currentPlayer.money = 10000;
-        currentPlayer.pauseIndex = 0;
+        visit_records().currentPlayer = PlayerRecord{};
+        visit_records().currentPlayer.money = 10000;
+        visit_records().currentPlayer.pauseIndex = 0;
         mode(0);
-        randomState = 1;
-        reset_deck();
+        terminal_state().randomState = 1;
+        reset_deck(table_state().deck);
     }
     void TearDown() override {
-        currentPlayer = PlayerRecord{};
-        randomState = 1;
-        reset_deck();
-        load_screen_style(0);
+        visit_records().currentPlayer = PlayerRecord{};
+        terminal_state().randomState = 1;
+        reset_deck(table_state().deck);
+        load_screen_style(ui_state().screenStyle, 0);
     }
     void mode(int m) {
-        currentPlayer.graphicsMode = int16_t(m);
-        load_screen_style(m);
-        if (m >= 2) restore_line_drawing_rule();
+        visit_records().currentPlayer.graphicsMode = int16_t(m);
+        load_screen_style(ui_state().screenStyle, m);
+        if (m >= 2) restore_line_drawing_rule(ui_state().screenStyle);
     }
     // Bytes the caller received so far.
     std::string& sent() { return host->line_.sent; }
@@ -159,7 +163,7 @@ class GamesTest : public ::testing::Test {
     void type(const std::string& text) { host->type_line(text); }
     // Puts cards in the deck from position `from` on: each as 13 x suit + rank.
     static void stack(std::initializer_list<int> cards, int from = 0) {
-        for (int c : cards) deck[from++] = Card{int8_t(c / 13), int8_t(c % 13)};
+        for (int c : cards) table_state().deck[from++] = Card{int8_t(c / 13), int8_t(c % 13)};
     }
     bool shown(const std::string& text) { return sent().find(text) != std::string::npos; }
     // On the sysop's screen (also after the line is lost).

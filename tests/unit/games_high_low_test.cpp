@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "data/data_state.h"
 #include "games/games.h"
 #include "games/high_low.h"
 #include "games_fixture.h"
@@ -43,7 +44,7 @@ TEST_F(HighLowTest, TurnsWinAndLose) {
     type("\r\r\r");     // high on the seven: lost
     type("1\r");
     EXPECT_EQ(play_high_low(), kGameBack);
-    EXPECT_EQ(currentPlayer.money, 10000 - 100 + 100 + 500 - 50 + 50 - 50);
+    EXPECT_EQ(visit_records().currentPlayer.money, 10000 - 100 + 100 + 500 - 50 + 50 - 50);
     EXPECT_TRUE(shown("Combien d'argent voulez-vous miser [5001]: "));
     EXPECT_TRUE(shown("Desolee, la mise limite est de $5000.\a"));
     games_test::Screen s = screen();
@@ -56,12 +57,12 @@ TEST_F(HighLowTest, TurnsWinAndLose) {
 TEST_F(HighLowTest, AWinAtTheTopOfTheMoneyRangeKeepsTheMoney) {
     // A record given the most money the field holds: the high bet on the king wins and
     // the money stays at the top instead of wrapping round to a debt.
-    currentPlayer.money = INT32_MAX;
+    visit_records().currentPlayer.money = INT32_MAX;
     type("2\r100\r\r");
     type("1\r");
     EXPECT_EQ(play_high_low(), kGameBack);
     EXPECT_TRUE(shown("Felicitation, Vous gagner!"));
-    EXPECT_EQ(currentPlayer.money, INT32_MAX);
+    EXPECT_EQ(visit_records().currentPlayer.money, INT32_MAX);
 }
 
 TEST_F(HighLowTest, CardMarkerKeptFromTurnToTurn) {
@@ -86,14 +87,14 @@ TEST_F(HighLowTest, QuitQuestion) {
     type("\r1\r");
     EXPECT_EQ(play_high_low(), kGameBack);
     EXPECT_TRUE(shown("\033[23;2HEtes-vous sur de quitter (O/[N]): "));
-    EXPECT_EQ(currentPlayer.money, 9800);
+    EXPECT_EQ(visit_records().currentPlayer.money, 9800);
 }
 
 TEST_F(HighLowTest, LostLineDuringTheTurnSettlesNothing) {
     type("\r200\r");
     host->drop_carrier(2000);
     EXPECT_EQ(play_high_low(), kGameEnded);
-    EXPECT_EQ(currentPlayer.money, 10000);
+    EXPECT_EQ(visit_records().currentPlayer.money, 10000);
 }
 
 TEST_F(HighLowTest, ScreenInPlainMode) {

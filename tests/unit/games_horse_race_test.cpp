@@ -89,6 +89,7 @@ TEST(HorseStable, NamesAreTwelveCharacters) {
 
 // ---- Races run through the game's screen ---------------------------------------------------
 
+#include "data/data_state.h"
 #include "games/games.h"
 #include "games_play_fixture.h"
 
@@ -103,7 +104,7 @@ TEST_F(HorsePlay, TypedBetBecomesTheDefaultEvenWhenRefused) {
     EXPECT_EQ(count("Desolee, la mise est ilegal.\a"), 1);
     EXPECT_NE(out().find(at(1, 23) + "Combien d'argents voulez-vous miser [2000]: "),
               std::string::npos);
-    EXPECT_EQ(currentPlayer.money, 10000);
+    EXPECT_EQ(visit_records().currentPlayer.money, 10000);
 }
 
 TEST_F(HorsePlay, RaceOnHorseOnePaysTheOddsPlusTheStake) {
@@ -118,7 +119,8 @@ TEST_F(HorsePlay, RaceOnHorseOnePaysTheOddsPlusTheStake) {
     if (!won) {
         EXPECT_NE(out().find("Desolee, Le Gagnant est le Cheval #"), std::string::npos);
     }
-    EXPECT_EQ(currentPlayer.money, 10000 - 100 + (won ? 100 * (field.odds[0] + 1) : 0));
+    EXPECT_EQ(visit_records().currentPlayer.money,
+              10000 - 100 + (won ? 100 * (field.odds[0] + 1) : 0));
     EXPECT_NE(out().find(at(16, 18) + "9900        "), std::string::npos);
     // Exactly one horse reached the finish: its image drawn at position 35.
     int finishers = 0;
@@ -141,11 +143,11 @@ TEST_F(HorsePlay, AWinAtTheTopOfTheMoneyRangeStopsAtItsBound) {
         if (++position[horse] >= kFinish) winner = horse;
     }
     seed_random(1);
-    currentPlayer.money = INT32_MAX;
+    visit_records().currentPlayer.money = INT32_MAX;
     keys(std::string(size_t(winner), '2') + "\r100\r1\r");
     EXPECT_EQ(play_horse_race(), 0);
     EXPECT_NE(out().find("Felicatation, Vous avez choisi le Cheval Gagnant!"), std::string::npos);
-    EXPECT_EQ(currentPlayer.money, INT32_MAX);
+    EXPECT_EQ(visit_records().currentPlayer.money, INT32_MAX);
 }
 
 }  // namespace

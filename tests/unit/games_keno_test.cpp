@@ -66,6 +66,7 @@ TEST_F(KenoTest, TheLastFreeNumberIsFound) {
 
 // ---- Tickets played through the game's screen --------------------------------------------
 
+#include "data/data_state.h"
 #include "games/games.h"
 #include "games_play_fixture.h"
 
@@ -74,15 +75,15 @@ namespace {
 using KenoPlay = GamePlay;
 
 TEST_F(KenoPlay, LessThanFiveDollarsIsRefused) {
-    currentPlayer.money = 4;
+    visit_records().currentPlayer.money = 4;
     keys("\r1\r");
     EXPECT_EQ(play_keno(), 0);
     EXPECT_EQ(count("Desolee, Vous n'avez pas assez d'argents.\a"), 1);
-    EXPECT_EQ(currentPlayer.money, 4);
+    EXPECT_EQ(visit_records().currentPlayer.money, 4);
 }
 
 TEST_F(KenoPlay, TicketWithTheLastFiveDollars) {
-    currentPlayer.money = 5;
+    visit_records().currentPlayer.money = 5;
     // 01 marked, unmarked and marked again; then 02 to 06; then Sortie.
     keys("\r\r\r\r6\r6\r6\r6\r6\r1\r");
     int64_t start = host->clock_.ms;
@@ -93,7 +94,7 @@ TEST_F(KenoPlay, TicketWithTheLastFiveDollars) {
     size_t result = out().find("Vous en avez ");
     ASSERT_NE(result, std::string::npos);
     int hits = out()[result + 13] - '0';
-    EXPECT_EQ(currentPlayer.money, keno_payout(hits));
+    EXPECT_EQ(visit_records().currentPlayer.money, keno_payout(hits));
     EXPECT_EQ(out().find("Bravo!") != std::string::npos, hits >= 3);
     EXPECT_NE(out().find(at(30, 20) + "Il vous reste $0       "), std::string::npos);
 }
@@ -107,7 +108,7 @@ TEST_F(KenoPlay, CursorSkipsTheEmptyRow) {
     EXPECT_NE(down, std::string::npos);
     EXPECT_NE(up, std::string::npos);
     EXPECT_EQ(out().find(at(21, 12)), std::string::npos);
-    EXPECT_EQ(currentPlayer.money, 9995);
+    EXPECT_EQ(visit_records().currentPlayer.money, 9995);
 }
 
 }  // namespace
@@ -126,11 +127,11 @@ TEST_F(KenoPlay, APayoutAtTheTopOfTheMoneyRangeStopsAtItsBound) {
         if (hits >= 4) break;
     }
     seed_random(seed);
-    currentPlayer.money = INT32_MAX;
+    visit_records().currentPlayer.money = INT32_MAX;
     keys("\r\r6\r6\r6\r6\r6\r1\r");  // the ticket 01 to 06
     EXPECT_EQ(play_keno(), 0);
     EXPECT_NE(out().find("Bravo!, Vous Gagner $"), std::string::npos);
-    EXPECT_EQ(currentPlayer.money, INT32_MAX);
+    EXPECT_EQ(visit_records().currentPlayer.money, INT32_MAX);
 }
 
 }  // namespace

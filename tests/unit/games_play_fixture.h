@@ -6,32 +6,36 @@
 
 #include <string>
 
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "games/deck.h"
+#include "games/games_state.h"
 #include "support/fake_host.h"
 #include "support/occurrences.h"
 #include "terminal/caller_info.h"
 #include "terminal/random.h"
+#include "terminal/terminal_state.h"
 #include "ui/screen_style.h"
+#include "ui/ui_state.h"
 
 class GamePlay : public ::testing::Test {
   protected:
     void SetUp() override {
-        callerInfo.graphicsLevel = 2;
-        currentPlayer = PlayerRecord{};
-        currentPlayer.money = 10000;
+        terminal_state().callerInfo.graphicsLevel = 2;
+        visit_records().currentPlayer = PlayerRecord{};
+        visit_records().currentPlayer.money = 10000;
         mode(0);
         seed_random(1);
-        reset_deck();
+        reset_deck(table_state().deck);
     }
     void TearDown() override {
         seed_random(1);
-        reset_deck();
-        currentPlayer = PlayerRecord{};
+        reset_deck(table_state().deck);
+        visit_records().currentPlayer = PlayerRecord{};
     }
     void mode(int m) {
-        currentPlayer.graphicsMode = int16_t(m);
-        load_screen_style(m);
+        visit_records().currentPlayer.graphicsMode = int16_t(m);
+        load_screen_style(ui_state().screenStyle, m);
     }
     void keys(const std::string& text) { host->type_local(text); }
     std::string& out() { return host->console_.written; }

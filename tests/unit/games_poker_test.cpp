@@ -8,6 +8,7 @@
 #include <string>
 
 #include "games/deck.h"
+#include "games/games_state.h"
 #include "games/poker_hand.h"
 
 namespace {
@@ -60,14 +61,14 @@ Card parse(const std::string& text) {
 
 class PokerHandTest : public ::testing::Test {
   protected:
-    void SetUp() override { reset_deck(); }
-    void TearDown() override { reset_deck(); }
+    void SetUp() override { reset_deck(table_state().deck); }
+    void TearDown() override { reset_deck(table_state().deck); }
 
     // Puts the five cards at deck positions 0-4 in the order given and evaluates them.
     PokerClass evaluate(const std::array<const char*, 5>& cards) {
-        for (int i = 0; i < 5; ++i) deck[i] = parse(cards[i]);
+        for (int i = 0; i < 5; ++i) table_state().deck[i] = parse(cards[i]);
         const int16_t hand[5] = {0, 1, 2, 3, 4};
-        return evaluate_hand(hand);
+        return evaluate_hand(table_state().deck, hand);
     }
 };
 
@@ -149,21 +150,21 @@ TEST_F(PokerHandTest, SortingExchangesTheCardsInTheDeckOnly) {
     // of the deck stays as it was.
     const int16_t hand[5] = {40, 3, 17, 8, 29};
     Card before[52];
-    std::copy(deck, deck + 52, before);
-    sort_hand_in_deck(hand);
+    std::copy(table_state().deck, table_state().deck + 52, before);
+    sort_hand_in_deck(table_state().deck, hand);
     int previous = -1;
     std::multiset<int> ranksBefore, ranksAfter;
     for (int i = 0; i < 5; ++i) {
-        EXPECT_GE(deck[hand[i]].rank, previous);
-        previous = deck[hand[i]].rank;
+        EXPECT_GE(table_state().deck[hand[i]].rank, previous);
+        previous = table_state().deck[hand[i]].rank;
         ranksBefore.insert(before[hand[i]].rank * 4 + before[hand[i]].suit);
-        ranksAfter.insert(deck[hand[i]].rank * 4 + deck[hand[i]].suit);
+        ranksAfter.insert(table_state().deck[hand[i]].rank * 4 + table_state().deck[hand[i]].suit);
     }
     EXPECT_EQ(ranksBefore, ranksAfter);
     for (int p = 0; p < 52; ++p) {
         if (std::find(hand, hand + 5, p) != hand + 5) continue;
-        EXPECT_EQ(deck[p].rank, before[p].rank);
-        EXPECT_EQ(deck[p].suit, before[p].suit);
+        EXPECT_EQ(table_state().deck[p].rank, before[p].rank);
+        EXPECT_EQ(table_state().deck[p].suit, before[p].suit);
     }
 }
 
@@ -171,7 +172,9 @@ TEST_F(PokerHandTest, SortingExchangesTheCardsInTheDeckOnly) {
 
 // ---- Hands played through the game's screen ----------------------------------------------
 
+#include "data/data_state.h"
 #include "games/games.h"
+#include "games/games_state.h"
 #include "games_play_fixture.h"
 
 namespace {
@@ -191,7 +194,7 @@ class PokerPlay : public GamePlay {
     int faces() { return count("+---+") / 2; }  // card faces drawn, in mode 0
     bool ranks_ascend(int from) {
         for (int i = from; i < from + 4; ++i) {
-            if (deck[i + 1].rank < deck[i].rank) return false;
+            if (table_state().deck[i + 1].rank < table_state().deck[i].rank) return false;
         }
         return true;
     }
@@ -205,7 +208,7 @@ TEST_F(PokerPlay, BetLimitAndKeepingAllFiveCards) {
     EXPECT_EQ(count("Combien d'argents voulez-vous miser [25]: "), 2);
     EXPECT_EQ(faces(), 5);
     EXPECT_TRUE(ranks_ascend(0));  // the hand was sorted in place in the deck
-    EXPECT_EQ(currentPlayer.money, 10000 - 500 + 500 * multiplier_shown());
+    EXPECT_EQ(visit_records().currentPlayer.money, 10000 - 500 + 500 * multiplier_shown());
     // The stake is off the money line as soon as the bet is taken.
     EXPECT_NE(out().find("Il vous reste : $9500 "), std::string::npos);
 }
@@ -217,7 +220,7 @@ TEST_F(PokerPlay, ThrownCardsComeFromPositionFiveOn) {
     EXPECT_EQ(faces(), 10);
     EXPECT_EQ(count("%%%%%"), 4 * 5 + 5 * 4);  // the table's backs, then the five turned
     EXPECT_TRUE(ranks_ascend(5));
-    EXPECT_EQ(currentPlayer.money, 10000 - 25 + 25 * multiplier_shown());
+    EXPECT_EQ(visit_records().currentPlayer.money, 10000 - 25 + 25 * multiplier_shown());
 }
 
 TEST_F(PokerPlay, TurningACardTwiceHoldsIt) {
@@ -230,7 +233,7 @@ TEST_F(PokerPlay, LineEventWhileChoosingStillDrawsAndKeepsTheStake) {
     keys("\r\r\r");  // throw the first card, then no key for 180 seconds
     EXPECT_EQ(play_draw_poker(), 2);
     EXPECT_EQ(faces(), 6);  // its replacement was drawn
-    EXPECT_EQ(currentPlayer.money, 9975);
+    EXPECT_EQ(visit_records().currentPlayer.money, 9975);
 }
 
 }  // namespace
@@ -242,17 +245,17 @@ TEST_F(PokerPlay, APayoutAtTheTopOfTheMoneyRangeStopsAtItsBound) {
     uint32_t seed = 1;
     for (;; ++seed) {
         seed_random(seed);
-        reset_deck();
-        permute_deck();
+        reset_deck(table_state().deck);
+        permute_deck(table_state().deck);
         const int16_t hand[5] = {0, 1, 2, 3, 4};
-        if (kPokerPayTable[evaluate_hand(hand)].multiplier > 1) break;
+        if (kPokerPayTable[evaluate_hand(table_state().deck, hand)].multiplier > 1) break;
     }
     seed_random(seed);
-    currentPlayer.money = INT32_MAX;
+    visit_records().currentPlayer.money = INT32_MAX;
     keys("\r\r2\r1\r");
     EXPECT_EQ(play_draw_poker(), 0);
     EXPECT_GT(multiplier_shown(), 1);
-    EXPECT_EQ(currentPlayer.money, INT32_MAX);
+    EXPECT_EQ(visit_records().currentPlayer.money, INT32_MAX);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "support/fake_host.h"
 #include "terminal/caller_info.h"
 #include "terminal/input.h"
+#include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 
 namespace {
@@ -14,11 +15,12 @@ namespace {
 class InputTest : public ::testing::Test {
   protected:
     void remote(int32_t allowed_seconds) {
-        callerInfo.comPort = 1;
-        callerInfo.sysopSnoop = '1';
-        callerInfo.timeEntered = seconds_now();
-        callerInfo.timeLoggedOn = callerInfo.timeEntered;
-        callerInfo.timeToLeave = callerInfo.timeEntered + allowed_seconds;
+        terminal_state().callerInfo.comPort = 1;
+        terminal_state().callerInfo.sysopSnoop = '1';
+        terminal_state().callerInfo.timeEntered = seconds_now();
+        terminal_state().callerInfo.timeLoggedOn = terminal_state().callerInfo.timeEntered;
+        terminal_state().callerInfo.timeToLeave =
+            terminal_state().callerInfo.timeEntered + allowed_seconds;
     }
     std::string line() {
         char buffer[81];
@@ -50,7 +52,7 @@ TEST_F(InputTest, IdleAcrossMidnightCountsTheRealSpan) {
 }
 
 TEST_F(InputTest, LocalModeHasNoCarrierOrTimeEvents) {
-    callerInfo.timeToLeave = 0;  // would be long up on a line
+    terminal_state().callerInfo.timeToLeave = 0;  // would be long up on a line
     host->type_local("q", 1000);
     EXPECT_EQ(get_key(), 'q');
 }
@@ -96,7 +98,7 @@ TEST_F(InputTest, WarningOnceThenTimeUp) {
 TEST_F(InputTest, TimeAlreadyUpComesWithoutWarning) {
     remote(-10);
     EXPECT_EQ(get_key(), kKeyTimeUp);
-    EXPECT_EQ(timeWarningPending, 1);
+    EXPECT_EQ(terminal_state().timeWarningPending, 1);
 }
 
 TEST_F(InputTest, TimeRunningPastMidnight) {
@@ -126,7 +128,7 @@ TEST_F(InputTest, EventsComeInTheirOrderAndBeforeAWaitingKey) {
     for (const Case& c : cases) {
         fake::ScopedFakeHost fresh;
         remote(c.allowed);
-        if (c.expected != kKeyTimeWarning) timeWarningPending = 0;
+        if (c.expected != kKeyTimeWarning) terminal_state().timeWarningPending = 0;
         fresh->type_line("a", c.dueMs);
         if (c.drop) fresh->drop_carrier(c.dueMs);
         EXPECT_EQ(get_key(), c.expected) << c.name;
@@ -136,7 +138,7 @@ TEST_F(InputTest, EventsComeInTheirOrderAndBeforeAWaitingKey) {
 
 TEST_F(InputTest, TheSleepEndsWhenTheTimeIsUp) {
     remote(200);
-    timeWarningPending = 0;
+    terminal_state().timeWarningPending = 0;
     host->type_local("a", 150 * 1000);
     EXPECT_EQ(get_key(), 'a');
     host->waits = 0;
@@ -148,12 +150,12 @@ TEST_F(InputTest, TheSleepEndsWhenTheTimeIsUp) {
 
 TEST_F(InputTest, SysopKeyDuringLineInputLeavesTheLine) {
     remote(3600);
-    callerInfo.sysopAnnoy = '0';
+    terminal_state().callerInfo.sysopAnnoy = '0';
     host->type_line("ab");
     host->press_local(platform::make_key(platform::kScanF4, 0));
     host->type_line("c\r");
     EXPECT_EQ(line(), "abc");
-    EXPECT_EQ(callerInfo.sysopAnnoy, '1');
+    EXPECT_EQ(terminal_state().callerInfo.sysopAnnoy, '1');
     EXPECT_EQ(host->line_.sent, "abc");  // the sysop's confirmation is his alone
 }
 
@@ -231,10 +233,10 @@ TEST_F(InputTest, TheSleepEndsForTheTimeWarning) {
 
 TEST_F(InputTest, LeavingTimesAtTheEndsOfTheRange) {
     remote(0);
-    callerInfo.timeToLeave = INT32_MAX;  // the largest time a drop file can give
+    terminal_state().callerInfo.timeToLeave = INT32_MAX;  // the largest time a drop file can give
     host->type_local("k", 90 * 1000);
     EXPECT_EQ(get_key(), 'k');
-    callerInfo.timeToLeave = INT32_MIN;
+    terminal_state().callerInfo.timeToLeave = INT32_MIN;
     EXPECT_EQ(get_key(), kKeyTimeUp);
 }
 

@@ -3,14 +3,15 @@
 #include "support/fake_host.h"
 #include "terminal/caller_info.h"
 #include "terminal/output.h"
+#include "terminal/terminal_state.h"
 
 namespace {
 
 class OutputTest : public ::testing::Test {
   protected:
     void remote(char snoop = '1') {
-        callerInfo.comPort = 1;
-        callerInfo.sysopSnoop = snoop;
+        terminal_state().callerInfo.comPort = 1;
+        terminal_state().callerInfo.sysopSnoop = snoop;
     }
     fake::ScopedFakeHost host;
 };
@@ -30,13 +31,13 @@ TEST_F(OutputTest, RemoteCallerGetsEverythingTheBellOnlyThere) {
 
 TEST_F(OutputTest, WithoutSnoopTheLocalScreenGetsNothing) {
     remote('0');
-    lineCounter = 5;
+    terminal_state().lineCounter = 5;
     set_status_line("status", 15, 6);
     draw_status_line();
     put_string("a\nb\n");
     EXPECT_EQ(host->line_.sent, "a\nb\n");
     EXPECT_EQ(host->console_.written, "");
-    EXPECT_EQ(lineCounter, 5);
+    EXPECT_EQ(terminal_state().lineCounter, 5);
     EXPECT_EQ(host->console_.statusCells, std::string(80, ' '));
 }
 
@@ -49,7 +50,7 @@ TEST_F(OutputTest, BackspaceErasesOnBothSides) {
 
 TEST_F(OutputTest, UpperCaseOnlyFoldsLettersOnly) {
     remote();
-    callerInfo.upperCaseOnly = 1;
+    terminal_state().callerInfo.upperCaseOnly = 1;
     put_string("az09\xC4{");
     EXPECT_EQ(host->line_.sent, "AZ09\xC4{");
     EXPECT_EQ(host->console_.written, "AZ09\xC4{");
@@ -57,8 +58,8 @@ TEST_F(OutputTest, UpperCaseOnlyFoldsLettersOnly) {
 
 TEST_F(OutputTest, UpperCaseOnlyKeepsTheLettersOfSequences) {
     remote();
-    callerInfo.upperCaseOnly = 1;
-    callerInfo.graphicsLevel = 2;
+    terminal_state().callerInfo.upperCaseOnly = 1;
+    terminal_state().callerInfo.graphicsLevel = 2;
     put_string("\033[0mbon\033[1;33mjour\033");
     put_string("7x");  // a two-byte sequence, then text
     goto_xy(0, 0);
@@ -74,7 +75,7 @@ TEST_F(OutputTest, UpperCaseOnlyKeepsTheLettersOfSequences) {
 
 TEST_F(OutputTest, LineFeedNullsGoToTheLineOnly) {
     remote();
-    callerInfo.lineFeedNulls = 8;
+    terminal_state().callerInfo.lineFeedNulls = 8;
     clear_screen();  // no ANSI: CR and 25 line feeds
     std::string expected = "\r";
     for (int i = 0; i < 25; ++i) expected += "\n" + std::string(8, '\0');
@@ -85,23 +86,23 @@ TEST_F(OutputTest, LineFeedNullsGoToTheLineOnly) {
 TEST_F(OutputTest, GotoNeedsAnsi) {
     EXPECT_EQ(goto_xy(0, 0), 1);
     EXPECT_EQ(host->console_.written, "");
-    callerInfo.graphicsLevel = 2;
+    terminal_state().callerInfo.graphicsLevel = 2;
     EXPECT_EQ(goto_xy(0, 0), 0);
-    EXPECT_EQ(lineCounter, 0);
+    EXPECT_EQ(terminal_state().lineCounter, 0);
     goto_xy(79, 21);
     EXPECT_EQ(host->console_.written, "\033[1;1H\033[22;80H");
-    EXPECT_EQ(lineCounter, 21);
+    EXPECT_EQ(terminal_state().lineCounter, 21);
 }
 
 TEST_F(OutputTest, TwentyFourthLineFeedScrollsTheWindow) {
-    callerInfo.graphicsLevel = 2;
+    terminal_state().callerInfo.graphicsLevel = 2;
     clear_screen();
-    EXPECT_EQ(lineCounter, 0);
+    EXPECT_EQ(terminal_state().lineCounter, 0);
     for (int i = 0; i < 23; ++i) put_char('\n');
-    EXPECT_EQ(lineCounter, 23);
+    EXPECT_EQ(terminal_state().lineCounter, 23);
     EXPECT_EQ(host->console_.scrolls, 0);
     put_char('\n');
-    EXPECT_EQ(lineCounter, 23);
+    EXPECT_EQ(terminal_state().lineCounter, 23);
     EXPECT_EQ(host->console_.scrolls, 1);
     EXPECT_EQ(host->console_.cursorCol, 0);
     EXPECT_EQ(host->console_.cursorRow, 23);
@@ -110,13 +111,13 @@ TEST_F(OutputTest, TwentyFourthLineFeedScrollsTheWindow) {
 TEST_F(OutputTest, FirstLineFeedBeforeAnyClearScrolls) {
     put_char('\n');
     EXPECT_EQ(host->console_.scrolls, 1);
-    EXPECT_EQ(lineCounter, 23);
+    EXPECT_EQ(terminal_state().lineCounter, 23);
 }
 
 TEST_F(OutputTest, StatusBarFillsRow24AndCursorStaysInWindow) {
     std::string text(80, 'S');
     set_status_line(text.c_str(), 15, 6);
-    EXPECT_EQ(statusAttribute, 0x6F);
+    EXPECT_EQ(terminal_state().statusAttribute, 0x6F);
     host->console_.set_cursor(10, 24);
     draw_status_line();
     EXPECT_EQ(host->console_.statusCells, text);
@@ -133,7 +134,7 @@ TEST_F(OutputTest, ShortStatusTextKeepsTheCellsBehindIt) {
 
 TEST_F(OutputTest, AnsiClearSendsSequenceAndRedrawsStatus) {
     remote();
-    callerInfo.graphicsLevel = 2;
+    terminal_state().callerInfo.graphicsLevel = 2;
     set_status_line("bar", 15, 6);
     clear_screen();
     EXPECT_EQ(host->line_.sent, "\033[2J\033[H");
@@ -144,18 +145,18 @@ TEST_F(OutputTest, AnsiClearSendsSequenceAndRedrawsStatus) {
 
 TEST_F(OutputTest, AnsiClearPutsTheLocalCursorHomeAndPlainTextHasNoControl) {
     remote();
-    callerInfo.graphicsLevel = 2;
+    terminal_state().callerInfo.graphicsLevel = 2;
     host->console_.set_cursor(40, 23);
-    lineCounter = 17;
+    terminal_state().lineCounter = 17;
     clear_screen();
-    EXPECT_EQ(lineCounter, 0);
+    EXPECT_EQ(terminal_state().lineCounter, 0);
     EXPECT_EQ(host->console_.cursorCol, 0);
     EXPECT_EQ(host->console_.cursorRow, 0);
-    callerInfo.graphicsLevel = 0;
+    terminal_state().callerInfo.graphicsLevel = 0;
     host->line_.sent.clear();
     clear_to_eol();
     EXPECT_EQ(goto_xy(5, 5), 1);
-    EXPECT_EQ(lineCounter, 0);
+    EXPECT_EQ(terminal_state().lineCounter, 0);
     put_char(-60);  // a line-drawing character held in a signed char
     EXPECT_EQ(host->line_.sent, "\xC4");
 }

@@ -9,6 +9,7 @@
 #include "terminal/input.h"
 #include "terminal/output.h"
 #include "terminal/sysop_keys.h"
+#include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 
 namespace {
@@ -25,19 +26,20 @@ const std::string kErase = "\b \b";
 
 class SysopKeysTest : public ::testing::Test {
   protected:
-    void SetUp() override { chatActive = 0; }
-    void TearDown() override { chatActive = 0; }
+    void SetUp() override { terminal_state().chatActive = 0; }
+    void TearDown() override { terminal_state().chatActive = 0; }
 
     // A remote caller who has used `used` seconds of `allowed`.
     void remote(int32_t allowed, int32_t used = 0) {
-        callerInfo.comPort = 1;
-        callerInfo.graphicsLevel = 2;
-        callerInfo.sysopSnoop = '1';
-        callerInfo.sysopAnnoy = '0';
-        callerInfo.sysopAvailable = '0';
-        callerInfo.timeEntered = seconds_now() - used;
-        callerInfo.timeLoggedOn = callerInfo.timeEntered;
-        callerInfo.timeToLeave = callerInfo.timeLoggedOn + allowed;
+        terminal_state().callerInfo.comPort = 1;
+        terminal_state().callerInfo.graphicsLevel = 2;
+        terminal_state().callerInfo.sysopSnoop = '1';
+        terminal_state().callerInfo.sysopAnnoy = '0';
+        terminal_state().callerInfo.sysopAvailable = '0';
+        terminal_state().callerInfo.timeEntered = seconds_now() - used;
+        terminal_state().callerInfo.timeLoggedOn = terminal_state().callerInfo.timeEntered;
+        terminal_state().callerInfo.timeToLeave =
+            terminal_state().callerInfo.timeLoggedOn + allowed;
     }
     std::string& local() { return host->console_.written; }
     std::string& sent() { return host->line_.sent; }
@@ -64,9 +66,9 @@ class SysopFlagKeyTest : public SysopKeysTest, public ::testing::WithParamInterf
 TEST_P(SysopFlagKeyTest, TogglesWithALocalOnlyMessage) {
     const FlagCase& c = GetParam();
     remote(3600);
-    callerInfo.*c.flag = c.before;
+    terminal_state().callerInfo.*c.flag = c.before;
     EXPECT_EQ(handle_sysop_key(fkey(c.scan)), 0);
-    EXPECT_EQ(callerInfo.*c.flag, c.before == '1' ? '0' : '1');
+    EXPECT_EQ(terminal_state().callerInfo.*c.flag, c.before == '1' ? '0' : '1');
     EXPECT_EQ(local(), c.message);
     EXPECT_EQ(sent(), "");
 }
@@ -87,11 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SysopKeysTest, FlagKeysWorkUnseenWhileNotSnooping) {
     remote(3600);
-    callerInfo.sysopSnoop = '0';
+    terminal_state().callerInfo.sysopSnoop = '0';
     handle_sysop_key(fkey(platform::kScanF4));
     handle_sysop_key(fkey(platform::kScanF6));
-    EXPECT_EQ(callerInfo.sysopAnnoy, '1');
-    EXPECT_EQ(callerInfo.sysopAvailable, '1');
+    EXPECT_EQ(terminal_state().callerInfo.sysopAnnoy, '1');
+    EXPECT_EQ(terminal_state().callerInfo.sysopAvailable, '1');
     EXPECT_EQ(local(), "");
 }
 
@@ -99,13 +101,13 @@ TEST_F(SysopKeysTest, SnoopOffBlanksTheScreenAndOnShowsTheStatusBar) {
     remote(3600);
     set_status_line("Status of the caller", 15, 6);
     EXPECT_EQ(handle_sysop_key(fkey(platform::kScanF9)), 0);
-    EXPECT_EQ(callerInfo.sysopSnoop, '0');
+    EXPECT_EQ(terminal_state().callerInfo.sysopSnoop, '0');
     EXPECT_EQ(host->console_.clears, 1);
     EXPECT_EQ(local(), "");  // the message went before the blanking
     EXPECT_FALSE(host->console_.cursorVisible);
 
     EXPECT_EQ(handle_sysop_key(fkey(platform::kScanF9)), 0);
-    EXPECT_EQ(callerInfo.sysopSnoop, '1');
+    EXPECT_EQ(terminal_state().callerInfo.sysopSnoop, '1');
     EXPECT_EQ(local(), "\r\nSysOp snoop enabled...\r\n");
     EXPECT_EQ(host->console_.statusCells.substr(0, 20), "Status of the caller");
     EXPECT_EQ(host->console_.statusAttr, 0x6F);
@@ -116,7 +118,7 @@ TEST_F(SysopKeysTest, SnoopOffBlanksTheScreenAndOnShowsTheStatusBar) {
 TEST_F(SysopKeysTest, AltF1EndsTheCallersTimeAtTheNextSecond) {
     remote(3600);
     EXPECT_EQ(handle_sysop_key(fkey(platform::kScanAltF1)), 0);
-    EXPECT_EQ(callerInfo.timeToLeave, seconds_now());
+    EXPECT_EQ(terminal_state().callerInfo.timeToLeave, seconds_now());
     EXPECT_EQ(local(), "\rUser aborted...\r\n");
     EXPECT_EQ(get_key(), kKeyTimeWarning);  // still pending in this second
     EXPECT_EQ(get_key(), kKeyTimeUp);
@@ -125,14 +127,14 @@ TEST_F(SysopKeysTest, AltF1EndsTheCallersTimeAtTheNextSecond) {
 
 TEST_F(SysopKeysTest, ArrowsGiveAndTakeAMinute) {
     remote(45 * 60, 35 * 60);  // 10 minutes left of 45
-    int32_t leave = callerInfo.timeToLeave;
+    int32_t leave = terminal_state().callerInfo.timeToLeave;
     EXPECT_EQ(handle_sysop_key(fkey(platform::kScanRight)), 0);
     EXPECT_EQ(local(), "\rUser time = 11 [46].\r\n");
-    EXPECT_EQ(callerInfo.timeToLeave, leave + 60);
+    EXPECT_EQ(terminal_state().callerInfo.timeToLeave, leave + 60);
     local().clear();
     EXPECT_EQ(handle_sysop_key(fkey(platform::kScanLeft)), 0);
     EXPECT_EQ(local(), "\rUser time = 45...\r\n");
-    EXPECT_EQ(callerInfo.timeToLeave, leave);
+    EXPECT_EQ(terminal_state().callerInfo.timeToLeave, leave);
     EXPECT_EQ(sent(), "");
 }
 
@@ -156,16 +158,16 @@ TEST_F(SysopKeysTest, AllTheTimeThereIsStaysAllTheTimeThereIs) {
     // not wrap it round into a time that is up.
     remote(3600);
     const int32_t most = std::numeric_limits<int32_t>::max();
-    callerInfo.timeLoggedOn = -100000;
-    callerInfo.timeToLeave = most;
+    terminal_state().callerInfo.timeLoggedOn = -100000;
+    terminal_state().callerInfo.timeToLeave = most;
     handle_sysop_key(fkey(platform::kScanRight));
-    EXPECT_EQ(callerInfo.timeToLeave, most);
+    EXPECT_EQ(terminal_state().callerInfo.timeToLeave, most);
     EXPECT_EQ(local(), "\rUser time = " + std::to_string((int64_t(most) - seconds_now()) / 60) +
                            " [" + std::to_string((int64_t(most) + 100000) / 60) + "].\r\n");
     host->press_local(fake::kEsc, 60 * 1000);
     EXPECT_EQ(handle_sysop_key(fkey(platform::kScanF10)), 0);  // a chat of a minute
-    EXPECT_EQ(callerInfo.timeToLeave, most);
-    EXPECT_EQ(callerInfo.timeLoggedOn, -100000 + 60);
+    EXPECT_EQ(terminal_state().callerInfo.timeToLeave, most);
+    EXPECT_EQ(terminal_state().callerInfo.timeLoggedOn, -100000 + 60);
 }
 
 struct PlainKeyCase {
@@ -180,9 +182,9 @@ class SysopPlainKeyTest : public SysopKeysTest,
 TEST_P(SysopPlainKeyTest, PassesThroughWithoutAction) {
     const PlainKeyCase& c = GetParam();
     remote(3600);
-    int32_t leave = callerInfo.timeToLeave;
+    int32_t leave = terminal_state().callerInfo.timeToLeave;
     EXPECT_EQ(handle_sysop_key(c.key), c.result);
-    EXPECT_EQ(callerInfo.timeToLeave, leave);
+    EXPECT_EQ(terminal_state().callerInfo.timeToLeave, leave);
     EXPECT_EQ(local(), "");
     EXPECT_EQ(sent(), "");
 }
@@ -199,10 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PlainKeyCase>& p) { return p.param.name; });
 
 TEST_F(SysopKeysTest, LocalModeHasNoSysopKeysAndNoChat) {
-    callerInfo.comPort = 0;
-    callerInfo.sysopAnnoy = '1';
+    terminal_state().callerInfo.comPort = 0;
+    terminal_state().callerInfo.sysopAnnoy = '1';
     EXPECT_EQ(handle_sysop_key(fkey(platform::kScanF4)), 0);
-    EXPECT_EQ(callerInfo.sysopAnnoy, '1');
+    EXPECT_EQ(terminal_state().callerInfo.sysopAnnoy, '1');
     EXPECT_EQ(handle_sysop_key(make_key(0x01, 27)), 27);
     EXPECT_EQ(handle_sysop_key(fkey(platform::kScanF10)), 0);
     EXPECT_EQ(sysop_chat(), 0);
@@ -219,7 +221,7 @@ TEST_F(SysopKeysTest, ChatFromBothSidesWithColoursUntilLocalEscape) {
     host->press_local(fake::kEsc);
     host->type_local("z");
     EXPECT_EQ(get_key(), 0);  // the chat ran inside the key wait
-    EXPECT_EQ(chatActive, 0);
+    EXPECT_EQ(terminal_state().chatActive, 0);
     EXPECT_EQ(chat_text(), "\033[0mhi\r\n\033[1myo\033[0m\033ok" + kFarewell);
     EXPECT_EQ(local(), kGreeting + chat_text());
     EXPECT_EQ(host->console_.glyphs, "\033");  // the caller's Escape, shown as its glyph
@@ -228,7 +230,7 @@ TEST_F(SysopKeysTest, ChatFromBothSidesWithColoursUntilLocalEscape) {
 
 TEST_F(SysopKeysTest, ChatWithoutAnsiHasNoColours) {
     remote(3600);
-    callerInfo.graphicsLevel = 0;
+    terminal_state().callerInfo.graphicsLevel = 0;
     host->press_local(fkey(platform::kScanF10));
     host->type_line("a");
     host->type_local("b");
@@ -243,30 +245,30 @@ TEST_F(SysopKeysTest, SysopKeysStillWorkInAChat) {
     host->press_local(fkey(platform::kScanF4));
     host->press_local(fake::kEsc);
     get_key();
-    EXPECT_EQ(callerInfo.sysopAnnoy, '1');
+    EXPECT_EQ(terminal_state().callerInfo.sysopAnnoy, '1');
     EXPECT_NE(local().find("\r\nSysOp annoy enabled...\r\n"), std::string::npos);
     EXPECT_EQ(chat_text(), kFarewell);
 }
 
 TEST_F(SysopKeysTest, ChatTimeIsGivenBack) {
     remote(3600);
-    int32_t loggedOn = callerInfo.timeLoggedOn;
-    int32_t leave = callerInfo.timeToLeave;
+    int32_t loggedOn = terminal_state().callerInfo.timeLoggedOn;
+    int32_t leave = terminal_state().callerInfo.timeToLeave;
     host->press_local(fkey(platform::kScanF10), 0);
     host->press_local(fake::kEsc, 300 * 1000);
     get_key();
-    EXPECT_EQ(callerInfo.timeLoggedOn, loggedOn + 300);
-    EXPECT_EQ(callerInfo.timeToLeave, leave + 300);
+    EXPECT_EQ(terminal_state().callerInfo.timeLoggedOn, loggedOn + 300);
+    EXPECT_EQ(terminal_state().callerInfo.timeToLeave, leave + 300);
 }
 
 TEST_F(SysopKeysTest, ChatOverMidnightCountsTheTimeAcrossIt) {
     host->set_time(2026, 12, 22, 23, 58, 0);
     remote(3600);
-    int32_t leave = callerInfo.timeToLeave;
+    int32_t leave = terminal_state().callerInfo.timeToLeave;
     host->press_local(fkey(platform::kScanF10), 0);
     host->press_local(fake::kEsc, 240 * 1000);  // 00:02
     get_key();
-    EXPECT_EQ(callerInfo.timeToLeave, leave + 240);
+    EXPECT_EQ(terminal_state().callerInfo.timeToLeave, leave + 240);
 }
 
 TEST_F(SysopKeysTest, ChatEndsWhenEitherSideIsGone) {
@@ -277,12 +279,13 @@ TEST_F(SysopKeysTest, ChatEndsWhenEitherSideIsGone) {
     } cases[] = {{"the caller's line", true, kKeyCarrierLost}, {"the sysop's console", false, 'x'}};
     for (const Case& c : cases) {
         fake::ScopedFakeHost fresh;
-        chatActive = 0;
-        callerInfo.comPort = 1;
-        callerInfo.graphicsLevel = 0;
-        callerInfo.sysopSnoop = '1';
-        callerInfo.timeEntered = callerInfo.timeLoggedOn = seconds_now();
-        callerInfo.timeToLeave = callerInfo.timeEntered + 3600;
+        terminal_state().chatActive = 0;
+        terminal_state().callerInfo.comPort = 1;
+        terminal_state().callerInfo.graphicsLevel = 0;
+        terminal_state().callerInfo.sysopSnoop = '1';
+        terminal_state().callerInfo.timeEntered = terminal_state().callerInfo.timeLoggedOn =
+            seconds_now();
+        terminal_state().callerInfo.timeToLeave = terminal_state().callerInfo.timeEntered + 3600;
         fresh->press_local(fkey(platform::kScanF10), 0);
         if (c.lineLost) {
             fresh->drop_carrier(1000);
@@ -293,7 +296,7 @@ TEST_F(SysopKeysTest, ChatEndsWhenEitherSideIsGone) {
         int64_t start = fresh->clock_.ms;
         EXPECT_EQ(get_key(), 0) << c.what;  // the chat ran inside this key wait
         EXPECT_LT(fresh->clock_.ms - start, 3000) << c.what;
-        EXPECT_EQ(chatActive, 0) << c.what;
+        EXPECT_EQ(terminal_state().chatActive, 0) << c.what;
         EXPECT_NE(fresh->console_.written.find(kFarewell), std::string::npos) << c.what;
         EXPECT_EQ(get_key(), c.want) << c.what;  // the game goes on, or ends
     }
@@ -301,7 +304,7 @@ TEST_F(SysopKeysTest, ChatEndsWhenEitherSideIsGone) {
 
 TEST_F(SysopKeysTest, BackspaceDropsTheLastCharacterOfTheLine) {
     remote(3600);
-    callerInfo.graphicsLevel = 0;
+    terminal_state().callerInfo.graphicsLevel = 0;
     host->press_local(fkey(platform::kScanF10));
     // 80 characters typed and one taken back: the line reaches 79 one key later, and
     // the wrap comes at the blank before the last word.
@@ -316,7 +319,7 @@ TEST_F(SysopKeysTest, BackspaceDropsTheLastCharacterOfTheLine) {
 
 TEST_F(SysopKeysTest, TheLastWordWrapsToTheNextLineOnBothScreens) {
     remote(3600);
-    callerInfo.graphicsLevel = 0;
+    terminal_state().callerInfo.graphicsLevel = 0;
     host->press_local(fkey(platform::kScanF10));
     // 72 characters, a blank at position 72, then the word "abcdef" makes 79; the next
     // line then holds "abcdef" and goes on until it wraps again.
@@ -336,7 +339,7 @@ TEST_F(SysopKeysTest, TheLastWordWrapsToTheNextLineOnBothScreens) {
 
 TEST_F(SysopKeysTest, ALineWithoutABlankBreaksAt79Characters) {
     remote(3600);
-    callerInfo.graphicsLevel = 0;
+    terminal_state().callerInfo.graphicsLevel = 0;
     host->press_local(fkey(platform::kScanF10));
     // A blank at position 0 does not count as a place to wrap.
     std::string run = " " + std::string(78, 'q');

@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "support/fake_host.h"
 #include "support/occurrences.h"
 #include "terminal/caller_info.h"
+#include "terminal/terminal_state.h"
 #include "ui/marker_loop.h"
 #include "ui/screen_style.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -17,10 +20,10 @@ class MarkerLoopTest : public ::testing::Test {
   protected:
     void SetUp() override {
         fake::reset_terminal_state();
-        callerInfo.graphicsLevel = 2;
-        callerInfo.comPort = 0;
-        currentPlayer = PlayerRecord{};
-        load_screen_style(0);
+        terminal_state().callerInfo.graphicsLevel = 2;
+        terminal_state().callerInfo.comPort = 0;
+        visit_records().currentPlayer = PlayerRecord{};
+        load_screen_style(ui_state().screenStyle, 0);
     }
     // A column of three items at (29, 8) to (29, 10), run until a key ends the loop.
     MarkerResult run(const std::string& keys, int16_t& choice) {
@@ -50,8 +53,11 @@ TEST_F(MarkerLoopTest, AMoveEmptiesTheOldPlace) {
     int16_t choice = 0;
     EXPECT_EQ(run("2\r", choice), kMarkerChosen);
     EXPECT_EQ(choice, 1);
-    EXPECT_EQ(fake::occurrences(shown(), std::string("\033[9;30H") + screenStyle.markerEmpty), 1u);
-    EXPECT_EQ(fake::occurrences(shown(), std::string("\033[10;30H") + screenStyle.markerSelected),
+    EXPECT_EQ(
+        fake::occurrences(shown(), std::string("\033[9;30H") + ui_state().screenStyle.markerEmpty),
+        1u);
+    EXPECT_EQ(fake::occurrences(shown(),
+                                std::string("\033[10;30H") + ui_state().screenStyle.markerSelected),
               1);
 }
 
@@ -62,12 +68,12 @@ TEST_F(MarkerLoopTest, AMoveAtAnEdgePrintsNoEmptyMarker) {
         int16_t choice = 0;
         EXPECT_EQ(run(keys, choice), kMarkerChosen);
         EXPECT_EQ(choice, 0);
-        EXPECT_EQ(fake::occurrences(shown(), screenStyle.markerEmpty), 0u) << shown();
+        EXPECT_EQ(fake::occurrences(shown(), ui_state().screenStyle.markerEmpty), 0u) << shown();
     }
     shown().clear();
     int16_t last = 2;
     EXPECT_EQ(run("1\r", last), kMarkerChosen);
-    EXPECT_EQ(fake::occurrences(shown(), screenStyle.markerEmpty), 0u) << shown();
+    EXPECT_EQ(fake::occurrences(shown(), ui_state().screenStyle.markerEmpty), 0u) << shown();
 }
 
 TEST_F(MarkerLoopTest, StarAsksForARedraw) {

@@ -2,25 +2,29 @@
 
 #include <string>
 
+#include "casino/door_state.h"
 #include "casino/typed_words.h"
+#include "data/data_state.h"
 #include "data/player_record.h"
 #include "support/fake_host.h"
 #include "terminal/caller_info.h"
+#include "terminal/terminal_state.h"
 #include "ui/header.h"
 #include "ui/line_events.h"
 #include "ui/screen_style.h"
+#include "ui/ui_state.h"
 
 namespace {
 
 class ScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        callerInfo.graphicsLevel = 2;
-        currentPlayer = PlayerRecord{};
+        terminal_state().callerInfo.graphicsLevel = 2;
+        visit_records().currentPlayer = PlayerRecord{};
     }
     void mode(int m) {
-        currentPlayer.graphicsMode = int16_t(m);
-        load_screen_style(m);
+        visit_records().currentPlayer.graphicsMode = int16_t(m);
+        load_screen_style(ui_state().screenStyle, m);
     }
     std::string& out() { return host->console_.written; }
     fake::ScopedFakeHost host;
@@ -28,31 +32,31 @@ class ScreenTest : public ::testing::Test {
 
 TEST_F(ScreenTest, StyleStringsByMode) {
     mode(0);
-    EXPECT_STREQ(screenStyle.markerSelected, "\033[1m[x]\033[2D");
-    EXPECT_STREQ(screenStyle.fgColour[3], "\033[0m");
-    EXPECT_STREQ(screenStyle.fgColour[12], "\033[1m");
-    EXPECT_EQ(std::string(screenStyle.horizontalRule), std::string(78, '-'));
-    EXPECT_STREQ(screenStyle.bgColour[8], "");
+    EXPECT_STREQ(ui_state().screenStyle.markerSelected, "\033[1m[x]\033[2D");
+    EXPECT_STREQ(ui_state().screenStyle.fgColour[3], "\033[0m");
+    EXPECT_STREQ(ui_state().screenStyle.fgColour[12], "\033[1m");
+    EXPECT_EQ(std::string(ui_state().screenStyle.horizontalRule), std::string(78, '-'));
+    EXPECT_STREQ(ui_state().screenStyle.bgColour[8], "");
     mode(3);
-    EXPECT_STREQ(screenStyle.markerSelected, "\033[1m[\x04]\033[2D");
-    EXPECT_STREQ(screenStyle.markerEmpty, "\033[0m[ ]\033[2D");
-    EXPECT_STREQ(screenStyle.fgColour[9], "\033[1;34m");
-    EXPECT_STREQ(screenStyle.fgColour[15], "\033[1;37m");
-    EXPECT_STREQ(screenStyle.fgColour[4], "\033[0;31m");
-    EXPECT_STREQ(screenStyle.bgColour[1], "\033[0;30;44m");
-    EXPECT_STREQ(screenStyle.bgColour[8], "\033[1;37;40m");
-    EXPECT_STREQ(screenStyle.bgColour[16], "\033[30m");
-    EXPECT_STREQ(screenStyle.bgColour[20], "\033[31m");
+    EXPECT_STREQ(ui_state().screenStyle.markerSelected, "\033[1m[\x04]\033[2D");
+    EXPECT_STREQ(ui_state().screenStyle.markerEmpty, "\033[0m[ ]\033[2D");
+    EXPECT_STREQ(ui_state().screenStyle.fgColour[9], "\033[1;34m");
+    EXPECT_STREQ(ui_state().screenStyle.fgColour[15], "\033[1;37m");
+    EXPECT_STREQ(ui_state().screenStyle.fgColour[4], "\033[0;31m");
+    EXPECT_STREQ(ui_state().screenStyle.bgColour[1], "\033[0;30;44m");
+    EXPECT_STREQ(ui_state().screenStyle.bgColour[8], "\033[1;37;40m");
+    EXPECT_STREQ(ui_state().screenStyle.bgColour[16], "\033[30m");
+    EXPECT_STREQ(ui_state().screenStyle.bgColour[20], "\033[31m");
     // Loading mode 3 after mode 0 keeps the hyphens until the rule is put back.
-    EXPECT_EQ(std::string(screenStyle.horizontalRule), std::string(78, '-'));
-    restore_line_drawing_rule();
-    EXPECT_EQ(std::string(screenStyle.horizontalRule), std::string(78, '\xC4'));
+    EXPECT_EQ(std::string(ui_state().screenStyle.horizontalRule), std::string(78, '-'));
+    restore_line_drawing_rule(ui_state().screenStyle);
+    EXPECT_EQ(std::string(ui_state().screenStyle.horizontalRule), std::string(78, '\xC4'));
 }
 
 TEST_F(ScreenTest, UnknownModeChangesNothing) {
     mode(1);
-    load_screen_style(7);
-    EXPECT_STREQ(screenStyle.markerSelected, "\033[1m[x]\033[2D");
+    load_screen_style(ui_state().screenStyle, 7);
+    EXPECT_STREQ(ui_state().screenStyle.markerSelected, "\033[1m[x]\033[2D");
 }
 
 TEST_F(ScreenTest, HeaderColoursInMode3) {
@@ -111,7 +115,7 @@ TEST_F(ScreenTest, HeaderBytesInEachMode) {
 
 TEST_F(ScreenTest, GameScreenRuleAndPlayArea) {
     mode(3);
-    restore_line_drawing_rule();
+    restore_line_drawing_rule(ui_state().screenStyle);
     draw_game_screen(4);
     const std::string rule = "\033[0;31m\033[22;2H" + std::string(78, '\xC4') + "\033[0;37m";
     ASSERT_GE(out().size(), rule.size());
@@ -122,7 +126,7 @@ TEST_F(ScreenTest, GameScreenRuleAndPlayArea) {
     for (int row = 6; row <= 21; ++row) rows += "\033[" + std::to_string(row) + ";1H\033[K";
     EXPECT_EQ(out(), rows + "\033[0;37m");
     // Without ANSI the caller's screen gets no clearing, only the colour string.
-    callerInfo.graphicsLevel = 0;
+    terminal_state().callerInfo.graphicsLevel = 0;
     out().clear();
     clear_play_area();
     EXPECT_EQ(out(), "\033[0;37m");
@@ -160,16 +164,16 @@ TEST_F(ScreenTest, LineEventMessages) {
 
 TEST_F(ScreenTest, SplitWords) {
     split_words("  n  oui");
-    EXPECT_STREQ(wordTable[0], "n");
-    EXPECT_STREQ(wordTable[1], "oui");
-    EXPECT_STREQ(wordTable[2], "");
+    EXPECT_STREQ(door_state().words.wordTable[0], "n");
+    EXPECT_STREQ(door_state().words.wordTable[1], "oui");
+    EXPECT_STREQ(door_state().words.wordTable[2], "");
     split_words("Jean_Paul\tx\r\ny");
-    EXPECT_STREQ(wordTable[0], "Jean Paul");
-    EXPECT_STREQ(wordTable[1], "x");
-    EXPECT_STREQ(wordTable[2], "");
+    EXPECT_STREQ(door_state().words.wordTable[0], "Jean Paul");
+    EXPECT_STREQ(door_state().words.wordTable[1], "x");
+    EXPECT_STREQ(door_state().words.wordTable[2], "");
     split_words(std::string(40, 'a').c_str());
-    EXPECT_EQ(std::string(wordTable[0]), std::string(31, 'a'));
-    EXPECT_EQ(std::string(wordTable[1]), std::string(9, 'a'));
+    EXPECT_EQ(std::string(door_state().words.wordTable[0]), std::string(31, 'a'));
+    EXPECT_EQ(std::string(door_state().words.wordTable[1]), std::string(9, 'a'));
 }
 
 TEST_F(ScreenTest, UpperCopiesAreTwoBuffers) {

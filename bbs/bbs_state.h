@@ -1,0 +1,24 @@
+// The drop-file layer's part of the door's state (see terminal/terminal_state.h): what the
+// outside supervisor's TIMEOFFx.DOR said.
+#pragma once
+
+#include <cstdint>
+
+#include "data/data_state.h"
+
+struct SupervisorState {
+    int16_t monitorPresent = 0;  // 1 once TIMEOFFx.DOR has been read
+    int16_t namesRecord = -1;    // the caller's NAMES.DOR record
+    char namesDirectory[40] = {};
+    int32_t monitorTimeEnd = 0;
+};
+
+class BbsLayer : public DataLayer {
+  public:
+    void reset() override;
+
+    SupervisorState supervisor;
+};
+
+// The installed object's part; a program without a BbsLayer (or above) installed aborts.
+SupervisorState& supervisor_state();

@@ -1,0 +1,49 @@
+#include "data/data_state.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "terminal/terminal_state.h"
+
+namespace {
+
+// A data file closed, with nothing kept of its last opening.
+void reset_file(SharedFile& file) {
+    close_shared(file);
+    file.path[0] = '\0';
+    file.binary = 0;
+    file.savedState = 0;
+    file.savedBinary = 0;
+    file.savedPosition = 0;
+}
+
+}  // namespace
+
+void DataLayer::reset() {
+    TerminalLayer::reset();
+    reset_file(files.infoFile);
+    reset_file(files.playerFile);
+    files.infoOpen = false;
+    files.playerOpen = false;
+    files.casinoInfo = CasinoInfo{};
+    files.casinoConfig = CasinoConfig{};
+    for (char& c : files.logPlayerName) c = '\0';
+    visit = VisitRecords{};
+}
+
+DataLayer& data_layer() {
+    auto* layer = dynamic_cast<DataLayer*>(&installed_door_state());
+    if (layer == nullptr) {
+        std::fputs("mirabet: the door state installed has no data files\n", stderr);
+        std::abort();
+    }
+    return *layer;
+}
+
+CasinoFiles& casino_files() {
+    return data_layer().files;
+}
+
+VisitRecords& visit_records() {
+    return data_layer().visit;
+}

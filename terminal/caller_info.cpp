@@ -1,3 +1,0 @@
-#include "terminal/caller_info.h"
-
-CallerInfo callerInfo;
