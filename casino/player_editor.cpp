@@ -14,6 +14,7 @@
 #include "data/error_log.h"
 #include "data/player_record.h"
 #include "data/player_slot.h"
+#include "platform/ascii.h"
 #include "platform/decimal.h"
 #include "terminal/event_token.h"
 #include "terminal/input.h"
@@ -324,7 +325,7 @@ class Editor {
                 if (length > size_t(kNameLength)) return false;
                 for (int i = 0; i < kNameLength; ++i) {
                     char c = size_t(i) < length ? entry[i] : ' ';
-                    p.name[i] = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+                    p.name[i] = platform::ascii_upper(c);
                 }
                 p.name[kNameLength] = '\0';
                 p.brokeFlag = 0;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ansi_colour.h"
 #include "platform/cp437.h"
 #include "platform/fd_io.h"
 #include "platform/raw_mode.h"
@@ -26,16 +27,15 @@ constexpr int kWindowBottom = AnsiTracker::kWindowBottom;
 
 // ANSI colour number of each PC colour 0-7 (black, blue, green, cyan, red, magenta,
 // brown, white).
-constexpr char kAnsiColour[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
 
 std::string attribute_sequence(uint8_t attr) {
     std::string s = "\033[0";
     if (attr & 0x08) s += ";1";
     if (attr & 0x80) s += ";5";
     s += ";3";
-    s += kAnsiColour[attr & 7];
+    s += ansi_colour_digit(attr);
     s += ";4";
-    s += kAnsiColour[(attr >> 4) & 7];
+    s += ansi_colour_digit(attr >> 4);
     s += "m";
     return s;
 }

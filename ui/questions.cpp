@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "platform/ascii.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
 #include "ui/line_events.h"
@@ -20,5 +21,5 @@ int16_t ask_line(const char* prompt, char* line, int row) {
 int16_t ask_yes_no(const char* prompt, int row) {
     char line[81];
     if (ask_line(prompt, line, row) != 0) return kAskEnded;
-    return (std::toupper((unsigned char)line[0]) == 'O' && line[1] == '\0') ? 1 : 0;
+    return (platform::ascii_upper(line[0]) == 'O' && line[1] == '\0') ? 1 : 0;
 }
