@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/ascii.h"
 #include "platform/decimal.h"
 
 namespace {
@@ -34,15 +35,6 @@ std::string printable_line(const char* s) {
     return out;
 }
 
-bool begins_with_wwiv(const char* s) {
-    const char* word = "WWIV";
-    for (; *word != '\0'; ++s, ++word) {
-        const char c = (*s >= 'a' && *s <= 'z') ? static_cast<char>(*s - 'a' + 'A') : *s;
-        if (c != *word) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int16_t take_door32(const DropLines& lines, int32_t now, CallerInfo& info,
@@ -73,7 +65,8 @@ int16_t take_door32(const DropLines& lines, int32_t now, CallerInfo& info,
     constexpr int64_t kMaxSeconds = int64_t{kDoor32MaxMinutes} * 60;
     // Held to a day before minutes become seconds, so that no count of minutes overflows.
     if (left < 0 || left > kMaxSeconds) left = kMaxSeconds;
-    int64_t seconds = begins_with_wwiv(skip_blanks(lines.line(4))) ? left : left * 60;
+    int64_t seconds =
+        platform::ascii_begins_with(skip_blanks(lines.line(4)), "WWIV") ? left : left * 60;
     if (seconds > kMaxSeconds) seconds = kMaxSeconds;
 
     const char* emulation = skip_blanks(lines.line(10));

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/decimal.h"
 
 namespace platform {
@@ -184,17 +185,6 @@ bool door_socket_env(long long& fd, LineChoice& c) {
     return true;
 }
 
-bool begins_with_word(const std::string& text, const char* word) {
-    const size_t n = std::strlen(word);
-    if (text.size() < n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        char a = text[i];
-        if (a >= 'a' && a <= 'z') a = char(a - 'a' + 'A');
-        if (a != word[i]) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool is_stream_socket(int fd, int& family, std::string& what) {
@@ -250,7 +240,8 @@ LineChoice choose_line(int comPort, const LineOffer& offer) {
     if (line2Socket) {
         fromLine2.stdinIsTerminal = c.stdinIsTerminal;
         // Synchronet writes a socket only for its socket doors.
-        if (begins_with_word(offer.bbsName, "SYNCHRONET") || !c.stdinIsTerminal) {
+        if (platform::ascii_begins_with(offer.bbsName.c_str(), "SYNCHRONET") ||
+            !c.stdinIsTerminal) {
             if (c.stdinIsTerminal)
                 fromLine2.notes.push_back(
                     "the terminal on standard input is not used: Synchronet gives a terminal "
