@@ -19,6 +19,13 @@ void reset_file(SharedFile& file) {
 
 }  // namespace
 
+void VisitLocks::release() {
+    playerLock.release();
+    nodeLock.release();
+    playerRecord = 0;
+    lockFile.reset();
+}
+
 void DataLayer::reset() {
     TerminalLayer::reset();
     reset_file(files.infoFile);
@@ -28,6 +35,7 @@ void DataLayer::reset() {
     files.casinoInfo = CasinoInfo{};
     files.casinoConfig = CasinoConfig{};
     for (char& c : files.logPlayerName) c = '\0';
+    files.visitLocks.release();
     visit = VisitRecords{};
 }
 

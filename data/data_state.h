@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "data/daily_counters.h"
 #include "data/player_record.h"
 #include "data/shared_file.h"
+#include "platform/byte_locks.h"
 #include "terminal/terminal_state.h"
 
 // MIRABET.CFG's five settings; the built-in values stand until MIRABET.CFG is read.
@@ -25,6 +27,17 @@ struct CasinoInfo {
     char lastMaintenanceDate[12] = {};  // DateStamp
 };
 
+// CSPLAYER.LCK as this run holds it: the byte of the player in a visit and the byte of the
+// node (the locks are let go before the file).
+struct VisitLocks {
+    std::unique_ptr<platform::ByteLockFile> lockFile;
+    platform::ByteLock playerLock;
+    platform::ByteLock nodeLock;
+    int playerRecord = 0;
+
+    void release();
+};
+
 // CSINFO.DAT and CSPLAYER.DAT as this run holds them, MIRABET.CFG, and the name the log
 // entries carry.
 struct CasinoFiles {
@@ -35,6 +48,7 @@ struct CasinoFiles {
     CasinoInfo casinoInfo;
     CasinoConfig casinoConfig;
     char logPlayerName[32] = {};  // the name each MIRABET.ERR entry carries
+    VisitLocks visitLocks;
 };
 
 // The records of the visit: the caller's, and the one the sysop's editor holds.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "data/data_state.h"
 #include "platform/byte_locks.h"
 #include "platform/sysop_report.h"
 
@@ -11,13 +12,9 @@ namespace {
 
 constexpr off_t kNodeBytes = 65536 + 32768;
 
-std::unique_ptr<platform::ByteLockFile> lockFile;
-platform::ByteLock playerLock;
-platform::ByteLock nodeLock;
-int playerRecord = 0;
-
 // The byte of `offset`: taken, in use, or the reason it cannot be had.
 VisitLock take(off_t offset, platform::ByteLock& into, std::string& failure) {
+    std::unique_ptr<platform::ByteLockFile>& lockFile = casino_files().visitLocks.lockFile;
     int err = 0;
     if (!lockFile) lockFile = platform::ByteLockFile::open(kVisitLockFile, err);
     if (!lockFile) {
@@ -38,7 +35,7 @@ VisitLock take(off_t offset, platform::ByteLock& into, std::string& failure) {
 }  // namespace
 
 VisitLock lock_visit_node(int node, std::string& failure) {
-    return take(kNodeBytes + node, nodeLock, failure);
+    return take(kNodeBytes + node, casino_files().visitLocks.nodeLock, failure);
 }
 
 VisitLock lock_visit_player(int record, std::string& failure) {
@@ -46,24 +43,23 @@ VisitLock lock_visit_player(int record, std::string& failure) {
         failure = "record " + std::to_string(record) + " has no place in the file";
         return VisitLock::kFailed;
     }
-    if (playerLock.held() && playerLock.offset() == record) return VisitLock::kTaken;
+    VisitLocks& locks = casino_files().visitLocks;
+    if (locks.playerLock.held() && locks.playerLock.offset() == record) return VisitLock::kTaken;
     // Taken on a lock of its own first, so the old one goes only once the new one is held.
     platform::ByteLock next;
     VisitLock result = take(record, next, failure);
     if (result != VisitLock::kTaken) return result;
-    playerLock.release();
-    playerLock = std::move(next);
-    playerRecord = record;
+    locks.playerLock.release();
+    locks.playerLock = std::move(next);
+    locks.playerRecord = record;
     return result;
 }
 
 int visit_player_record() {
-    return playerLock.held() ? playerRecord : 0;
+    const VisitLocks& locks = casino_files().visitLocks;
+    return locks.playerLock.held() ? locks.playerRecord : 0;
 }
 
 void release_visit_locks() {
-    playerLock.release();
-    nodeLock.release();
-    playerRecord = 0;
-    lockFile.reset();
+    casino_files().visitLocks.release();
 }
