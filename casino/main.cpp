@@ -4,34 +4,12 @@
 
 #include "casino/door_state.h"
 #include "casino/drop_check.h"
-#include "casino/exits.h"
-#include "casino/game_menu.h"
 #include "casino/program_help.h"
-#include "casino/start_visit.h"
+#include "casino/visit_run.h"
 #include "data/casino_files.h"
 #include "platform/host.h"
 #include "platform/signals.h"
 #include "terminal/terminal_state.h"
-
-namespace {
-
-// The visit from the start-up to its end. Every way out throws ProgramExit; a fatal error
-// of the data layer ends through fatal_error_exit, which saves nothing.
-[[noreturn]] void run_visit(int argc, char** argv) {
-    try {
-        if (start_visit(argc, argv) != 0) plain_exit();
-        game_menu();
-        end_visit();
-    } catch (const DataFatalError&) {
-        try {
-            fatal_error_exit();
-        } catch (const DataFatalError&) {
-            platform::exit_program(1);  // the files could not even be closed
-        }
-    }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     DoorState state;

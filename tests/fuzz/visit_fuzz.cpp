@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "casino/exits.h"
-#include "casino/game_menu.h"
-#include "casino/start_visit.h"
+#include "casino/visit_run.h"
 #include "data/casino_files.h"
 #include "data/player_record.h"
 #include "drop_harness.h"
@@ -72,21 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     char program[] = "mirabet", node[] = "1", directory[] = "BBS", type[] = "GAP";
     char* argv[] = {program, node, directory, type, nullptr};
-    // As the program's entry runs a visit: every way out ends the program; a fatal error of
-    // the data files ends through fatal_error_exit.
+    // As the program's entry runs a visit: every way out ends the program.
     bool ended = false;
     try {
-        try {
-            if (start_visit(4, argv) != 0) plain_exit();
-            game_menu();
-            end_visit();
-        } catch (const DataFatalError&) {
-            try {
-                fatal_error_exit();
-            } catch (const DataFatalError&) {
-                platform::exit_program(1);  // the files could not even be closed
-            }
-        }
+        run_visit(4, argv);
     } catch (const platform::ProgramExit& end) {
         FUZZ_CHECK(end.code == 0 || end.code == 1);
         ended = true;

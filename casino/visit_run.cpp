@@ -1,0 +1,21 @@
+#include "casino/visit_run.h"
+
+#include "casino/exits.h"
+#include "casino/game_menu.h"
+#include "casino/start_visit.h"
+#include "data/casino_files.h"
+#include "platform/host.h"
+
+void run_visit(int argc, char** argv) {
+    try {
+        if (start_visit(argc, argv) != 0) plain_exit();
+        game_menu();
+        end_visit();
+    } catch (const DataFatalError&) {
+        try {
+            fatal_error_exit();
+        } catch (const DataFatalError&) {
+            platform::exit_program(1);  // the files could not even be closed
+        }
+    }
+}

@@ -1,0 +1,7 @@
+// A whole visit, from the start-up through the game menu to the end of the visit.
+#pragma once
+
+// Runs the visit of the command line `argc`/`argv`. Every way out throws
+// platform::ProgramExit with the program's exit code; a fatal error of the data files ends
+// through fatal_error_exit, which saves nothing.
+[[noreturn]] void run_visit(int argc, char** argv);
