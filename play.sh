@@ -8,9 +8,16 @@ build="$top/build"
 demo="$top/demo"
 
 . "$top/packages.sh"
+# Playing needs only what builds mirabet and mirainit; a build folder made by test.sh is used
+# as it is, else one is configured without the tests (and without the league when its
+# packages are missing).
+need_packages build_packages
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    if ! log=$(cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRA_TESTS=OFF 2>&1); then
+        echo "$log" >&2
+        exit 1
+    fi
 fi
 if ! log=$(cmake --build "$build" -j "$(nproc)" --target mirabet mirainit 2>&1); then
     echo "$log" >&2

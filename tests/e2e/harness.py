@@ -14,6 +14,7 @@ Screens are pyte screens of 80 x 25; positions are (column, row) from 0. Long pa
 short with libfaketime (`speed=60`, optionally with `start="2026-12-22 23:59:00"`).
 """
 
+import atexit
 import fcntl
 import os
 import pty
@@ -81,6 +82,29 @@ class Casino:
 
     def remove(self):
         shutil.rmtree(self.path, ignore_errors=True)
+
+
+# The door as a BBS's user who is not the owner of the casino (run as root, a test takes the
+# rights of "nobody").
+AS_ROOT = os.geteuid() == 0
+AS_OTHER_USER = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+
+_reachable = {}
+
+
+def reachable_program(path):
+    """A copy of the built program `path` that any user can run: the clone may sit in a
+    directory only its owner can enter (chmod 700, as root's home is), where "nobody" cannot
+    reach the build. The copy lives in a temporary folder of mode 755, removed at exit."""
+    if path not in _reachable:
+        where = tempfile.mkdtemp(prefix="mirabet-bin-")
+        os.chmod(where, 0o755)
+        copy = os.path.join(where, os.path.basename(path))
+        shutil.copy2(path, copy)
+        os.chmod(copy, 0o755)
+        atexit.register(shutil.rmtree, where, True)
+        _reachable[path] = copy
+    return _reachable[path]
 
 
 def faketime_env():

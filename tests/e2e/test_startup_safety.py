@@ -14,8 +14,9 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import (CFG, MIRABET, MIRAINIT, Casino, Session, SessionsTestCase, crlf,
-                     faketime_env, info_record, player_record, players, today_stamp)
+from harness import (AS_OTHER_USER, AS_ROOT, CFG, MIRABET, MIRAINIT, Casino, Session,
+                     SessionsTestCase, crlf, faketime_env, info_record, player_record, players,
+                     reachable_program, today_stamp)
 from test_dropfiles import door_sys
 
 MENU = "S E L E C T I O N"
@@ -24,11 +25,6 @@ PLAYER_BUSY = "Desolee, vous etes deja dans le casino sur une autre node."
 NODE_BUSY = "Desolee, cette node est deja dans le casino."
 NOT_SAVED = "Votre partie n'a pas pu etre sauvegarder. Avertissez le sysop S.V.P."
 KNOWN = "Jean Tremblay"
-
-AS_ROOT = os.geteuid() == 0
-# The door as the BBS's user, who does not own the casino directory (run as root, the test
-# takes the rights of "nobody"; otherwise it makes the files read-only).
-AS_OTHER_USER = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
 
 # Run under `unshare --mount`: the door's /dev/log is the test's own datagram socket
 # ($1/log). Where the machine has no /dev/log, a private overlay of /dev makes room for one
@@ -125,7 +121,9 @@ def record_of(casino, name):
 
 
 class UnwritableCasino(SessionsTestCase):
-    """The casino directory belongs to another user than the door's."""
+    """The casino directory belongs to another user than the door's: run as root, the test
+    takes the rights of "nobody" (AS_OTHER_USER) and runs a copy of the door that user can
+    reach; otherwise it makes the files read-only."""
 
     CASES = [("a new caller", dict(name="Nouveau Venu", known=False)),
              ("a known caller", dict()),
@@ -156,7 +154,7 @@ class UnwritableCasino(SessionsTestCase):
         if AS_ROOT:
             # libfaketime is loaded by the door alone: its shared clock would belong to root.
             clock = ["%s=%s" % kv for kv in faketime_env().items()] + ["FAKETIME=+0 x20"]
-            argv = AS_OTHER_USER + ["env"] + clock + argv
+            argv = AS_OTHER_USER + ["env"] + clock + [reachable_program(MIRABET)] + argv[1:]
             speed = None
         listener = SyslogListener() if SYSLOG else None
         if listener:
