@@ -6,13 +6,18 @@
 #include "data/data_state.h"
 #include "data/shared_file.h"
 #include "data/sysop_messages.h"
+#include "platform/cp437.h"
 #include "platform/dos_file.h"
 #include "platform/sysop_report.h"
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
 
 void set_log_player_name(const char* name) {
-    std::snprintf(casino_files().logPlayerName, sizeof casino_files().logPlayerName, "%s", name);
+    // The name comes from the BBS or the player file: a sysop who lists the log must not
+    // have its control bytes (an escape sequence in an alias) run by the terminal.
+    char* kept = casino_files().logPlayerName;
+    std::snprintf(kept, sizeof casino_files().logPlayerName, "%s", name);
+    for (char* p = kept; *p != '\0'; ++p) *p = char(platform::harmless_byte(uint8_t(*p)));
 }
 
 namespace {

@@ -13,5 +13,6 @@ int16_t log_error(int show, const char* text);
 // node or record number) for the report; the entry in MIRABET.ERR is the text alone.
 int16_t log_error(int show, const char* text, const std::string& context);
 
-// The player's name the entries carry from now on (at most 31 characters are kept).
+// The player's name the entries carry from now on (at most 31 characters are kept; a
+// control byte becomes "?", as in the bulletin).
 void set_log_player_name(const char* name);

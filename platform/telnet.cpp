@@ -81,7 +81,6 @@ void TelnetCodec::command(uint8_t byte) {
         verb_ = byte;
         parse_ = Parse::kVerb;
     } else if (byte == kSb) {
-        subLength_ = 0;
         parse_ = Parse::kSub;
     } else {
         parse_ = Parse::kData;  // NOP, AYT, GA, BRK, IP, AO, EC, EL, DM, a stray SE
@@ -117,11 +116,7 @@ void TelnetCodec::receive(const uint8_t* bytes, size_t n, std::string& data, std
                 parse_ = Parse::kData;
                 break;
             case Parse::kSub:
-                if (b == kIac) {
-                    parse_ = Parse::kSubIac;
-                } else if (++subLength_ > kSubLimit) {
-                    parse_ = Parse::kData;
-                }
+                if (b == kIac) parse_ = Parse::kSubIac;
                 break;
             case Parse::kSubIac:
                 if (b == kSe) {

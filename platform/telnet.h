@@ -3,6 +3,9 @@
 //
 // Invariants: what comes out of `receive` as data never holds a byte of a command (IAC
 // sequences, subnegotiations); IAC IAC is the data byte 255; CR NUL and CR LF are one CR.
+// A subnegotiation is discarded whole, however long, up to its IAC SE (or another command
+// that cuts it short): the door keeps none of its bytes, so a long one costs no memory,
+// and none of them is ever taken for a key.
 // Options follow the Q method of RFC 1143: an answer is sent only when an option's state
 // changes, so two ends can never answer each other forever. The door wants ECHO and
 // SUPPRESS-GO-AHEAD on its side (offered at the start), takes SUPPRESS-GO-AHEAD and BINARY
@@ -56,15 +59,10 @@ class TelnetCodec {
     void negotiate(uint8_t verb, uint8_t option, std::string& reply);
     void command(uint8_t byte);
 
-    // Longest subnegotiation taken: past it the rest counts as data again, so that a
-    // client that never ends one cannot eat the whole session.
-    static constexpr size_t kSubLimit = 1024;
-
     State us_[256] = {};
     State him_[256] = {};
     Parse parse_ = Parse::kData;
     uint8_t verb_ = 0;
-    size_t subLength_ = 0;
     bool pendingCr_ = false;
 };
 

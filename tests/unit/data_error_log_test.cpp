@@ -46,6 +46,15 @@ TEST_F(ErrorLogTest, EntriesAreTwoCrLfLinesWithTheStartDateAndThePlayer) {
     EXPECT_EQ(host->waitedMs, 0);
 }
 
+TEST_F(ErrorLogTest, ControlBytesOfTheNameBecomeQuestionMarks) {
+    // A BBS alias that would retitle and clear the terminal of a sysop listing the log.
+    set_log_player_name("\033]0;pris\a\033[2J\177Zo\x82");
+    log_error(0, "-> Acces interdit a l'Editeur!");
+    EXPECT_EQ(read_all("MIRABET.ERR"),
+              "Dec 22 2026   ?]0;pris??[2J?Zo\x82\r\n"
+              "-> Acces interdit a l'Editeur!\r\n");
+}
+
 TEST_F(ErrorLogTest, ShownEntryStaysOnRow22ForThreeSeconds) {
     terminal_state().callerInfo.comPort = 1;
     terminal_state().callerInfo.sysopSnoop = '1';

@@ -146,12 +146,24 @@ TEST(Telnet, OutputDoublesIacAndEndsALoneCr) {
     EXPECT_EQ(out, "\rx\xFF\xFF");
 }
 
-TEST(Telnet, AnEndlessSubnegotiationGivesTheLineBack) {
-    TelnetCodec codec;
-    const std::string in = std::string{kIac, char(250), char(24)} + std::string(2000, 'x') + "ok";
-    std::string data = push(codec, in).data;
-    EXPECT_LT(data.size(), 2000u);
-    EXPECT_EQ(data.substr(data.size() - 2), "ok");
+TEST(Telnet, ALongSubnegotiationIsDiscardedUpToItsEnd) {
+    // Far past any real terminal type or window size: nothing of it is a key, in one read
+    // or cut into many, and the caller's keys come back after its IAC SE.
+    const std::string body(1 << 20, 'x');
+    const std::string in = std::string{kIac, char(250), char(24)} + body + "ok" + kIac +
+                           char(240) + "12";
+    TelnetCodec whole;
+    EXPECT_EQ(push(whole, in).data, "12");
+    TelnetCodec pieces;
+    std::string data;
+    for (size_t at = 0; at < in.size(); at += 1000) data += push(pieces, in.substr(at, 1000)).data;
+    EXPECT_EQ(data, "12");
+    // Still inside one that never ends: nothing comes out.
+    TelnetCodec endless;
+    EXPECT_EQ(push(endless, std::string{kIac, char(250), char(31)} + body).data, "");
+    EXPECT_EQ(push(endless, "more keys").data, "");
+    // Another command cuts it short, as before.
+    EXPECT_EQ(push(endless, std::string{kIac, char(241)} + "go").data, "go");
 }
 
 }  // namespace
