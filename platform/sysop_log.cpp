@@ -4,11 +4,12 @@
 #include <syslog.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/stderr_writer.h"
 
 namespace platform {
 
@@ -94,14 +95,8 @@ bool stderr_reaches_the_caller() {
 
 void write_sysop_report(ReportKind kind, const std::string& text) {
     if (reportAlwaysOnStderr || !stderr_reaches_the_caller()) {
-        std::string line = std::string(reportIdent) + ": " + text + "\n";
-        size_t done = 0;
-        while (done < line.size()) {
-            ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += size_t(n);
-        }
+        // Dropped rather than waited on when nobody reads it: the system log has it all.
+        write_stderr_without_waiting(std::string(reportIdent) + ": " + text + "\n", reportIdent);
     }
     if (!logOpened) {
         ::openlog(reportIdent, LOG_PID, LOG_USER);

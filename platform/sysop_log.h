@@ -3,7 +3,8 @@
 // - on standard error, which BBS packages keep in their log of a door, unless standard
 //   error reaches the caller's line or the screen the door draws on (the same file as
 //   standard input or output, a MIRABET_COM<n> device or descriptor, or MIRABET_CONSOLE):
-//   the caller must never receive it;
+//   the caller must never receive it; a line standard error does not take at once is
+//   dropped, never waited on (platform/stderr_writer.h);
 // - to the system log through syslog(3), always: facility LOG_USER (a door owns none of
 //   the LOCAL facilities a site may have given out), ident the program's name, with its
 //   process id; errors at LOG_ERR, refusals at LOG_WARNING, events at LOG_NOTICE.
