@@ -1,5 +1,7 @@
 #include "data/error_log.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "data/sysop_messages.h"
 #include "platform/cp437.h"
 #include "platform/dos_file.h"
+#include "platform/host.h"
 #include "platform/sysop_report.h"
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
@@ -22,10 +25,48 @@ void set_log_player_name(const char* name) {
 
 namespace {
 
+// Another node appending its entry holds the log for a moment: the open is tried again
+// after a pause that doubles from 2 ms up to 100 ms, for about three seconds in all,
+// before the entry is given up.
+constexpr int kFirstPauseMs = 2;
+constexpr int kLongestPauseMs = 100;
+constexpr int kAllPausesMs = 3000;
+
 void report(const char* text, const std::string& context, const std::string& logFailure) {
     const SysopMessage* m = sysop_message_for(text);
     platform::sysop_report(m ? m->kind : platform::ReportKind::kError,
                            sysop_report_line(text, context, logFailure));
+}
+
+bool held_by_another_writer(int16_t openResult) {
+    return openResult == -5 && platform::last_file_error() == EWOULDBLOCK;
+}
+
+int16_t open_log(SharedFile& log, int& pausedMs) {
+    int16_t result = open_shared(log, kModeAppend, 0, 1);
+    pausedMs = 0;
+    for (int pause = kFirstPauseMs; held_by_another_writer(result) && pausedMs < kAllPausesMs;
+         pause = std::min(pause * 2, kLongestPauseMs)) {
+        platform::host().sleep_ms(pause);
+        pausedMs += pause;
+        result = open_shared(log, kModeAppend, 0, 1);
+    }
+    return result;
+}
+
+// Why the entry is not in the log, with the entry itself so the sysop still has it.
+std::string lost_entry(const SharedFile& log, int error, int pausedMs, const std::string& entry) {
+    std::string why = platform::open_failure(log.path, error);
+    if (pausedMs > 0) why += ", still after " + std::to_string(pausedMs) + " ms";
+    why += "; the lost entry:";
+    size_t from = 0;
+    while (from < entry.size()) {
+        size_t end = entry.find('\n', from);
+        if (end == std::string::npos) end = entry.size();
+        why += " \"" + platform::printable(entry.substr(from, end - from), 200) + "\"";
+        from = end + 1;
+    }
+    return why;
 }
 
 }  // namespace
@@ -35,24 +76,29 @@ int16_t log_error(int show, const char* text) {
 }
 
 int16_t log_error(int show, const char* text, const std::string& context) {
-    SharedFile log;
-    std::snprintf(log.path, sizeof log.path, "MIRABET.ERR");
-    if (open_shared(log, kModeAppend, 0, 1) != 0) {
-        // The entry is lost (and not shown), but the sysop still hears of it.
-        report(text, context, platform::open_failure(log.path, platform::last_file_error()));
-        return 0;
-    }
-
-    // Both lines leave in one write, so another node's entry never lands between them.
+    // Both lines leave in one write under the log's lock, so another node's entry never
+    // lands between them.
     char header[64];
     std::snprintf(header, sizeof header, "%.11s   %.31s\n", visit_records().startDate,
                   casino_files().logPlayerName);
     std::string entry = header;
     entry += text;
     entry += '\n';
+
+    SharedFile log;
+    std::snprintf(log.path, sizeof log.path, "MIRABET.ERR");
+    int pausedMs = 0;
+    if (open_log(log, pausedMs) != 0) {
+        // The entry is lost (and not shown), but the sysop still hears of it, with its text.
+        report(text, context, lost_entry(log, platform::last_file_error(), pausedMs, entry));
+        return 0;
+    }
     const bool logged = shared_write(log, entry.data(), entry.size()) == entry.size();
-    report(text, context,
-           logged ? std::string() : platform::open_failure(log.path, platform::last_file_error()));
+    const int writeError = platform::last_file_error();
+    // The log is let go before anything else, the three seconds of the show included: the
+    // other nodes' entries wait for no caller's screen.
+    close_shared(log);
+    report(text, context, logged ? std::string() : lost_entry(log, writeError, 0, entry));
 
     if (show == 1) {
         goto_xy(1, 22);
@@ -60,6 +106,5 @@ int16_t log_error(int show, const char* text, const std::string& context) {
         put_string("\r\n");
         wait_seconds(3);
     }
-    close_shared(log);
     return 0;
 }

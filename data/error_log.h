@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
-// Appends the entry; with show = 1 also shows the text on row 22 for three seconds.
+// Appends the entry; with show = 1 also shows the text on row 22 for three seconds, once the
+// log is closed. A log another node is writing is waited for (about three seconds at most);
+// an entry that cannot be written all the same is in the sysop's report, whole.
 int16_t log_error(int show, const char* text);
 
 // The same, with what the sysop needs to mend it (a path and the system's error text, a

@@ -67,7 +67,8 @@ TEST_F(ErrorLogTest, ShownEntryStaysOnRow22ForThreeSeconds) {
 }
 
 TEST_F(ErrorLogTest, ALogThatCannotBeOpenedDropsTheEntryWithoutShowingIt) {
-    // Another writer holds the log: three attempts, then nothing.
+    // Another writer holds the log: tried again with growing pauses for about three
+    // seconds, then nothing.
     testdir::write_all("MIRABET.ERR", "old\r\n");
     {
         testdir::OtherNode node("MIRABET.ERR", kModeAppend);
@@ -75,6 +76,10 @@ TEST_F(ErrorLogTest, ALogThatCannotBeOpenedDropsTheEntryWithoutShowingIt) {
         log_error(1, "Erreur (110) - Peut pas ouvrir le fichier des joueurs. [MNT01]");
     }
     EXPECT_EQ(read_all("MIRABET.ERR"), "old\r\n");
+    EXPECT_GE(host->waitedMs, 3000);
+    EXPECT_LE(host->waitedMs, 3200);
+    EXPECT_GE(host->sleeps, 10);  // short pauses, not one long one
+    host->waitedMs = 0;
     // A log that cannot be created.
     fs::remove("MIRABET.ERR");
     fs::create_directory("MIRABET.ERR");
@@ -82,18 +87,23 @@ TEST_F(ErrorLogTest, ALogThatCannotBeOpenedDropsTheEntryWithoutShowingIt) {
     EXPECT_EQ(host->line_.sent, "");
     EXPECT_EQ(host->console_.written, "");
     EXPECT_EQ(host->waitedMs, 0);
-    // The sysop hears of both all the same, and of the lost entries.
+    // The sysop hears of both all the same, and of the lost entries with their text.
     const std::string log = (fs::current_path() / "MIRABET.ERR").string();
     ASSERT_EQ(host->reports.size(), 2u);
     EXPECT_EQ(host->reports[0].rfind("error 110 [MNT01]: cannot open the player file", 0), 0u);
     EXPECT_NE(host->reports[0].find("(not in MIRABET.ERR, which cannot be written: " + log +
-                                    ": held by another node writing it)"),
+                                    ": held by another node writing it, still after 30"),
               std::string::npos)
         << host->reports[0];
     EXPECT_NE(host->reports[1].find("(not in MIRABET.ERR, which cannot be written: " + log +
-                                    ": Is a directory)"),
+                                    ": Is a directory; the lost entry: \"Dec 22 2026   CASINO\" "
+                                    "\"Erreur (110) - Peut pas ouvrir le fichier des joueurs. "
+                                    "[MNT01]\")"),
               std::string::npos)
         << host->reports[1];
+    EXPECT_NE(host->reports[0].find(" ms; the lost entry: \"Dec 22 2026   CASINO\" \"Erreur (110)"),
+              std::string::npos)
+        << host->reports[0];
 }
 
 TEST_F(ErrorLogTest, EveryEntryIsReportedWithItsContext) {
