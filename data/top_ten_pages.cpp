@@ -64,6 +64,15 @@ void put_u32(std::string& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
 }
 
+// The SAUCE title: the page's heading, whole words only within the field's 35 bytes (the
+// casino's name is the record's group).
+std::string sauce_title(const std::string& heading) {
+    constexpr size_t kTitleBytes = 35;
+    if (heading.size() <= kTitleBytes) return heading;
+    size_t cut = heading.rfind(' ', kTitleBytes);
+    return heading.substr(0, cut == std::string::npos || cut == 0 ? kTitleBytes : cut);
+}
+
 // The SAUCE record: 128 bytes, "SAUCE00", text fields padded with blanks, little-endian.
 std::string sauce(const std::string& title, uint32_t fileSize, unsigned lines) {
     std::string r = "SAUCE00";
@@ -131,8 +140,7 @@ std::string top_ten_ansi(const PageText& text, const std::vector<PageRow>& rows)
     line(std::string(kDateColour) + fit(bottom, 78) + "\x1b[0m\r\n");
     uint32_t size = uint32_t(out.size());
     out += '\x1a';
-    out +=
-        sauce(std::string(kTitle).substr(0, 9) + " - " + utf8_to_cp437(text.heading), size, lines);
+    out += sauce(sauce_title(utf8_to_cp437(text.heading)), size, lines);
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +18,8 @@
 #include "league/document.h"
 #include "league/inbox.h"
 #include "league/journal.h"
+#include "league/league_user.h"
+#include "league/mail_watch.h"
 #include "league/settings.h"
 #include "league/signing.h"
 #include "league/state.h"
@@ -27,6 +30,9 @@ namespace {
 
 constexpr long long kDay = 86400;
 
+// Makes each missing folder of `path` with mode 2770: the inbox and the outboxes are shared
+// by group with the mailer (the group of a set-group-id parent is kept, and new folders
+// keep it). False with errno set when one cannot be made.
 bool make_folders(const std::string& path) {
     std::string part;
     size_t at = 0;
@@ -34,7 +40,11 @@ bool make_folders(const std::string& path) {
         at = path.find('/', at + 1);
         part = path.substr(0, at);
         if (part.empty()) continue;
-        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (::mkdir(part.c_str(), 0770) == 0) {
+            if (::chmod(part.c_str(), 02770) != 0) return false;
+        } else if (errno != EEXIST) {
+            return false;
+        }
     }
     return true;
 }
@@ -47,8 +57,17 @@ bool parse_number(const std::string& text, unsigned long& value) {
     return true;
 }
 
-std::string days_text(long long days) {
-    return days == 1 ? "1 day" : std::to_string(days) + " days";
+// An error when this user may not do `want` (R_OK, W_OK, X_OK) with the shared folder
+// `folder`, the inbox or an outbox.
+bool shared_folder_usable(const std::string& what, const std::string& folder, int want,
+                          std::string& error) {
+    if (::access(folder.c_str(), want) == 0) return true;
+    std::string me = user_name(::geteuid());
+    error = "user " + me + " cannot " + ((want & R_OK) ? "read and write" : "write") + " " + what +
+            " " + folder + " (" + path_owner_text(folder) +
+            "): share it by group with the mailer (chgrp <the mailer's group> " + folder +
+            "; chmod 2770 " + folder + "), with " + me + " in that group";
+    return false;
 }
 
 }  // namespace
@@ -59,7 +78,14 @@ bool absolute_folder(const std::string& path, bool create, std::string& out, std
         return false;
     }
     if (create && !make_folders(path)) {
-        error = "cannot create the folder " + path + ": " + std::strerror(errno);
+        int err = errno;
+        error = "cannot create the folder " + path + ": " + std::strerror(err);
+        if (err == EACCES)
+            error += "; make its parent a folder of the mailer's spool shared by group with user " +
+                     user_name(::geteuid()) +
+                     " (as root, for Debian's binkd: install -d -o ftn -g ftn -m 2770 <parent> "
+                     "and adduser " +
+                     user_name(::geteuid()) + " ftn)";
         return false;
     }
     char resolved[PATH_MAX];
@@ -86,7 +112,9 @@ int init_board(const InitRequest& r, std::string& error) {
         return 1;
     }
     Settings s;
-    if (!absolute_folder(r.inbox, true, s.inbox, error)) return 1;
+    if (!absolute_folder(r.inbox, true, s.inbox, error) ||
+        !shared_folder_usable("the inbox", s.inbox, R_OK | W_OK | X_OK, error))
+        return 1;
     std::string folder = league_path(r.casino, "");
     if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
         error = "cannot create " + folder + ": " + std::strerror(errno);
@@ -132,7 +160,9 @@ int add_peer(const std::string& casino, const std::string& board, const std::str
         error = "a public key is the 64 hex digits that miraleague init printed on that board";
         return 1;
     }
-    if (!absolute_folder(outbox, true, peer.outbox, error)) return 1;
+    if (!absolute_folder(outbox, true, peer.outbox, error) ||
+        !shared_folder_usable("the outbox", peer.outbox, W_OK | X_OK, error))
+        return 1;
     const Peer* old = s.peer(board);
     if (!s.hub && !s.peers.empty() && !old) {
         error = "a member has one coordinator, and it is already " + s.peers.front().board;
@@ -150,62 +180,189 @@ int add_peer(const std::string& casino, const std::string& board, const std::str
     return 0;
 }
 
+namespace {
+
+// What the league's user may do with the league's own files and the shared folders; each
+// failure is a fault that says what to change.
+class AccessCheck {
+  public:
+    AccessCheck(const std::string& casino, std::vector<std::string>& faults)
+        : casino_(casino), faults_(faults), me_(running_account()) {
+        if (!casino_owner(casino, owner_)) owner_ = me_;
+    }
+
+    const Account& owner() const { return owner_; }
+    bool owner_runs() const { return me_.uid == owner_.uid; }
+    const Account& me() const { return me_; }
+
+    // `path` must allow `want` to the owner; `required` when a missing path is a fault too.
+    void need(const std::string& path, int want, const char* fix, bool required = true) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0) {
+            if (required) faults_.push_back(path + " is missing");
+            return;
+        }
+        bool ok = owner_runs() ? ::access(path.c_str(), want) == 0
+                               : may_access(owner_, path, want);
+        if (ok) return;
+        std::string verb = (want & R_OK) && (want & W_OK) ? "read and write"
+                           : (want & W_OK)               ? "write into"
+                                                         : "read";
+        faults_.push_back("user " + owner_.name + " cannot " + verb + " " + path + " (" +
+                          path_owner_text(path) + "): " + fix);
+    }
+
+  private:
+    std::string casino_;
+    std::vector<std::string>& faults_;
+    Account me_;
+    Account owner_;
+};
+
+std::string key_fix(const std::string& owner) {
+    return "the league's files are the casino owner's: chown -R " + owner + " <casino>/" +
+           kLeagueFolder;
+}
+
+// Prints the files set aside in bad/, with their reasons; how many there are.
+size_t print_set_aside(const std::string& bad) {
+    DIR* dir = ::opendir(bad.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".why") == 0)
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        std::ifstream in(bad + "/" + name);
+        std::string line, file, reason;
+        while (std::getline(in, line)) {
+            if (line.rfind("file: ", 0) == 0) file = line.substr(6);
+            if (line.rfind("reason: ", 0) == 0) reason = line.substr(8);
+        }
+        std::printf("Set aside: bad/%s (was %s): %s\n",
+                    printable(name.substr(0, name.size() - 4)).c_str(), printable(file).c_str(),
+                    printable(reason, 400).c_str());
+    }
+    return names.size();
+}
+
+}  // namespace
+
 int check_board(const std::string& casino, std::string& error) {
     Settings s;
     State state;
     if (!load_settings(casino, s, error) || !load_state(casino, state, error)) return 1;
     std::vector<std::string> faults;
+    std::vector<std::string> missing;
     long long now = std::time(nullptr);
+    AccessCheck access(casino, faults);
     std::printf("League %u, board %s, %s, season %u\n", s.league, s.board.c_str(),
                 s.hub ? "the coordinator" : "a member", state.season);
+    if (access.owner_runs())
+        std::printf("Checked as user %s, the owner of the casino, who runs the league\n",
+                    access.owner().name.c_str());
+    else
+        std::printf(
+            "Checked for user %s, the owner of the casino, who runs the league (this is user "
+            "%s: what %s may do is read from the files' owners and modes)\n",
+            access.owner().name.c_str(), access.me().name.c_str(), access.owner().name.c_str());
     std::printf("Inbox: %s\n", s.inbox.c_str());
     std::printf("Public key of this board: %s\n", to_hex(s.publicKey).c_str());
     std::printf(
         "Limits: quiet after %d days, left out of the table after %d days; a file that "
-        "cannot be read whole is set aside after %d minutes\n",
-        s.quietDays, s.dropDays, s.pendingMinutes);
+        "cannot be read whole is set aside after %d minutes; the mail is named as stuck after "
+        "%d minutes\n",
+        s.quietDays, s.dropDays, s.pendingMinutes, s.mailMinutes);
     std::printf("Last sequence written by this board: %llu\n",
                 static_cast<unsigned long long>(state.sequence));
+
+    // What the league's user needs: its own files, the casino's folder for the bulletins,
+    // and the folders it shares with the mailer.
+    const std::string& owner = access.owner().name;
+    std::string shared = "share it by group with the mailer (chmod 2770, the mailer's group), "
+                         "with " + owner + " in that group";
+    std::string secretPath = league_path(casino, "secret.key");
+    std::string key, keyError;
+    if (access.owner_runs()) {
+        if (!load_secret_key(casino, key, keyError)) faults.push_back(keyError);
+    } else {
+        access.need(secretPath, R_OK, key_fix(owner).c_str());
+    }
+    access.need(league_path(casino, ""), W_OK | X_OK, key_fix(owner).c_str());
+    for (const char* name : {"run.lock", "league.log"})
+        access.need(league_path(casino, name), R_OK | W_OK, key_fix(owner).c_str(), false);
+    for (const char* name : {"bad", "boards"})
+        access.need(league_path(casino, name), W_OK | X_OK, key_fix(owner).c_str(), false);
+    access.need(casino, W_OK | X_OK,
+                ("the bulletins are written into the casino's folder: chown " + owner + " " +
+                 casino)
+                    .c_str());
+    access.need(s.inbox, R_OK | W_OK | X_OK, shared.c_str());
+
     if (s.peers.empty())
-        faults.push_back(s.hub ? "no member is named yet (miraleague peer)"
-                               : "no coordinator is named yet (miraleague peer)");
+        missing.push_back(s.hub ? "no member is named yet (miraleague peer)"
+                                : "no coordinator is named yet (miraleague peer)");
     std::printf("%s:\n", s.hub ? "Members" : "Coordinator");
     for (const Peer& p : s.peers) {
         std::printf("  %-16s sends to %s\n", p.board.c_str(), p.outbox.c_str());
+        std::printf("  %-16s key %s\n", "", to_hex(p.publicKey).c_str());
+        access.need(p.outbox, W_OK | X_OK, shared.c_str());
+        MailReport mail = mail_report(state, s, p, now);
+        for (const std::string& line : mail.lines) std::printf("  %-16s %s\n", "", line.c_str());
+        faults.insert(faults.end(), mail.faults.begin(), mail.faults.end());
+        missing.insert(missing.end(), mail.missing.begin(), mail.missing.end());
         if (!s.hub) continue;
         auto it = state.boards.find(lower_case(p.board));
         if (it == state.boards.end()) {
             std::printf("  %-16s no data yet\n", "");
-            faults.push_back("no data yet from " + p.board);
+            missing.push_back("no snapshot taken from " + p.board + " yet");
             continue;
         }
-        long long days = (now - it->second.receivedAt) / kDay;
-        if (days < 0) days = 0;
+        long long age = now - it->second.receivedAt;
+        long long days = age > 0 ? age / kDay : 0;
         std::printf("  %-16s last sequence %llu, taken %s ago\n", "",
-                    static_cast<unsigned long long>(it->second.sequence), days_text(days).c_str());
+                    static_cast<unsigned long long>(it->second.sequence),
+                    duration_text(age).c_str());
         if (days > s.dropDays) {
             std::printf("  %-16s GONE QUIET: nothing for %s, left out of the table\n", "",
-                        days_text(days).c_str());
-            faults.push_back(p.board + " has sent nothing for " + days_text(days) +
+                        duration_text(age).c_str());
+            faults.push_back(p.board + " has sent nothing for " + duration_text(age) +
                              " and is left out of the table");
         } else if (days > s.quietDays) {
             std::printf("  %-16s QUIET: nothing for %s (left out after %d days)\n", "",
-                        days_text(days).c_str(), s.dropDays);
-            faults.push_back(p.board + " has gone quiet: nothing for " + days_text(days));
+                        duration_text(age).c_str(), s.dropDays);
+            faults.push_back(p.board + " has gone quiet: nothing for " + duration_text(age));
         }
     }
     if (!s.hub) {
         if (state.tableSequence == 0) {
             std::printf("League table: none received yet\n");
-            faults.push_back("no league table received yet from the coordinator");
+            missing.push_back("no league table received yet from the coordinator");
         } else {
-            long long days = (now - state.tableReceivedAt) / kDay;
-            if (days < 0) days = 0;
+            long long age = now - state.tableReceivedAt;
+            long long days = age > 0 ? age / kDay : 0;
             std::printf("League table: sequence %llu, taken %s ago\n",
                         static_cast<unsigned long long>(state.tableSequence),
-                        days_text(days).c_str());
+                        duration_text(age).c_str());
             if (days > s.quietDays)
-                faults.push_back("the coordinator has sent nothing for " + days_text(days));
+                faults.push_back("the coordinator has sent nothing for " + duration_text(age));
+            if (state.sentBeforeTable > state.tableCounted) {
+                std::string counted =
+                    state.tableCounted == 0
+                        ? "does not count this board"
+                        : "counts this board's snapshot " + std::to_string(state.tableCounted);
+                faults.push_back(
+                    "the coordinator's last table " + counted + ", though snapshot " +
+                    std::to_string(state.sentBeforeTable) +
+                    " had left before it came: the coordinator does not take this board's "
+                    "files. Its check names why (a file set aside for a bad signature: "
+                    "compare the key it holds for " +
+                    s.board + " with this board's public key above)");
+            }
             std::string bytes, why;
             std::ifstream in(league_path(casino, "table.mlt"), std::ios::binary);
             std::ostringstream all;
@@ -217,7 +374,8 @@ int check_board(const std::string& casino, std::string& error) {
                 for (const TableBoard& b : table.boards)
                     std::printf("  %-16s last sequence %llu, %s old at the coordinator%s\n",
                                 b.board.c_str(), static_cast<unsigned long long>(b.sequence),
-                                days_text(b.ageDays).c_str(), b.quiet ? ", QUIET" : "");
+                                duration_text(int64_t(b.ageDays) * kDay).c_str(),
+                                b.quiet ? ", QUIET" : "");
             }
         }
     }
@@ -226,36 +384,21 @@ int check_board(const std::string& casino, std::string& error) {
         std::printf("Waiting in the inbox: %s (%zu bytes)\n", printable(f.name).c_str(),
                     f.bytes.size());
     std::string bad = league_path(casino, "bad");
-    if (DIR* dir = ::opendir(bad.c_str())) {
-        std::vector<std::string> names;
-        while (dirent* e = ::readdir(dir)) {
-            std::string name = e->d_name;
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".why") == 0)
-                names.push_back(name);
-        }
-        ::closedir(dir);
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names) {
-            std::ifstream in(bad + "/" + name);
-            std::string line, file, reason;
-            while (std::getline(in, line)) {
-                if (line.rfind("file: ", 0) == 0) file = line.substr(6);
-                if (line.rfind("reason: ", 0) == 0) reason = line.substr(8);
-            }
-            std::printf("Set aside: bad/%s (was %s): %s\n",
-                        printable(name.substr(0, name.size() - 4)).c_str(), printable(file).c_str(),
-                        printable(reason, 400).c_str());
-        }
-        if (!names.empty())
-            faults.push_back(std::to_string(names.size()) + " file(s) set aside in " + bad +
-                             ": read why above, then remove them");
-    }
-    if (faults.empty()) {
+    if (size_t aside = print_set_aside(bad))
+        faults.push_back(std::to_string(aside) + " file" + (aside == 1 ? "" : "s") +
+                         " set aside in " + bad + ": read why above, then remove them");
+    if (faults.empty() && missing.empty()) {
         std::printf("The league is in order.\n");
         return 0;
     }
-    std::printf("Not in order:\n");
-    for (const std::string& f : faults) std::printf("  - %s\n", f.c_str());
+    if (!faults.empty()) {
+        std::printf("Not in order:\n");
+        for (const std::string& f : faults) std::printf("  - %s\n", f.c_str());
+    }
+    if (!missing.empty()) {
+        std::printf("Still missing (before the first exchange):\n");
+        for (const std::string& m : missing) std::printf("  - %s\n", m.c_str());
+    }
     return 1;
 }
 

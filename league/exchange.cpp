@@ -14,7 +14,10 @@
 #include "league/bulletins.h"
 #include "league/inbox.h"
 #include "league/journal.h"
+#include "league/league_user.h"
 #include "league/local_board.h"
+#include "league/mail_watch.h"
+#include "league/run_lock.h"
 #include "league/settings.h"
 #include "league/signing.h"
 #include "league/standings.h"
@@ -26,24 +29,6 @@ namespace league {
 namespace {
 
 constexpr int64_t kDay = 86400;
-
-// One run at a time per casino: a second one (cron and the mailer's event at once) waits.
-class RunLock {
-  public:
-    explicit RunLock(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
-    }
-    ~RunLock() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    RunLock(const RunLock&) = delete;
-    RunLock& operator=(const RunLock&) = delete;
-    bool held() const { return fd_ >= 0; }
-
-  private:
-    int fd_;
-};
 
 bool read_file(const std::string& path, std::string& bytes) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -143,6 +128,11 @@ LeagueDocument document_head(DocumentKind kind, const Settings& settings, const 
     return doc;
 }
 
+// "1 board", "3 boards".
+std::string count_of(size_t n, const char* thing) {
+    return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
 int64_t age_days(int64_t now, int64_t since) {
     return now > since ? (now - since) / kDay : 0;
 }
@@ -185,7 +175,9 @@ int run_exchange(const std::string& casino, std::string& error) {
     if (!load_settings(casino, settings, error)) return 1;
     RunLock lock(league_path(casino, "run.lock"));
     if (!lock.held()) {
-        error = "cannot open " + league_path(casino, "run.lock");
+        std::string path = league_path(casino, "run.lock");
+        error = "cannot open " + path + ": " + std::strerror(lock.error()) + "; " +
+                ownership_hint(casino, path);
         return 1;
     }
     State state;
@@ -253,6 +245,7 @@ int run_exchange(const std::string& casino, std::string& error) {
             taken[id] = std::move(j.doc);
         } else {
             if (!write_whole(league_path(casino, "table.mlt"), files[i].bytes, error)) return 1;
+            watch_table(state, settings, j.doc);
             if (j.doc.season > state.season) {
                 journal.note("the coordinator opened season " + std::to_string(j.doc.season));
                 state.season = j.doc.season;
@@ -288,6 +281,7 @@ int run_exchange(const std::string& casino, std::string& error) {
     }
     if (!read_local_board(local, error)) return 1;
     ++state.sequence;
+    watch_outboxes(state, settings, now);
     if (!save_state(casino, state, error)) return 1;
 
     LeagueStanding standing;
@@ -335,8 +329,8 @@ int run_exchange(const std::string& casino, std::string& error) {
             remove_older(peer.outbox, name.substr(0, name.rfind('-') + 1), "mlt", state.sequence);
         }
         journal.note("wrote the league table, sequence " + std::to_string(state.sequence) + ", " +
-                     std::to_string(table.boards.size()) + " boards, for " +
-                     std::to_string(settings.peers.size()) + " members");
+                     count_of(table.boards.size(), "board") + ", for " +
+                     count_of(settings.peers.size(), "member"));
         standing.boards = table.boards.size();
         standing.top = std::move(table.top);
     } else {

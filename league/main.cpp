@@ -12,6 +12,7 @@
 
 #include "league/commands.h"
 #include "league/exchange.h"
+#include "league/league_user.h"
 #include "league/signing.h"
 
 namespace {
@@ -47,7 +48,16 @@ int main(int argc, char** argv) {
         return finish(1, "the casino directory: " + error);
     if (!league::signing_start()) return finish(1, "libsodium cannot start");
 
-    auto option = [&](const char* name, std::string& value) {
+    // Every command but check writes the league's files: only the casino's owner runs them,
+    // so that they stay that user's (a run as root or as the mailer's user would leave files
+    // the league cannot use afterwards).
+    if (command != "check") {
+        std::string line;
+        for (size_t i = 0; i < args.size(); ++i) line += (i ? " " : "") + (i == 1 ? casino : args[i]);
+        std::string refusal = league::wrong_user_refusal(casino, line);
+        if (!refusal.empty()) return finish(1, refusal);
+    }
+        auto option = [&](const char* name, std::string& value) {
         for (size_t i = 2; i + 1 < args.size(); ++i)
             if (args[i] == name) {
                 value = args[i + 1];

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "league/document.h"
+#include "league/league_user.h"
 #include "league/signing.h"
 #include "league/whole_files.h"
 
@@ -55,9 +56,16 @@ std::string league_path(const std::string& casino, const std::string& name) {
 bool load_settings(const std::string& casino, Settings& s, std::string& error) {
     std::string path = league_path(casino, "settings.json");
     std::string text;
+    errno = 0;
     if (!read_text(path, text)) {
-        error = "no league settings in " + casino + " (" + path +
-                " is missing): run miraleague init first";
+        int err = errno;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0)
+            error = "cannot read the league settings " + path + ": " +
+                    (err ? std::strerror(err) : "unreadable") + "; " + ownership_hint(casino, path);
+        else
+            error = "no league settings in " + casino + " (" + path +
+                    " is missing): run miraleague init first";
         return false;
     }
     json j = json::parse(text, nullptr, false);
@@ -71,6 +79,7 @@ bool load_settings(const std::string& casino, Settings& s, std::string& error) {
         s.quietDays = j.value("quietDays", 14);
         s.dropDays = j.value("dropDays", 30);
         s.pendingMinutes = j.value("pendingMinutes", 60);
+        s.mailMinutes = j.value("mailMinutes", 45);
         if (!from_hex(j.at("publicKey").get<std::string>(), kPublicKeySize, s.publicKey))
             throw std::runtime_error("bad publicKey");
         for (const json& p : j.at("peers")) {
@@ -83,7 +92,8 @@ bool load_settings(const std::string& casino, Settings& s, std::string& error) {
             s.peers.push_back(std::move(peer));
         }
         if (s.league < 1 || s.league > 65535 || !valid_board_id(s.board) || s.quietDays < 1 ||
-            s.dropDays < s.quietDays || s.pendingMinutes < 1)
+            s.dropDays < s.quietDays || s.pendingMinutes < 1 ||
+            s.mailMinutes < 1)
             throw std::runtime_error("a value out of range");
     } catch (const std::exception& e) {
         error = "the league settings " + path + " are damaged (" + e.what() +
@@ -106,6 +116,7 @@ bool save_settings(const std::string& casino, const Settings& s, std::string& er
               {"quietDays", s.quietDays},
               {"dropDays", s.dropDays},
               {"pendingMinutes", s.pendingMinutes},
+              {"mailMinutes", s.mailMinutes},
               {"peers", peers}};
     return write_whole(league_path(casino, "settings.json"),
                        j.dump(2, ' ', false, json::error_handler_t::replace) + "\n", error);
@@ -114,8 +125,11 @@ bool save_settings(const std::string& casino, const Settings& s, std::string& er
 bool load_secret_key(const std::string& casino, std::string& key, std::string& error) {
     std::string path = league_path(casino, "secret.key");
     std::string text;
+    errno = 0;
     if (!read_text(path, text)) {
-        error = "cannot read this board's secret key " + path;
+        int err = errno;
+        error = "cannot read this board's secret key " + path + ": " +
+                (err ? std::strerror(err) : "unreadable") + "; " + ownership_hint(casino, path);
         return false;
     }
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();

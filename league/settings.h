@@ -33,6 +33,9 @@ struct Settings {
     int quietDays = 14;       // named in check after this many days without data
     int dropDays = 30;        // left out of the table after this many
     int pendingMinutes = 60;  // a file that cannot be read whole is left this long
+    // A file of this board still in a peer's outbox after this long, or gone from it this
+    // long with nothing from the peer since, is named by check: the mail does not flow.
+    int mailMinutes = 45;
     std::vector<Peer> peers;
 
     const Peer* peer(const std::string& id) const;  // ids compared without regard to case

@@ -30,6 +30,19 @@ bool load_state(const std::string& casino, State& state, std::string& error) {
                                 b.at("receivedAt").get<int64_t>()};
         for (auto& [name, p] : j.at("pending").items())
             state.pending[name] = {p.at("size").get<uint64_t>(), p.at("firstSeen").get<int64_t>()};
+        // Kept since the mailer's work is watched; a state of before has none of these.
+        if (j.contains("mail"))
+            for (auto& [id, m] : j.at("mail").items()) {
+                MailWatch w;
+                w.sequence = m.at("sequence").get<uint64_t>();
+                w.writtenAt = m.at("writtenAt").get<int64_t>();
+                w.waitingSince = m.at("waitingSince").get<int64_t>();
+                w.leftSince = m.at("leftSince").get<int64_t>();
+                w.leftSequence = m.at("leftSequence").get<uint64_t>();
+                state.mail[id] = w;
+            }
+        state.tableCounted = j.value("tableCounted", uint64_t(0));
+        state.sentBeforeTable = j.value("sentBeforeTable", uint64_t(0));
     } catch (const std::exception& e) {
         error = "the league state " + path + " is damaged (" + e.what() + ")";
         return false;
@@ -44,12 +57,22 @@ bool save_state(const std::string& casino, const State& state, std::string& erro
     json pending = json::object();
     for (const auto& [name, p] : state.pending)
         pending[name] = {{"size", p.size}, {"firstSeen", p.firstSeen}};
+    json mail = json::object();
+    for (const auto& [id, w] : state.mail)
+        mail[id] = {{"sequence", w.sequence},
+                    {"writtenAt", w.writtenAt},
+                    {"waitingSince", w.waitingSince},
+                    {"leftSince", w.leftSince},
+                    {"leftSequence", w.leftSequence}};
     json j = {{"season", state.season},
               {"sequence", state.sequence},
               {"tableSequence", state.tableSequence},
               {"tableReceivedAt", state.tableReceivedAt},
               {"boards", boards},
-              {"pending", pending}};
+              {"pending", pending},
+              {"mail", mail},
+              {"tableCounted", state.tableCounted},
+              {"sentBeforeTable", state.sentBeforeTable}};
     return write_whole(league_path(casino, "state.json"),
                        j.dump(2, ' ', false, json::error_handler_t::replace) + "\n", error);
 }

@@ -298,7 +298,7 @@ class Faults(unittest.TestCase):
         self.run_ok(self.hub)
         self.assertEqual(self.nicknames(self.hub), ["Hal", "Ann", "Bob"])
         check = self.hub.check().stdout.decode()
-        self.assertIn("last sequence 1, taken 0 days ago", check)
+        self.assertIn("last sequence 1, taken 0 minutes ago", check)
         # Beta's fast clock does not keep it fresh: it is quiet by the coordinator's clock.
         self.assertIn("beta has gone quiet", self.hub.check(faketime="+16d").stdout.decode())
 

@@ -245,6 +245,23 @@ TEST(TopTenPages, AnsiArtEndsInASauceRecordAndHtmlIsEscaped) {
     EXPECT_NE(page.find("<link rel=\"stylesheet\" href=\"BULLET.CSS\">"), std::string::npos);
 }
 
+TEST(TopTenPages, TheSauceTitleHoldsWholeWords) {
+    struct Case {
+        const char* heading;
+        const char* title;  // the 35 bytes, blank-padded
+    } cases[] = {
+        {"La Ligue: les 10 Meilleurs Gamblers", "La Ligue: les 10 Meilleurs Gamblers"},
+        {"Les 10 Meilleurs Gamblers", "Les 10 Meilleurs Gamblers          "},
+        {"La Ligue: les 10 Meilleurs Gamblers de Tolvane", "La Ligue: les 10 Meilleurs Gamblers"},
+        {"La Ligue des 10 Meilleurs Gamblers du monde", "La Ligue des 10 Meilleurs Gamblers "},
+        {"Averyveryveryveryverylongwordwithoutblanks", "Averyveryveryveryverylongwordwithou"},
+    };
+    for (const Case& c : cases) {
+        std::string ans = top_ten_ansi(PageText{c.heading, "Tue Dec 22 12:00:00 2026", "", true}, {});
+        EXPECT_EQ(ans.substr(ans.size() - 128 + 7, 35), c.title) << c.heading;
+    }
+}
+
 TEST(TopTenPages, TheBulletinsSiblingsReplaceItsExtension) {
     struct Case {
         const char* path;
