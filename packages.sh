@@ -9,11 +9,12 @@
 # whole-program tests; clang and libclang-rt-dev build the fuzz harnesses (libFuzzer); the
 # league's whole-program tests run Debian's binkd; telnet and tmux are the callers' real
 # programs of the line tests (a telnet client, a UTF-8 terminal); dpkg-dev (dpkg-shlibdeps)
-# lets cpack name the Debian package's dependencies, and man-db checks its manual pages.
+# lets cpack name the Debian package's dependencies, and man-db checks its manual pages;
+# hjson-go reads ENiGMA's menu file of the setup guide as ENiGMA's hjson does.
 build_packages=(cmake g++ make)
 league_packages=(libsodium-dev nlohmann-json3-dev pkg-config)
 test_packages=(libgtest-dev libbenchmark-dev python3-pyte faketime clang libclang-rt-dev
-               binkd telnet tmux dpkg-dev man-db)
+               binkd telnet tmux dpkg-dev man-db hjson-go)
 
 # The packages of the lists given (names of arrays) that are not installed, in `missing`.
 missing_packages() {

@@ -5,6 +5,9 @@ takes it, and every command of every recipe naming its program by full path."""
 import configparser
 import json
 import re
+import shutil
+import subprocess
+import textwrap
 import unittest
 
 import recipes
@@ -63,6 +66,8 @@ VISION3_DOOR_FIELDS = {
     "args": list, "exec_dir": str, "is_dos": bool, "drive_c_path": str,
     "dos_emulator": str, "fossil_driver": str, "dosemu_config": str,
 }
+HJSON_CLI = shutil.which("hjson-cli") or "/usr/bin/hjson-cli"
+
 VISION3_CODE = re.compile(r"^[A-Z0-9_-]{1,16}$")
 VISION3_IO_MODES = ("STDIO", "SOCKET")
 
@@ -149,6 +154,35 @@ def vision3_load_doors(text):
             raise ValueError("duplicate door code found: %s" % code)
         doors[code] = door
     return doors
+
+
+def hjson_to_json(text):
+    """Hjson read by hjson-go (the same grammar as the hjson library ENiGMA½ reads its
+    menus with): the value, or ValueError with the parser's message."""
+    run = subprocess.run([HJSON_CLI, "-c"], input=text, capture_output=True, text=True,
+                         timeout=30)
+    if run.returncode != 0:
+        raise ValueError(run.stderr.strip().split("\n")[0])
+    return json.loads(run.stdout)
+
+
+def indented_blocks(section):
+    """The indented code blocks of a guide's section, each dedented."""
+    blocks, block = [], []
+    previous_blank = True
+    for line in section.split("\n") + [""]:
+        if line.strip() and line.startswith("    ") and (previous_blank or block):
+            block.append(line)
+        elif line.strip() or not block:
+            if block:
+                blocks.append(textwrap.dedent("\n".join(block)))
+                block = []
+        else:
+            block.append("")
+        previous_blank = not line.strip()
+    if block:
+        blocks.append(textwrap.dedent("\n".join(block)))
+    return [b.strip("\n") + "\n" for b in blocks]
 
 
 def vision3_entry_text():
@@ -255,6 +289,44 @@ class FullPaths(unittest.TestCase):
                 lines = readers[name[name.rindex("."):]](text)
                 found = [p for _, line in lines for p in recipes.bare_programs(line)]
                 self.assertEqual(found, wanted)
+
+
+class EnigmaDoorsMenu(unittest.TestCase):
+    """The guide's doors menu file and its socket door block, read as ENiGMA½'s hjson."""
+
+    def setUp(self):
+        section = markdown_section(SETUP_GUIDE.read_text(encoding="utf-8"), "ENiGMA½")
+        self.blocks = [b for b in indented_blocks(section) if "doorCasino" in b]
+        self.assertEqual(len(self.blocks), 2, "the menu file and the socket door block")
+
+    def door_config(self, door, io):
+        self.assertEqual(door["module"], "abracadabra")
+        config = door["config"]
+        self.assertEqual(config["dropFileType"], "DOOR32")
+        self.assertEqual(config["cwd"], "/opt/casino")
+        self.assertEqual(config["io"], io)
+        return config
+
+    def test_the_menu_file_reaches_the_door_from_the_doors_menu(self):
+        menus = hjson_to_json(self.blocks[0])["menus"]
+        submit = menus["doorsMainMenu"]["submit"]
+        self.assertIn({"value": {"command": "CASINO"}, "action": "@menu:doorCasino"}, submit)
+        config = self.door_config(menus["doorCasino"], "stdio")
+        self.assertEqual(config["cmd"], "/usr/games/mirabet")
+        self.assertEqual(config["args"], ["{node}", "{dropFileDir}", "DOOR32"])
+
+    def test_the_socket_door_block_is_whole(self):
+        door = hjson_to_json("{\n" + self.blocks[1] + "}\n")["doorCasino"]
+        config = self.door_config(door, "socket")
+        self.assertEqual(config["cmd"], "/usr/bin/env")
+        self.assertEqual(config["args"], ["MIRABET_COM1=tcp:127.0.0.1:{srvPort}",
+                                          "/usr/games/mirabet", "{node}", "{dropFileDir}",
+                                          "DOOR32"])
+
+    def test_an_entry_on_one_line_is_not_the_same(self):
+        one_line = "{\n  submit: [\n    { value: { command: \"CASINO\" }, action: @menu:doorCasino }\n  ]\n}\n"
+        with self.assertRaises(ValueError):
+            hjson_to_json(one_line)
 
 
 class Vision3DoorsJson(unittest.TestCase):
