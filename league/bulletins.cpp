@@ -1,11 +1,14 @@
 #include "league/bulletins.h"
 
 #include <cstdio>
+#include <cstring>
+#include <utility>
 #include <ctime>
 
 #include "data/top_ten_pages.h"
 #include "league/whole_files.h"
 #include "platform/cp437_text.h"
+#include "platform/directory.h"
 
 namespace league {
 
@@ -72,15 +75,26 @@ bool write_league_bulletins(const std::string& casino, const LeagueStanding& s,
     std::string date = bulletin_clock_text();
     PageText text{heading(), date, footer(s), true};
     std::vector<PageRow> rows = page_rows(s);
-    std::string dir = casino + "/";
-    if (!write_whole(dir + "LEAGUE", league_text_bulletin(s, date), error) ||
-        !write_whole(dir + "LEAGUE.ANS", top_ten_ansi(text, rows), error) ||
-        !write_whole(dir + "LEAGUE.HTML", top_ten_html_page(text, rows, "LEAGUE.CSS"), error) ||
-        !write_whole(dir + "LEAGUE.INC.HTML", top_ten_html_fragment(text, rows), error))
-        return false;
+    platform::Directory dir = platform::Directory::open(casino, error);
+    if (!dir.valid()) return false;
+    // Each bulletin on its own: one refused (a link at its name) leaves the others written.
+    const std::pair<const char*, std::string> bulletins[] = {
+        {"LEAGUE", league_text_bulletin(s, date)},
+        {"LEAGUE.ANS", top_ten_ansi(text, rows)},
+        {"LEAGUE.HTML", top_ten_html_page(text, rows, "LEAGUE.CSS")},
+        {"LEAGUE.INC.HTML", top_ten_html_fragment(text, rows)},
+    };
+    std::string failed;
+    for (const auto& [name, bytes] : bulletins) {
+        std::string why;
+        if (!write_whole_in(dir, name, bytes, why)) failed += (failed.empty() ? "" : "; ") + why;
+    }
     // The style sheet is the sysop's: created when missing, never replaced.
-    write_style_sheet_once(dir + "LEAGUE.CSS");
-    return true;
+    const char* style = top_ten_default_style();
+    dir.create_whole("LEAGUE.CSS", style, std::strlen(style), 0644);
+    if (failed.empty()) return true;
+    error = failed;
+    return false;
 }
 
 }  // namespace league

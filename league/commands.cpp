@@ -383,6 +383,13 @@ int check_board(const std::string& casino, std::string& error) {
     for (const InboxFile& f : waiting)
         std::printf("Waiting in the inbox: %s (%zu bytes)\n", printable(f.name).c_str(),
                     f.bytes.size());
+    if (!waiting.empty())
+        std::printf("%zu files wait in the inbox%s\n", waiting.size(),
+                    waiting.size() > size_t(s.filesPerRun)
+                        ? (": a run judges at most " + std::to_string(s.filesPerRun) +
+                           " of them (filesPerRun in settings.json), the next runs the rest")
+                              .c_str()
+                        : "");
     std::string bad = league_path(casino, "bad");
     if (size_t aside = print_set_aside(bad))
         faults.push_back(std::to_string(aside) + " file" + (aside == 1 ? "" : "s") +

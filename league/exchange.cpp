@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <set>
 
 #include "league/bulletins.h"
 #include "league/inbox.h"
@@ -23,6 +24,7 @@
 #include "league/standings.h"
 #include "league/state.h"
 #include "league/whole_files.h"
+#include "platform/directory.h"
 
 namespace league {
 
@@ -62,53 +64,82 @@ std::string extension_of(const std::string& name) {
     return lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".mlt") == 0 ? "mlt" : "mls";
 }
 
-// Moves an inbox file into bad/ under a name of our own, with a .why file beside it.
-void set_aside(const std::string& casino, const InboxFile& file, const std::string& reason,
-               Journal& journal) {
-    std::string bad = league_path(casino, "bad");
-    ::mkdir(bad.c_str(), 0755);
-    std::time_t now = std::time(nullptr);
-    std::tm tm = {};
-    localtime_r(&now, &tm);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    std::string target;
-    for (int n = 1;; ++n) {
-        target = bad + "/" + stamp + "-" + std::to_string(n) + "." + extension_of(file.name);
-        struct stat st;
-        if (::lstat(target.c_str(), &st) != 0) break;
-    }
-    std::string why = "file: " + printable(file.name) + "\nreason: " + reason +
-                      "\nset aside: " + local_time_text(now) + "\n";
-    std::string error;
-    write_whole(target + ".why", why, error);
-    if (::rename(file.path.c_str(), target.c_str()) != 0) {
-        // Another file system: copy what was read, then remove the original.
-        if (write_whole(target, file.bytes, error)) ::unlink(file.path.c_str());
-    }
-    journal.note("set aside " + printable(file.name) + " as bad/" + target.substr(bad.size() + 1) +
-                 ": " + reason);
-}
+// bad/, opened once per run and its names read once: each file set aside takes the next
+// free name of the second, without looking at the folder again.
+class BadFolder {
+  public:
+    explicit BadFolder(const std::string& casino) : casino_(casino) {}
 
-// Removes this board's older files of kind `ext` from `outbox`: a newer one replaces them.
-void remove_older(const std::string& outbox, const std::string& prefix, const char* ext,
-                  uint64_t sequence) {
-    DIR* dir = ::opendir(outbox.c_str());
-    if (!dir) return;
-    while (dirent* e = ::readdir(dir)) {
-        std::string name = e->d_name;
-        std::string tail = std::string(".") + ext;
-        if (name.size() <= prefix.size() + tail.size() || name.compare(0, prefix.size(), prefix) ||
-            name.compare(name.size() - tail.size(), tail.size(), tail))
-            continue;
-        std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - tail.size());
-        if (digits.empty() || digits.size() > 19 ||
-            digits.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        if (std::stoull(digits) < sequence) ::unlink((outbox + "/" + name).c_str());
+    // Moves an inbox file into bad/ under a name of our own, with a .why file beside it;
+    // false with `error` when bad/ is refused (the file then stays in the inbox).
+    bool set_aside(const platform::Directory& inbox, const InboxFile& file,
+                   const std::string& reason, Journal& journal, std::string& error) {
+        if (!open(error)) return false;
+        std::time_t now = std::time(nullptr);
+        std::tm tm = {};
+        localtime_r(&now, &tm);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+        if (stamp_ != stamp) {
+            stamp_ = stamp;
+            next_ = 1;
+        }
+        std::string why = "file: " + printable(file.name) + "\nreason: " + reason +
+                          "\nset aside: " + local_time_text(now) + "\n";
+        std::string target;
+        for (int tries = 0;; ++tries, ++next_) {
+            target = stamp_ + "-" + std::to_string(next_) + "." + extension_of(file.name);
+            if (names_.count(target) || names_.count(target + ".why")) continue;
+            int err = dir_.create_whole(target + ".why", why.data(), why.size(), 0644);
+            if (err == 0) break;
+            if (err != EEXIST || tries > 1000) {
+                error = "cannot write " + refusal(dir_.path_of(target + ".why"), err);
+                return false;
+            }
+        }
+        ++next_;
+        names_.insert(target);
+        names_.insert(target + ".why");
+        int err = inbox.move_if_same(file.name, file.dev, file.ino, dir_, target);
+        if (err == EXDEV) {
+            // Another file system: a copy of what was read, then the original goes.
+            err = dir_.create_whole(target, file.bytes.data(), file.bytes.size(), 0644);
+            if (err == 0) inbox.remove_if_same(file.name, file.dev, file.ino);
+        }
+        if (err != 0) {
+            journal.note("left " + printable(file.name) + " in the inbox: " +
+                         refusal(inbox.path_of(printable(file.name)), err) + " (" + reason +
+                         ")");
+            return true;
+        }
+        journal.note("set aside " + printable(file.name) + " as bad/" + target + ": " + reason);
+        return true;
     }
-    ::closedir(dir);
-}
+
+  private:
+    bool open(std::string& error) {
+        if (!opened_) {
+            opened_ = true;
+            platform::Directory leagueDir =
+                platform::Directory::open(league_path(casino_, ""), refused_);
+            if (leagueDir.valid()) dir_ = own_folder(leagueDir, "bad", true, refused_);
+            std::vector<std::string> names;
+            int err = 0;
+            if (dir_.valid() && dir_.names(names, err)) names_.insert(names.begin(), names.end());
+        }
+        if (dir_.valid()) return true;
+        error = refused_;
+        return false;
+    }
+
+    std::string casino_;
+    bool opened_ = false;
+    std::string refused_;
+    platform::Directory dir_;
+    std::set<std::string> names_;
+    std::string stamp_;
+    int next_ = 1;
+};
 
 std::string sealed(const LeagueDocument& doc, const std::string& secretKey) {
     std::string head = envelope_head(document_json(doc));
@@ -138,28 +169,38 @@ int64_t age_days(int64_t now, int64_t since) {
 }
 
 // Temporary files a killed run left (".<name>.XXXXXX" beside each file it writes): under the
-// run lock no other run is writing, so every one of them is a leftover.
-void sweep_leftovers(const std::string& folder, const std::string& prefix, bool all = false) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
-    while (dirent* e = ::readdir(dir)) {
-        std::string name = e->d_name;
-        bool temporary = name.size() > prefix.size() + 7 &&
-                         name.compare(0, prefix.size(), prefix) == 0 &&
-                         name[name.size() - 7] == '.';
-        if (temporary || (all && name != "." && name != ".."))
-            ::unlink((folder + "/" + name).c_str());
+// run lock no other run is writing, so every one of them is a leftover. The outboxes' hidden
+// folders are swept as a file is put into them.
+void sweep_all_leftovers(const std::string& casino) {
+    std::string ignored;
+    platform::Directory casinoDir = platform::Directory::open(casino, ignored);
+    sweep_leftovers(casinoDir, "LEAGUE");
+    platform::Directory leagueDir = platform::Directory::open(league_path(casino, ""), ignored);
+    sweep_leftovers(leagueDir, "");
+    for (const char* own : {"boards", "bad"}) {
+        platform::Directory folder = own_folder(leagueDir, own, false, ignored);
+        sweep_leftovers(folder, "");
     }
-    ::closedir(dir);
 }
 
-void sweep_all_leftovers(const std::string& casino, const Settings& settings) {
-    sweep_leftovers(casino, ".LEAGUE");
-    sweep_leftovers(league_path(casino, ""), ".");
-    sweep_leftovers(league_path(casino, "boards"), ".");
-    sweep_leftovers(league_path(casino, "bad"), ".");
-    // The outboxes' hidden folders hold nothing between two runs.
-    for (const Peer& peer : settings.peers) sweep_leftovers(peer.outbox + "/.miraleague", "", true);
+// Sends one file to a peer; a refusal is logged and kept in `failures`, and the other peers
+// are still served.
+void send(const Peer& peer, const std::string& name, const std::string& bytes, Journal& journal,
+          std::vector<std::string>& failures) {
+    std::vector<std::string> notes;
+    std::string error;
+    bool sent = send_to_outbox(peer.outbox, name, bytes, notes, error);
+    for (const std::string& n : notes) journal.note(n);
+    if (!sent) {
+        journal.note("nothing sent to " + peer.board + ": " + error);
+        failures.push_back(error);
+    }
+}
+
+std::string joined(const std::vector<std::string>& failures) {
+    std::string out;
+    for (const std::string& f : failures) out += (out.empty() ? "" : "; ") + f;
+    return out;
 }
 
 }  // namespace
@@ -185,10 +226,32 @@ int run_exchange(const std::string& casino, std::string& error) {
     if (!load_state(casino, state, error) || !load_secret_key(casino, key, error)) return 1;
     Journal journal(casino);
     int64_t now = std::time(nullptr);
-    sweep_all_leftovers(casino, settings);
+    sweep_all_leftovers(casino);
+    std::vector<std::string> failures;  // refusals that let the rest of the run go on
 
     // 1. Judge every league file of the inbox; of one board's files the highest is taken.
-    std::vector<InboxFile> files = read_inbox(settings.inbox);
+    InboxListing listing;
+    std::string inboxError;
+    if (!list_inbox(settings.inbox, listing, inboxError)) {
+        journal.note(inboxError);
+        failures.push_back(inboxError);
+    }
+    // A bounded number of files per run, in name order; the rest wait for the next run,
+    // and the waiting state of those kept from before is kept with them.
+    std::vector<InboxFile>& files = listing.files;
+    size_t most = size_t(settings.filesPerRun);
+    std::map<std::string, PendingFile> pending;
+    if (files.size() > most) {
+        for (size_t i = most; i < files.size(); ++i) {
+            auto it = state.pending.find(to_hex(files[i].name));
+            if (it != state.pending.end()) pending.insert(*it);
+        }
+        journal.note(std::to_string(files.size() - most) +
+                     " files left in the inbox for the next run: a run judges at most " +
+                     std::to_string(most) + " (filesPerRun in settings.json)");
+        files.resize(most);
+    }
+    for (InboxFile& f : files) read_inbox_file(listing.folder, f);
     std::vector<Judgement> verdicts;
     std::map<std::string, size_t> best;  // lower-case board -> index of its highest file
     for (const InboxFile& f : files) {
@@ -214,9 +277,13 @@ int run_exchange(const std::string& casino, std::string& error) {
 
     // 2. Keep what is taken, then save the state, before anything leaves the inbox.
     std::map<std::string, LeagueDocument> taken;  // lower-case board -> snapshot, this run
-    std::map<std::string, PendingFile> pending;
     std::string boardsDir = league_path(casino, "boards");
-    if (settings.hub) ::mkdir(boardsDir.c_str(), 0755);
+    platform::Directory boards;
+    if (settings.hub) {
+        platform::Directory leagueDir = platform::Directory::open(league_path(casino, ""), error);
+        if (leagueDir.valid()) boards = own_folder(leagueDir, "boards", true, error);
+        if (!boards.valid()) return 1;
+    }
     for (size_t i = 0; i < files.size(); ++i) {
         Judgement& j = verdicts[i];
         if (j.verdict == Verdict::kWait) {
@@ -238,7 +305,7 @@ int run_exchange(const std::string& casino, std::string& error) {
         if (j.verdict != Verdict::kTake) continue;
         std::string id = lower_case(j.doc.board);
         if (settings.hub) {
-            if (!write_whole(boardsDir + "/" + id + ".mls", files[i].bytes, error)) return 1;
+            if (!write_whole_in(boards, id + ".mls", files[i].bytes, error)) return 1;
             state.boards[id] = {j.doc.sequence, now};
             journal.note("took sequence " + std::to_string(j.doc.sequence) + " of board " +
                          j.doc.board + " (" + std::to_string(j.doc.players.size()) + " players)");
@@ -260,15 +327,23 @@ int run_exchange(const std::string& casino, std::string& error) {
     if (!save_state(casino, state, error)) return 1;
 
     // 3. Now the inbox: taken and dropped files go, bad ones are set aside.
+    BadFolder bad(casino);
+    std::string badRefused;
     for (size_t i = 0; i < files.size(); ++i) {
         const Judgement& j = verdicts[i];
         if (j.verdict == Verdict::kTake) {
-            ::unlink(files[i].path.c_str());
+            listing.folder.remove_if_same(files[i].name, files[i].dev, files[i].ino);
         } else if (j.verdict == Verdict::kDrop) {
             journal.note("dropped " + printable(files[i].name) + ": " + j.reason);
-            ::unlink(files[i].path.c_str());
+            listing.folder.remove_if_same(files[i].name, files[i].dev, files[i].ino);
         } else if (j.verdict == Verdict::kSetAside) {
-            set_aside(casino, files[i], j.reason, journal);
+            std::string refused;
+            if (!bad.set_aside(listing.folder, files[i], j.reason, journal, refused) &&
+                badRefused.empty()) {
+                badRefused = refused;
+                journal.note("files to set aside are left in the inbox: " + refused);
+                failures.push_back(refused);
+            }
         }
     }
 
@@ -324,13 +399,11 @@ int run_exchange(const std::string& casino, std::string& error) {
         std::string bytes = sealed(table, key);
         std::string name =
             exchange_file_name(settings.league, settings.board, state.sequence, true);
-        for (const Peer& peer : settings.peers) {
-            if (!send_to_outbox(peer.outbox, name, bytes, error)) return 1;
-            remove_older(peer.outbox, name.substr(0, name.rfind('-') + 1), "mlt", state.sequence);
-        }
+        size_t refused = failures.size();
+        for (const Peer& peer : settings.peers) send(peer, name, bytes, journal, failures);
         journal.note("wrote the league table, sequence " + std::to_string(state.sequence) + ", " +
                      count_of(table.boards.size(), "board") + ", for " +
-                     count_of(settings.peers.size(), "member"));
+                     count_of(settings.peers.size() - (failures.size() - refused), "member"));
         standing.boards = table.boards.size();
         standing.top = std::move(table.top);
     } else {
@@ -344,11 +417,12 @@ int run_exchange(const std::string& casino, std::string& error) {
         snapshot.players = local.players;
         std::string name =
             exchange_file_name(settings.league, settings.board, state.sequence, false);
-        if (!send_to_outbox(hub.outbox, name, sealed(snapshot, key), error)) return 1;
-        remove_older(hub.outbox, name.substr(0, name.rfind('-') + 1), "mls", state.sequence);
-        journal.note("wrote snapshot " + std::to_string(state.sequence) + " (" +
-                     std::to_string(snapshot.players.size()) + " players) for the coordinator " +
-                     hub.board);
+        size_t refused = failures.size();
+        send(hub, name, sealed(snapshot, key), journal, failures);
+        if (failures.size() == refused)
+            journal.note("wrote snapshot " + std::to_string(state.sequence) + " (" +
+                         std::to_string(snapshot.players.size()) +
+                         " players) for the coordinator " + hub.board);
 
         LeagueDocument table;
         if (state.tableSequence > 0 && load_document(league_path(casino, "table.mlt"), table) &&
@@ -361,8 +435,14 @@ int run_exchange(const std::string& casino, std::string& error) {
             standing.top = league_top({&own});
         }
     }
-    if (!write_league_bulletins(casino, standing, error)) return 1;
-    return 0;
+    std::string bulletinError;
+    if (!write_league_bulletins(casino, standing, bulletinError)) {
+        journal.note(bulletinError);
+        failures.push_back(bulletinError);
+    }
+    if (failures.empty()) return 0;
+    error = joined(failures);
+    return 1;
 }
 
 int open_season(const std::string& casino, std::string& error) {
@@ -378,11 +458,16 @@ int open_season(const std::string& casino, std::string& error) {
     ++state.season;
     state.boards.clear();
     if (!save_state(casino, state, error)) return 1;
-    std::string boardsDir = league_path(casino, "boards");
-    if (DIR* dir = ::opendir(boardsDir.c_str())) {
-        while (dirent* e = ::readdir(dir))
-            if (e->d_name[0] != '.') ::unlink((boardsDir + "/" + e->d_name).c_str());
-        ::closedir(dir);
+    // The members' stored snapshots (<id>.mls), and nothing else, go with the old season.
+    std::string ignored;
+    platform::Directory leagueDir = platform::Directory::open(league_path(casino, ""), ignored);
+    platform::Directory boards = own_folder(leagueDir, "boards", false, ignored);
+    std::vector<std::string> names;
+    int err = 0;
+    if (boards.valid() && boards.names(names, err)) {
+        for (const std::string& n : names)
+            if (n[0] != '.' && n.size() > 4 && n.compare(n.size() - 4, 4, ".mls") == 0)
+                boards.remove_own_file(n);
     }
     Journal journal(casino, false);
     journal.note("opened season " + std::to_string(state.season));

@@ -1,11 +1,12 @@
 #include "league/inbox.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "league/signing.h"
 
@@ -20,11 +21,54 @@ bool ends_with(const std::string& s, const char* tail) {
     return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
 
-void read_whole(InboxFile& f) {
-    int fd = ::open(f.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}  // namespace
+
+std::string lower_case(const std::string& s) {
+    std::string out = s;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+bool list_inbox(const std::string& inbox, InboxListing& listing, std::string& error) {
+    listing.files.clear();
+    std::string why;
+    listing.folder = platform::Directory::open(inbox, why);
+    if (!listing.folder.valid()) {
+        struct stat st;
+        if (::stat(inbox.c_str(), &st) != 0 && errno == ENOENT) return true;
+        error = why;
+        return false;
+    }
+    std::vector<std::string> names;
+    int err = 0;
+    if (!listing.folder.names(names, err)) {
+        error = "cannot read the inbox " + inbox + ": " + std::strerror(err);
+        return false;
+    }
+    for (std::string& name : names) {
+        std::string lower = lower_case(name);
+        if (name[0] == '.' || !(ends_with(lower, ".mls") || ends_with(lower, ".mlt"))) continue;
+        InboxFile f;
+        f.path = listing.folder.path_of(name);
+        f.name = std::move(name);
+        listing.files.push_back(std::move(f));
+    }
+    std::sort(listing.files.begin(), listing.files.end(),
+              [](const InboxFile& a, const InboxFile& b) { return a.name < b.name; });
+    return true;
+}
+
+void read_inbox_file(const platform::Directory& folder, InboxFile& f) {
+    int fd = folder.open_for_reading(f.name);
     if (fd < 0) {
         f.unreadable = true;
         f.problem = "cannot be opened (a link, or no read permission)";
+        struct stat entry = {};
+        if (folder.status(f.name, entry)) {  // the entry itself, to be set aside as it is
+            f.dev = entry.st_dev;
+            f.ino = entry.st_ino;
+        }
         return;
     }
     struct stat st = {};
@@ -44,36 +88,17 @@ void read_whole(InboxFile& f) {
         }
         f.bytes.resize(done);  // a file cut meanwhile reads as what it holds
     }
+    f.dev = st.st_dev;
+    f.ino = st.st_ino;
     ::close(fd);
 }
 
-}  // namespace
-
-std::string lower_case(const std::string& s) {
-    std::string out = s;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
-
 std::vector<InboxFile> read_inbox(const std::string& inbox) {
-    std::vector<InboxFile> files;
-    DIR* dir = ::opendir(inbox.c_str());
-    if (!dir) return files;
-    while (dirent* e = ::readdir(dir)) {
-        std::string name = e->d_name;
-        std::string lower = lower_case(name);
-        if (name[0] == '.' || !(ends_with(lower, ".mls") || ends_with(lower, ".mlt"))) continue;
-        InboxFile f;
-        f.name = name;
-        f.path = inbox + "/" + name;
-        files.push_back(std::move(f));
-    }
-    ::closedir(dir);
-    std::sort(files.begin(), files.end(),
-              [](const InboxFile& a, const InboxFile& b) { return a.name < b.name; });
-    for (InboxFile& f : files) read_whole(f);
-    return files;
+    InboxListing listing;
+    std::string error;
+    if (!list_inbox(inbox, listing, error)) return {};
+    for (InboxFile& f : listing.files) read_inbox_file(listing.folder, f);
+    return std::move(listing.files);
 }
 
 Judgement judge_file(const InboxFile& file, const Settings& settings, const State& state) {

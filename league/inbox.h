@@ -4,12 +4,15 @@
 // link). A file's name says nothing that is trusted: what it holds decides.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
 #include "league/document.h"
 #include "league/settings.h"
 #include "league/state.h"
+#include "platform/directory.h"
 
 namespace league {
 
@@ -17,6 +20,8 @@ struct InboxFile {
     std::string name;  // as found in the folder
     std::string path;
     std::string bytes;
+    dev_t dev = 0;  // the file read: only it is ever removed or moved, never what has
+    ino_t ino = 0;  // taken its name since
     bool unreadable = false;  // not a regular file, too long or cannot be read
     std::string problem;
 };
@@ -33,6 +38,17 @@ struct Judgement {
     std::string reason;
     LeagueDocument doc;
 };
+
+// The league files of an inbox, their names read once, in name order.
+struct InboxListing {
+    platform::Directory folder;
+    std::vector<InboxFile> files;  // not read yet
+};
+// False with `error` when the inbox exists but cannot be read; a missing inbox is empty.
+bool list_inbox(const std::string& inbox, InboxListing& listing, std::string& error);
+
+// Reads one listed file whole, never through a link.
+void read_inbox_file(const platform::Directory& folder, InboxFile& file);
 
 // The league files of `inbox`, read whole, in name order.
 std::vector<InboxFile> read_inbox(const std::string& inbox);

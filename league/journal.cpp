@@ -16,7 +16,7 @@ Journal::Journal(const std::string& casino, bool echo)
 void Journal::note(const std::string& line) {
     std::string entry = local_time_text(std::time(nullptr)) + " " + line + "\n";
     // One write of the whole line in append mode: lines of two runs never mix.
-    int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd >= 0) {
         ssize_t n = ::write(fd, entry.data(), entry.size());
         (void)n;

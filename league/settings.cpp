@@ -80,6 +80,7 @@ bool load_settings(const std::string& casino, Settings& s, std::string& error) {
         s.dropDays = j.value("dropDays", 30);
         s.pendingMinutes = j.value("pendingMinutes", 60);
         s.mailMinutes = j.value("mailMinutes", 45);
+        s.filesPerRun = j.value("filesPerRun", 1000);
         if (!from_hex(j.at("publicKey").get<std::string>(), kPublicKeySize, s.publicKey))
             throw std::runtime_error("bad publicKey");
         for (const json& p : j.at("peers")) {
@@ -92,8 +93,8 @@ bool load_settings(const std::string& casino, Settings& s, std::string& error) {
             s.peers.push_back(std::move(peer));
         }
         if (s.league < 1 || s.league > 65535 || !valid_board_id(s.board) || s.quietDays < 1 ||
-            s.dropDays < s.quietDays || s.pendingMinutes < 1 ||
-            s.mailMinutes < 1)
+            s.dropDays < s.quietDays || s.pendingMinutes < 1 || s.mailMinutes < 1 ||
+            s.filesPerRun < 1)
             throw std::runtime_error("a value out of range");
     } catch (const std::exception& e) {
         error = "the league settings " + path + " are damaged (" + e.what() +
@@ -117,6 +118,7 @@ bool save_settings(const std::string& casino, const Settings& s, std::string& er
               {"dropDays", s.dropDays},
               {"pendingMinutes", s.pendingMinutes},
               {"mailMinutes", s.mailMinutes},
+              {"filesPerRun", s.filesPerRun},
               {"peers", peers}};
     return write_whole(league_path(casino, "settings.json"),
                        j.dump(2, ' ', false, json::error_handler_t::replace) + "\n", error);

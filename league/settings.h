@@ -36,6 +36,7 @@ struct Settings {
     // A file of this board still in a peer's outbox after this long, or gone from it this
     // long with nothing from the peer since, is named by check: the mail does not flow.
     int mailMinutes = 45;
+    int filesPerRun = 1000;   // inbox files judged by one run; the rest wait for the next
     std::vector<Peer> peers;
 
     const Peer* peer(const std::string& id) const;  // ids compared without regard to case

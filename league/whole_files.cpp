@@ -1,36 +1,148 @@
 #include "league/whole_files.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-
-#include "platform/whole_file.h"
 
 namespace league {
 
-bool write_whole(const std::string& path, const std::string& bytes, std::string& error) {
-    int err = platform::write_file_whole(path.c_str(), bytes.data(), bytes.size());
+namespace {
+
+constexpr const char* kStaging = ".miraleague";
+
+// "l7-alpha-12.mls" -> prefix "l7-alpha-", sequence 12, tail ".mls"; false for any other name.
+bool split_exchange_name(const std::string& name, std::string& prefix, unsigned long long& seq,
+                         std::string& tail) {
+    size_t dash = name.rfind('-');
+    size_t dot = name.rfind('.');
+    if (dash == std::string::npos || dot == std::string::npos || dot < dash + 2 ||
+        name.size() - dot != 4)
+        return false;
+    std::string digits = name.substr(dash + 1, dot - dash - 1);
+    if (digits.size() > 19 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    prefix = name.substr(0, dash + 1);
+    tail = name.substr(dot);
+    seq = std::stoull(digits);
+    return true;
+}
+
+}  // namespace
+
+std::string refusal(const std::string& path, int err) {
+    switch (err) {
+        case ELOOP:
+            return path +
+                   " is a symbolic link, which miraleague did not make: nothing is written or "
+                   "removed through it (remove the link)";
+        case EPERM:
+            return path +
+                   " is not a plain file of the user running miraleague, so not one it wrote: "
+                   "it is left as it is";
+        case ENOTDIR:
+            return path + " is not a folder (remove it)";
+        case EISDIR:
+            return path + " is a folder, where a file is written (remove it)";
+        case EEXIST:
+            return path + " is already there";
+        case ESTALE:
+            return path + " was replaced while it was read";
+        default:
+            return path + ": " + std::strerror(err);
+    }
+}
+
+bool write_whole_in(const platform::Directory& folder, const std::string& name,
+                    const std::string& bytes, std::string& error) {
+    int err = folder.write_whole(name, bytes.data(), bytes.size());
     if (err == 0) return true;
-    error = "cannot write " + path + ": " + std::strerror(err);
+    error = err == ELOOP || err == EISDIR ? "refused to write " + refusal(folder.path_of(name), err)
+                                          : "cannot write " + refusal(folder.path_of(name), err);
     return false;
 }
 
+bool write_whole(const std::string& path, const std::string& bytes, std::string& error) {
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    platform::Directory folder = platform::Directory::open(dir, error);
+    return folder.valid() && write_whole_in(folder, name, bytes, error);
+}
+
+platform::Directory own_folder(const platform::Directory& parent, const std::string& name,
+                               bool create, std::string& error) {
+    int err = 0;
+    platform::Directory folder = parent.open_own_folder(name, create, 0755, err);
+    std::string path = parent.path_of(name);
+    if (folder.valid()) return folder;
+    if (err == ELOOP)
+        error = "refused the folder " + path +
+                ": it is a symbolic link, which miraleague did not make; nothing is written or "
+                "removed through it (remove the link, and the next run makes the folder anew)";
+    else if (err == EPERM)
+        error = "refused the folder " + path + ": it is not owned by the user running " +
+                "miraleague (uid " + std::to_string(::geteuid()) +
+                "), so not one it made; nothing in it is touched (remove it, and the next run "
+                "makes the folder anew)";
+    else if (err == ENOTDIR)
+        error = "refused the folder " + path + ": it is not a folder (remove it)";
+    else
+        error = "cannot open the folder " + path + ": " + std::strerror(err);
+    return folder;
+}
+
+void sweep_leftovers(const platform::Directory& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    int err = 0;
+    if (!folder.valid() || !folder.names(names, err)) return;
+    for (const std::string& n : names)
+        if (platform::Directory::is_temporary_name_of(n, prefix)) folder.remove_own_file(n);
+}
+
 bool send_to_outbox(const std::string& outbox, const std::string& name, const std::string& bytes,
-                    std::string& error) {
-    std::string hidden = outbox + "/.miraleague";
-    if (::mkdir(hidden.c_str(), 0755) != 0 && errno != EEXIST) {
-        error = "cannot create " + hidden + ": " + std::strerror(errno);
+                    std::vector<std::string>& notes, std::string& error) {
+    std::string prefix, tail;
+    unsigned long long sequence = 0;
+    if (!split_exchange_name(name, prefix, sequence, tail)) {
+        error = "not a name of this board's files: " + name;
         return false;
     }
-    std::string staged = hidden + "/" + name;
-    if (!write_whole(staged, bytes, error)) return false;
-    std::string target = outbox + "/" + name;
-    if (std::rename(staged.c_str(), target.c_str()) != 0) {
-        error = "cannot move " + staged + " to " + target + ": " + std::strerror(errno);
-        std::remove(staged.c_str());
+    platform::Directory box = platform::Directory::open(outbox, error);
+    if (!box.valid()) return false;
+    platform::Directory staging = own_folder(box, kStaging, true, error);
+    if (!staging.valid()) return false;
+    // The hidden folder holds nothing between two runs but what a killed one left: this
+    // board's files and their temporary files, and nothing else is ever removed from it.
+    std::vector<std::string> names;
+    int err = 0;
+    if (staging.names(names, err)) {
+        for (const std::string& n : names) {
+            std::string p, t;
+            unsigned long long s = 0;
+            bool ours = (split_exchange_name(n, p, s, t) && p == prefix && t == tail) ||
+                        platform::Directory::is_temporary_name_of(n, prefix);
+            if (ours) staging.remove_own_file(n);
+        }
+    }
+    err = staging.write_and_move(bytes.data(), bytes.size(), 0644, box, name);
+    if (err != 0) {
+        error = "cannot put " + name + " into " + outbox + ": " + refusal(staging.path(), err);
         return false;
+    }
+    // This board's older files of the kind: a newer one replaces them.
+    names.clear();
+    if (!box.names(names, err)) return true;
+    for (const std::string& n : names) {
+        std::string p, t;
+        unsigned long long s = 0;
+        if (!split_exchange_name(n, p, s, t) || p != prefix || t != tail || s >= sequence)
+            continue;
+        int left = box.remove_own_file(n);
+        if (left != 0 && left != ENOENT)
+            notes.push_back("left " + n + " in " + outbox + ", though older than " + name + ": " +
+                            refusal(box.path_of(n), left));
     }
     return true;
 }
