@@ -36,7 +36,9 @@ def snapshot_of(folder):
     return found
 
 
-class Boards(unittest.TestCase):
+class Boards:
+    """Mixed into the test classes below: a coordinator with members alpha and beta."""
+
     def setUp(self):
         self.root = LeagueRoot()
         self.hub = Board(self.root.path, "hub", "Hub BBS", hub=True,
@@ -69,7 +71,7 @@ class Boards(unittest.TestCase):
         return done
 
 
-class PlantedLinks(Boards):
+class PlantedLinks(Boards, unittest.TestCase):
     def plant(self, board, other, target):
         link = os.path.join(board.outboxes[other.id], ".miraleague")
         os.makedirs(board.outboxes[other.id], exist_ok=True)
@@ -228,7 +230,7 @@ class PlantedLinks(Boards):
         self.assertEqual(self.alpha.outbox_files(self.hub), ["l7-alpha-1.mls"])
 
 
-class Flood(Boards):
+class Flood(Boards, unittest.TestCase):
     """Junk files in the coordinator's inbox beside a member's snapshot."""
 
     def set_bound(self, board, count):
