@@ -86,13 +86,41 @@ constexpr CodeFile kCodeFiles[] = {
     {-85, -86, "SFMESS.DAT"},   {-87, -88, "SFFILE.DAT"},   {-91, -92, "DOOR32.SYS"},
 };
 
+// The drop file of each BBS type, for the hint of a type whose own file is missing.
+struct TypeFile {
+    const char* name;  // "DORINFOx.DEF" takes the node's suffix
+    const char* type;
+};
+
+constexpr TypeFile kTypeFiles[] = {
+    {"DOOR32.SYS", "DOOR32"},      {"DOOR.SYS", "GAP"},
+    {"CHAIN.TXT", "WWIV"},         {"PCBOARD.SYS", "PCBOARD or PCBOARD14"},
+    {"CALLINFO.BBS", "WILDCAT"},   {"DORINFOx.DEF", "QBBS (RBBS with MESSAGES)"},
+    {"MESSAGES", "RBBS15 (RBBS with DORINFOx.DEF)"},
+    {"SFDOORS.DAT", "SPITFIRE"},   {"SFMAIN.DAT", "SPITFIREK"},
+    {"SFMESS.DAT", "SPITFIREM"},   {"SFFILE.DAT", "SPITFIREF"},
+};
+
+// The file's name for the node: DORINFOx.DEF with its suffix, empty when the node has none.
+std::string name_for_node(const char* name, int node) {
+    std::string file = name;
+    if (file == "DORINFOx.DEF") {
+        const char suffix = dorinfo_suffix(node);
+        if (suffix == 0) return "";
+        file[7] = suffix;
+    }
+    return file;
+}
+
 std::string directory_text() {
     CallerInfo& callerInfo = terminal_state().callerInfo;
     const char* dir = callerInfo.bbsDirectory;
     if (dir[0] == '\0') return "(empty: the casino's directory)";
     struct stat st;
     const bool there = ::stat(platform::resolve_dos_path(dir).c_str(), &st) == 0;
-    return platform::printable(dir, 80) + (there ? "" : " (no such directory)");
+    // In the Linux form a sysop writes it: "/bbs/node1/", not the door's "/bbs/node1\\".
+    return platform::printable(platform::resolve_dos_path(dir), 80) +
+           (there ? "" : " (no such directory)");
 }
 
 std::string node_text(int node) {
@@ -126,14 +154,10 @@ std::string nodes_file_context(int code, int node) {
 
 std::string drop_file_context(const CodeFile& f, int code, int node) {
     CallerInfo& callerInfo = terminal_state().callerInfo;
-    std::string name = f.name;
-    if (name == "DORINFOx.DEF") {
-        const char suffix = dorinfo_suffix(node);
-        if (suffix == 0) {
-            return node_text(node) + ", BBS directory " + directory_text() +
-                   ": the node has no DORINFOx.DEF name (nodes 0 to 35 have one)";
-        }
-        name[7] = suffix;
+    const std::string name = name_for_node(f.name, node);
+    if (name.empty()) {
+        return node_text(node) + ", BBS directory " + directory_text() +
+               ": the node has no DORINFOx.DEF name (nodes 0 to 35 have one)";
     }
     const std::string dosPath = std::string(callerInfo.bbsDirectory) + name;
     const std::string head =
@@ -144,11 +168,37 @@ std::string drop_file_context(const CodeFile& f, int code, int node) {
 
 }  // namespace
 
+std::string other_drop_files(int node, const char* bbsType) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
+    const char* own = bbs_type_file(bbsType);
+    std::string found;
+    int count = 0;
+    for (const TypeFile& t : kTypeFiles) {
+        if (own != nullptr && std::strcmp(own, t.name) == 0) continue;
+        const std::string name = name_for_node(t.name, node);
+        if (name.empty()) continue;
+        struct stat st;
+        const std::string path =
+            platform::resolve_dos_path((std::string(callerInfo.bbsDirectory) + name).c_str());
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        found += std::string(count == 0 ? "" : ", ") + name + " (type " + t.type + ")";
+        ++count;
+    }
+    if (count == 0) return "";
+    return "the BBS directory holds " + found +
+           (count == 1 ? ": give that type on the command line"
+                       : ": give the type of the file the BBS writes for the door");
+}
+
 std::string bbs_failure_context(int code, int node, const char* bbsType) {
     CallerInfo& callerInfo = terminal_state().callerInfo;
     if (code >= -3 && code <= -1) return nodes_file_context(code, node);
     for (const CodeFile& f : kCodeFiles) {
-        if (code == f.open || code == f.read) return drop_file_context(f, code, node);
+        if (code == f.read) return drop_file_context(f, code, node);
+        if (code == f.open) {
+            const std::string hint = other_drop_files(node, bbsType);
+            return drop_file_context(f, code, node) + (hint.empty() ? "" : "; " + hint);
+        }
     }
     if (code == -93) {
         return node_text(node) + ", BBS directory " + directory_text() + ", DOOR32.SYS: " +

@@ -10,6 +10,11 @@
 // line, read from callerInfo's bbsDirectory and the files as they are now.
 std::string bbs_failure_context(int code, int node, const char* bbsType);
 
+// For a drop file of the type that is not there: the drop files of other types the BBS
+// directory holds, and the type to give ("the BBS directory holds DOOR.SYS (type GAP): give
+// that type on the command line"); empty when it holds none.
+std::string other_drop_files(int node, const char* bbsType);
+
 // The numbered message of a failed read_bbs_info result, and whether start-up shows it;
 // any code not in the table is error 235.
 std::string bbs_failure_text(int code, bool* shown);

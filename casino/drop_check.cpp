@@ -1,24 +1,52 @@
 #include "casino/drop_check.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bbs/bbs_failure.h"
 #include "bbs/bbs_info.h"
 #include "bbs/readers.h"
+#include "casino/visit_guard.h"
+#include "data/casino_config.h"
+#include "data/casino_files.h"
+#include "data/sysop_messages.h"
+#include "data/visit_locks.h"
 #include "platform/dos_file.h"
 #include "platform/host.h"
 #include "platform/line_settings.h"
+#include "platform/sysop_log.h"
+#include "platform/sysop_report.h"
 #include "terminal/caller_info.h"
 #include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 
 namespace {
+
+// The report as it is made: shown on standard output at the end, appended to the report
+// file and sent to the system log.
+std::vector<std::string> reportLines;
+
+void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void say(const char* format, ...) {
+    va_list args, again;
+    va_start(args, format);
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(length > 0 ? size_t(length) : 0, '\0');
+    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    reportLines.push_back(text);
+}
 
 // Bytes from the BBS's files as plain text: control bytes and bytes above 126 as "?".
 std::string printable(const char* text, size_t size) {
@@ -123,17 +151,20 @@ std::string failure_reason(int code, int node, const char* type) {
     bbs_type_file(type, &offset);
     if (!file.empty() && offset <= -30) {
         const int reader = code - offset;  // -1 cannot be opened, -2 too short
-        if (reader == -1) return cannot_open(bbs_path(file.c_str()));
+        if (reader == -1) {
+            const std::string hint = other_drop_files(node, type);
+            return cannot_open(bbs_path(file.c_str())) + (hint.empty() ? "" : "; " + hint);
+        }
         if (reader == -2) return bbs_path(file.c_str()) + " is too short to be read";
     }
     return "read_bbs_info gave code " + std::to_string(code);
 }
 
 void print_line_choice(const platform::LineChoice& choice) {
-    std::printf("Line: %s\n", platform::describe_line(choice).c_str());
-    std::printf("  because %s\n", printable(choice.reason).c_str());
+    say("Line: %s", platform::describe_line(choice).c_str());
+    say("  because %s", printable(choice.reason).c_str());
     for (const std::string& note : choice.notes)
-        std::printf("  note: %s\n", printable(note).c_str());
+        say("  note: %s", printable(note).c_str());
     if (choice.kind == platform::LineKind::kNone) return;
     // How the line is spoken: telnet or not, and its character set.
     const int fd = choice.kind == platform::LineKind::kStdio    ? 0
@@ -142,12 +173,12 @@ void print_line_choice(const platform::LineChoice& choice) {
     platform::LineSettings settings;
     std::string error;
     if (!platform::choose_line_settings(fd, settings, error)) {
-        std::printf("Line settings: %s\n", printable(error).c_str());
+        say("Line settings: %s", printable(error).c_str());
         return;
     }
-    std::printf("Telnet: %s (%s)\n", settings.telnet ? "on" : "off",
+    say("Telnet: %s (%s)", settings.telnet ? "on" : "off",
                 printable(settings.telnetReason).c_str());
-    std::printf("Character set: %s (%s)\n", settings.utf8 ? "UTF-8" : "CP437",
+    say("Character set: %s (%s)", settings.utf8 ? "UTF-8" : "CP437",
                 printable(settings.charsetReason).c_str());
 }
 
@@ -155,26 +186,183 @@ void print_caller(int node) {
     CallerInfo& callerInfo = terminal_state().callerInfo;
     const platform::LineOffer& offer = platform::host().line_offer();
     if (offer.fromDoor32) {
-        std::printf("Written by: %s\n",
+        say("Written by: %s",
                     offer.bbsName.empty() ? "(line 4 is empty)" : offer.bbsName.c_str());
-        std::printf("Comm type: %d (%s), handle %lld\n", offer.commType,
+        say("Comm type: %d (%s), handle %lld", offer.commType,
                     offer.commType == 0   ? "on Linux: standard input and output"
                     : offer.commType == 1 ? "serial"
                                           : "telnet",
                     offer.handle);
     }
-    std::printf("Caller: %s\n",
+    say("Caller: %s",
                 printable(callerInfo.callerName, sizeof callerInfo.callerName).c_str());
     int64_t left = int64_t(callerInfo.timeToLeave) - seconds_now();
     if (left < 0) left = 0;
-    std::printf("Time left: %lld minutes\n", static_cast<long long>(left / 60));
-    std::printf("Security level: %d\n", callerInfo.securityLevel);
-    std::printf("Graphics: %s\n", callerInfo.graphicsLevel == 2 ? "ANSI" : "none (plain text)");
+    say("Time left: %lld minutes", static_cast<long long>(left / 60));
+    say("Security level: %d", callerInfo.securityLevel);
+    // The door draws with ANSI whatever the drop file says: each player's screens are in the
+    // graphics mode he chose when he registered.
+    say("Graphics: ANSI (%s): the casino always sends ANSI cursor moves and colours, and "
+        "draws in the mode each player chose when he registered (1 plain text, 2 Macintosh, "
+        "3 IBM, 4 IBM colour: the IBM line graphics of CP437)",
+        callerInfo.graphicsLevel == 2
+            ? "as the drop file says"
+            : "the drop file says none, which the casino does not follow");
     if (offer.fromDoor32 && offer.node >= 0 && offer.node != node)
-        std::printf("Node: %d (DOOR32.SYS line 11 says %d; the command line's is used)\n", node,
+        say("Node: %d (DOOR32.SYS line 11 says %d; the command line's is used)", node,
                     offer.node);
     else
-        std::printf("Node: %d\n", node);
+        say("Node: %d", node);
+}
+
+
+// The BBS's part of a visit: the drop file of the type, NODES.BBS, the caller and his line.
+bool check_caller(int node, const char* directory, const char* type) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
+    const int16_t result = read_caller_files(node, directory, type, nullptr);
+    const std::string file = directory[0] != '\0' ? drop_file_name(type, node) : "";
+    if (!file.empty()) say("Drop file: %s", printable(bbs_path(file.c_str())).c_str());
+    const std::string nodes = bbs_path("NODES.BBS");
+    if (access(nodes.c_str(), F_OK) != 0)
+        say("NODES.BBS: none in the BBS directory (the caller is on COM1)");
+    else
+        say("NODES.BBS: %s", printable(nodes).c_str());
+    if (result != 0) {
+        say("No visit: %s", bbs_failure_text(result, nullptr).c_str());
+        if (result == kNoCallerLine)
+            print_line_choice(platform::host().choose_line(callerInfo.comPort));
+        else
+            say("  because %s", printable(failure_reason(result, node, type)).c_str());
+        return false;
+    }
+    print_caller(node);
+    if (callerInfo.comPort == 0) {
+        say("Line: none: the drop file names a caller at the BBS's own keyboard "
+            "(a local visit)");
+    } else {
+        say("Port: COM%d", callerInfo.comPort);
+        print_line_choice(platform::host().choose_line(callerInfo.comPort));
+    }
+    return true;
+}
+
+bool check_local() {
+    say("Node -1 is a local visit: no drop file is read.");
+    return true;
+}
+
+void say_refusal(const std::string& message, const std::string& reason) {
+    say("No visit: %s", message.c_str());
+    say("  because %s", printable(sysop_report_line(message.c_str(), reason, "")).c_str());
+}
+
+// The casino's part, as a visit starts: MIRABET.CFG, the data files, what the visit makes
+// sure of before play (casino_refusal), the node's lock. The same routines as the visit's,
+// so what would refuse a visit refuses here; nothing is logged in MIRABET.ERR.
+bool check_casino(int node) {
+    CasinoConfig& config = casino_files().casinoConfig;
+    const std::string configPath = platform::absolute_path(kConfigFile);
+    const ConfigProblem problem = load_casino_config(config, "MNT01");
+    if (!problem.message.empty()) {
+        say("Warning: %s; a visit goes on with the default settings",
+            printable(sysop_report_line(problem.message.c_str(), problem.reason, "")).c_str());
+    } else {
+        say("Configuration: %s", printable(configPath).c_str());
+    }
+    // The defaults of a file that could not be read whole are no sample.
+    const std::vector<std::string> sample =
+        problem.message.empty() ? sample_config_lines(config) : std::vector<std::string>();
+    if (!sample.empty()) {
+        std::string lines;
+        for (const std::string& line : sample) lines += (lines.empty() ? "" : "; ") + line;
+        say("Warning: %s is still the sample configuration (%s): edit it: your BBS's name on "
+            "line 1, on line 4 the name you play under as sysop (it opens the player editor, "
+            "Ctrl-E at the game menu) and on line 5 a password of your own",
+            printable(configPath).c_str(), printable(lines).c_str());
+    }
+    std::string reason;
+    const int code = open_data_files(reason);
+    bool startable = true;
+    if (code != 0) {
+        say_refusal(data_file_message(code, "MNT01"), reason);
+        startable = false;
+    } else {
+        say("Data files: %s, %s",
+            printable(platform::absolute_path(casino_files().infoFile.path)).c_str(),
+            printable(platform::absolute_path(casino_files().playerFile.path)).c_str());
+        const StartRefusal refusal = casino_refusal();
+        if (!refusal.message.empty()) {
+            say_refusal(refusal.message, refusal.reason);
+            startable = false;
+        } else {
+            say("Rights: this user can write every file a visit writes");
+        }
+    }
+    // A door on the node holds its lock in the lock file; without the file none runs (the
+    // check makes none).
+    if (startable && node >= 0 && access(kVisitLockFile, F_OK) == 0) {
+        const StartRefusal refusal = node_refusal(node);
+        if (!refusal.message.empty()) {
+            say_refusal(refusal.message, refusal.reason);
+            startable = false;
+        }
+        release_visit_locks();
+    }
+    close_casino_files(0, "MNT01");
+    return startable;
+}
+
+std::string working_directory() {
+    char cwd[PATH_MAX];
+    return ::getcwd(cwd, sizeof cwd) != nullptr ? std::string(cwd) : std::string(".");
+}
+
+std::string user_text() {
+    const uid_t uid = ::geteuid();
+    const struct passwd* pw = ::getpwuid(uid);
+    return std::string(pw != nullptr ? pw->pw_name : "?") + " (uid " + std::to_string(uid) + ")";
+}
+
+// The report to standard output, appended to the report file in the casino directory (with
+// the date and the command line) and sent to the system log, each place named at its end.
+void finish_report(int argc, char** argv, bool startable) {
+    std::string command = "mirabet";
+    for (int i = 1; i < argc; ++i) command += std::string(" ") + argv[i];
+    const std::string file = working_directory() + "/" + kSysopReportFile;
+    const bool syslog = platform::system_log_is_there();
+    std::string places = "This report: " + printable(file);
+    places += syslog ? " and the system log (journalctl -t mirabet, or /var/log/syslog)"
+                     : " (no system log here: /dev/log is missing)";
+    std::string text = "== " + platform::report_file_stamp() + ": " + printable(command) + "\n";
+    for (const std::string& line : reportLines) text += line + "\n";
+    text += places + "\n";
+    std::string failure;
+    if (!platform::append_to_report_file(text, failure))
+        places = "This report is not in " + printable(file) + " (it cannot be written: " +
+                 printable(failure) + ")" +
+                 (syslog ? "; it is in the system log (journalctl -t mirabet)"
+                         : "; there is no system log here (/dev/log is missing)");
+    for (const std::string& line : reportLines) std::printf("%s\n", line.c_str());
+    std::printf("%s\n", places.c_str());
+    std::fflush(stdout);
+    // The system log gets what would refuse the visit and the warnings, then the verdict
+    // (a few messages: a system log that reads slowly must not hold the door).
+    for (size_t i = 0; i < reportLines.size(); ++i) {
+        const std::string& line = reportLines[i];
+        if (line.rfind("No visit: ", 0) == 0) {
+            std::string message = line;
+            if (i + 1 < reportLines.size() && reportLines[i + 1].rfind("  because ", 0) == 0)
+                message += reportLines[++i].substr(1);
+            platform::write_system_log(platform::ReportKind::kRefusal, "check: " + message);
+        } else if (line.rfind("Warning: ", 0) == 0) {
+            platform::write_system_log(platform::ReportKind::kRefusal, "check: " + line);
+        }
+    }
+    platform::write_system_log(
+        startable ? platform::ReportKind::kEvent : platform::ReportKind::kRefusal,
+        "check: " + reportLines.front() + ": " +
+            (startable ? "a visit would start" : "no visit") + "; the whole report is in " +
+            printable(file));
 }
 
 }  // namespace
@@ -184,7 +372,7 @@ bool is_check_request(int argc, char** argv) {
 }
 
 int run_check(int argc, char** argv) {
-    CallerInfo& callerInfo = terminal_state().callerInfo;
+    reportLines.clear();
     if (argc < 3) {
         std::printf("Usage: mirabet --check <node> <bbs-directory> <type>\n");
         return 1;
@@ -192,39 +380,14 @@ int run_check(int argc, char** argv) {
     const char* directory = argc > 3 ? argv[3] : "";
     const char* type = argc > 4 ? argv[4] : "";
     const int node = node_number(argv[2]);
-    std::printf("Node %d, BBS directory \"%s\", type \"%s\"\n", node,
-                printable(directory, std::strlen(directory)).c_str(),
-                printable(type, std::strlen(type)).c_str());
-    if (node == -1) {
-        std::printf("Node -1 is a local visit: no drop file is read.\n");
-        std::printf("A visit would start.\n");
-        return 0;
-    }
-    const int16_t result = read_caller_files(node, directory, type, nullptr);
-    const std::string file = directory[0] != '\0' ? drop_file_name(type, node) : "";
-    if (!file.empty()) std::printf("Drop file: %s\n", bbs_path(file.c_str()).c_str());
-    const std::string nodes = bbs_path("NODES.BBS");
-    if (access(nodes.c_str(), F_OK) != 0)
-        std::printf("NODES.BBS: none in the BBS directory (the caller is on COM1)\n");
-    else
-        std::printf("NODES.BBS: %s\n", nodes.c_str());
-    if (result != 0) {
-        std::printf("No visit: %s\n", bbs_failure_text(result, nullptr).c_str());
-        if (result == kNoCallerLine)
-            print_line_choice(platform::host().choose_line(callerInfo.comPort));
-        else
-            std::printf("  because %s\n", printable(failure_reason(result, node, type)).c_str());
-        return 1;
-    }
-    print_caller(node);
-    if (callerInfo.comPort == 0) {
-        std::printf(
-            "Line: none: the drop file names a caller at the BBS's own keyboard "
-            "(a local visit)\n");
-    } else {
-        std::printf("Port: COM%d\n", callerInfo.comPort);
-        print_line_choice(platform::host().choose_line(callerInfo.comPort));
-    }
-    std::printf("A visit would start.\n");
-    return 0;
+    say("Node %d, BBS directory \"%s\", type \"%s\"", node,
+        printable(directory, std::strlen(directory)).c_str(),
+        printable(type, std::strlen(type)).c_str());
+    say("Casino directory: %s (the working directory), as user %s",
+        printable(working_directory()).c_str(), user_text().c_str());
+    bool startable = node == -1 ? check_local() : check_caller(node, directory, type);
+    if (!check_casino(node)) startable = false;
+    if (startable) say("A visit would start.");
+    finish_report(argc, argv, startable);
+    return startable ? 0 : 1;
 }

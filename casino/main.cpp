@@ -9,11 +9,15 @@
 #include "data/casino_files.h"
 #include "platform/host.h"
 #include "platform/signals.h"
+#include "platform/sysop_log.h"
 #include "terminal/terminal_state.h"
 
 int main(int argc, char** argv) {
     DoorState state;
     install_door_state(&state);
+    // What the door tells the sysop is also appended to the report file of the casino
+    // directory, where a sysop can read it whatever the BBS does with standard error.
+    platform::set_report_file(kSysopReportFile);
     try {
         if (is_check_request(argc, argv)) return run_check(argc, argv);
         const int answered = answer_program_option(argc, argv);

@@ -34,13 +34,15 @@ const char* const kFullLine =
     refusal_exit();
 }
 
+const char* const kClosedMessage = "Erreur (252) - Le casino ne peut pas sauvegarder la partie.";
+
 [[noreturn]] void refuse_closed(const std::string& reason) {
-    refuse("Erreur (252) - Le casino ne peut pas sauvegarder la partie.", reason, kClosedLine);
+    refuse(kClosedMessage, reason, kClosedLine);
 }
 
 }  // namespace
 
-void guard_casino_can_save() {
+StartRefusal casino_refusal() {
     CasinoConfig& casinoConfig = casino_files().casinoConfig;
     // The bulletin is written beside its old version and renamed into place.
     const struct {
@@ -53,26 +55,38 @@ void guard_casino_can_save() {
                  {kVisitLockFile, false}};
     for (const auto& file : files) {
         std::string failure = platform::write_failure(file.path, file.replacedWhole);
-        if (!failure.empty()) refuse_closed(failure);
+        if (!failure.empty()) return {kClosedMessage, failure, kClosedLine};
     }
+    return {};
 }
 
-void guard_node(int node) {
+void guard_casino_can_save() {
+    const StartRefusal refusal = casino_refusal();
+    if (!refusal.message.empty()) refuse(refusal.message.c_str(), refusal.reason, refusal.callerLine);
+}
+
+StartRefusal node_refusal(int node) {
     std::string failure;
     switch (lock_visit_node(node, failure)) {
         case VisitLock::kTaken:
-            return;
+            return {};
         case VisitLock::kInUse: {
             char text[80];
             std::snprintf(text, sizeof text, "Erreur (251) - La node %d est deja en usage.", node);
-            refuse(text,
-                   "node " + std::to_string(node) + " (lock in " +
-                       platform::absolute_path(kVisitLockFile) + ")",
-                   kNodeBusyLine);
+            return {text,
+                    "node " + std::to_string(node) + " (lock in " +
+                        platform::absolute_path(kVisitLockFile) + ")",
+                    kNodeBusyLine};
         }
         case VisitLock::kFailed:
-            refuse_closed(failure);
+            break;
     }
+    return {kClosedMessage, failure, kClosedLine};
+}
+
+void guard_node(int node) {
+    const StartRefusal refusal = node_refusal(node);
+    if (!refusal.message.empty()) refuse(refusal.message.c_str(), refusal.reason, refusal.callerLine);
 }
 
 void guard_player(int record) {

@@ -5,11 +5,33 @@
 // error text) and ends the run with exit code 1, having written nothing else.
 #pragma once
 
-// CSPLAYER.DAT, CSINFO.DAT, MIRABET.ERR, the bulletin file and the lock file can be
-// written; else error 252. Called once the configuration has been read.
+#include <string>
+
+// A refusal before play: the numbered message MIRABET.ERR takes, the sysop's reason (the
+// path and the system's error text) and the line the caller is told. An empty message when
+// there is none.
+struct StartRefusal {
+    std::string message;
+    std::string reason;
+    const char* callerLine = nullptr;
+};
+
+// What a visit makes sure of about the casino before anybody plays, once the configuration
+// and the data files have been read, reporting nothing: CSPLAYER.DAT, CSINFO.DAT,
+// MIRABET.ERR, the bulletin file and the lock file can be written, else error 252. The
+// visit (guard_casino_can_save) and `mirabet --check` both ask it, so whatever it checks
+// the check reports.
+StartRefusal casino_refusal();
+
+// The visit's refusal when casino_refusal finds one. Called once the configuration has
+// been read.
 void guard_casino_can_save();
 
-// The node number's lock, for a door started by a BBS; error 251 when it is in use.
+// The node number's lock, taken for the whole run, reporting nothing: error 251 when
+// another door holds it, 252 when the lock file cannot be opened or locked.
+StartRefusal node_refusal(int node);
+
+// The node's lock for a door started by a BBS, refused as node_refusal says.
 void guard_node(int node);
 
 // The lock of the player found in record n (a returning or broke player); error 250 when

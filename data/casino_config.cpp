@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "data/error_log.h"
 #include "data/shared_file.h"
@@ -22,16 +23,18 @@ struct LineField {
 
 }  // namespace
 
-void read_casino_config(CasinoConfig& casinoConfig, const char* tag) {
+ConfigProblem load_casino_config(CasinoConfig& casinoConfig, const char* tag) {
     static_assert(sizeof casinoConfig.sysopName == kSysopNameLength + 1, "31 and a NUL");
+    ConfigProblem problem;
     char message[80];
     SharedFile config;
-    std::snprintf(config.path, sizeof config.path, "MIRABET.CFG");
+    std::snprintf(config.path, sizeof config.path, "%s", kConfigFile);
     if (open_shared(config, kModeRead, 0, 0) != 0) {
         std::snprintf(message, sizeof message,
                       "Erreur (100) - Peut pas ouvrir la configuration. [%s]", tag);
-        log_error(0, message, platform::path_error(config.path, platform::last_file_error()));
-        return;
+        problem.message = message;
+        problem.reason = platform::path_error(config.path, platform::last_file_error());
+        return problem;
     }
     const LineField lines[5] = {
         {casinoConfig.bbsName, 79, 107},        {casinoConfig.docFilePath, 79, 106},
@@ -44,11 +47,12 @@ void read_casino_config(CasinoConfig& casinoConfig, const char* tag) {
             std::snprintf(message, sizeof message,
                           "Erreur (%d) - Peut pas lire la configuration, ligne %d. [%s]",
                           lines[k].errorCode, k + 1, tag);
-            log_error(1, message,
-                      platform::absolute_path(config.path) + ": it ends before line " +
-                          std::to_string(k + 1));
+            problem.message = message;
+            problem.shown = true;
+            problem.reason = platform::absolute_path(config.path) + ": it ends before line " +
+                             std::to_string(k + 1);
             close_shared(config);
-            return;
+            return problem;
         }
         size_t length = std::strcspn(piece, "\r\n");
         if (length > lines[k].maxLength) length = lines[k].maxLength;
@@ -60,4 +64,38 @@ void read_casino_config(CasinoConfig& casinoConfig, const char* tag) {
         }
     }
     close_shared(config);
+    return problem;
+}
+
+void read_casino_config(CasinoConfig& casinoConfig, const char* tag) {
+    const ConfigProblem problem = load_casino_config(casinoConfig, tag);
+    if (!problem.message.empty())
+        log_error(problem.shown ? 1 : 0, problem.message.c_str(), problem.reason);
+}
+
+std::vector<std::string> sample_config_lines(const CasinoConfig& config) {
+    // The sample's lines (the examples' MIRABET.CFG, the demo casino's).
+    const struct {
+        const char* field;
+        const char* what;
+        const char* sample;
+        bool shown;  // a password is not repeated
+    } samples[] = {
+        {config.bbsName, "line 1, the BBS's name", "Le BBS de Demonstration", true},
+        {config.sysopName, "line 4, the sysop's name", "SYSOP", true},
+        {config.editorPassword, "line 5, the player editor's password", "demo", false},
+    };
+    std::vector<std::string> lines;
+    // "SYSOP" alone is no sign: many a sysop plays under that name.
+    const bool sample = std::string(config.bbsName) == samples[0].sample ||
+                        std::string(config.editorPassword) == samples[2].sample;
+    if (!sample) return lines;
+    for (const auto& s : samples) {
+        std::string value = s.field;
+        while (!value.empty() && value.back() == ' ') value.pop_back();
+        if (value != s.sample) continue;
+        lines.push_back(std::string(s.what) +
+                        (s.shown ? std::string(", \"") + s.sample + "\"" : ", the sample's"));
+    }
+    return lines;
 }

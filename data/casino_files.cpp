@@ -134,22 +134,45 @@ void data_fatal_exit() {
     throw DataFatalError{};
 }
 
-int16_t open_casino_files(const char* tag) {
+int open_data_files(std::string& reason) {
     bool& playerOpen = casino_files().playerOpen;
     bool& infoOpen = casino_files().infoOpen;
-    CasinoConfig& casinoConfig = casino_files().casinoConfig;
     SharedFile& playerFile = casino_files().playerFile;
     SharedFile& infoFile = casino_files().infoFile;
-    read_casino_config(casinoConfig, tag);
     std::snprintf(infoFile.path, sizeof infoFile.path, "CSINFO.DAT");
-    if (open_shared(infoFile, kModeRead, 1, 0) != 0) fatal(108, tag, 0, failure(infoFile));
+    if (open_shared(infoFile, kModeRead, 1, 0) != 0) {
+        reason = failure(infoFile);
+        return 108;
+    }
     infoOpen = true;
     if (!read_info()) {
-        fatal(109, tag, 0, platform::absolute_path(infoFile.path) + ": shorter than 12 bytes");
+        reason = platform::absolute_path(infoFile.path) + ": shorter than 12 bytes";
+        return 109;
     }
     std::snprintf(playerFile.path, sizeof playerFile.path, "CSPLAYER.DAT");
-    if (open_shared(playerFile, kModeRead, 1, 0) != 0) fatal(110, tag, 0, failure(playerFile));
+    if (open_shared(playerFile, kModeRead, 1, 0) != 0) {
+        reason = failure(playerFile);
+        return 110;
+    }
     playerOpen = true;
+    return 0;
+}
+
+std::string data_file_message(int code, const char* tag) {
+    for (const Message& m : kMessages) {
+        if (m.code != code || m.withRecord) continue;
+        char text[80];
+        std::snprintf(text, sizeof text, m.text, tag);
+        return text;
+    }
+    std::abort();  // only the messages without a record number are asked for
+}
+
+int16_t open_casino_files(const char* tag) {
+    read_casino_config(casino_files().casinoConfig, tag);
+    std::string reason;
+    const int code = open_data_files(reason);
+    if (code != 0) fatal(code, tag, 0, reason);
     return 0;
 }
 

@@ -2,12 +2,22 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "data/data_state.h"
 #include "data/player_record.h"
 #include "data/shared_file.h"
 
+// MIRABET.CFG read (its problem logged), then CSINFO.DAT (its date read) and CSPLAYER.DAT
+// opened for reading, as a run starts; a data file that cannot be is a fatal error.
 int16_t open_casino_files(const char* tag);
+// The data files alone, logging nothing: 0, or the error number (108 CSINFO.DAT cannot be
+// opened, 109 it is too short, 110 CSPLAYER.DAT cannot be opened) with `reason`, the path
+// and the system's error text. What is open is closed by close_casino_files.
+int open_data_files(std::string& reason);
+// The numbered message of error `code` of the data files (one without a record number), as
+// it is logged with `tag`.
+std::string data_file_message(int code, const char* tag);
 // 0, or 1 when the player was to be saved and could not be (errors 111 to 113, logged).
 int16_t close_casino_files(int save, const char* tag);
 int16_t lock_casino_info(const char* tag);

@@ -61,9 +61,14 @@ OpenError reason_of(int err) {
 }  // namespace
 
 std::string resolve_dos_path(const char* dosPath) {
-    std::string path(dosPath);
-    for (char& c : path)
-        if (c == '\\') c = '/';
+    // Backslashes become slashes, and a run of separators one: "/bbs/node1/" with the
+    // backslash the door puts after a directory names /bbs/node1/ and its files.
+    std::string path;
+    for (const char* p = dosPath; *p != '\0'; ++p) {
+        const char c = *p == '\\' ? '/' : *p;
+        if (c == '/' && !path.empty() && path.back() == '/') continue;
+        path += c;
+    }
     if (path.empty() || exists(path)) return path;
 
     std::string result;

@@ -37,7 +37,8 @@ struct OpenRequest {
     bool denyWrite = false;  // take the exclusive lock
 };
 
-// Turns a DOS name into a Linux one: backslashes become slashes, and each component that
+// Turns a DOS name into a Linux one: backslashes become slashes (a run of separators one),
+// and each component that
 // does not exist in its exact case is replaced by an existing entry of its directory that
 // matches without regard to case, when there is one.
 std::string resolve_dos_path(const char* dosPath);

@@ -67,6 +67,8 @@ Line* LinuxHost::line(int comPort) {
         LineSlot slot;
         LineChoice choice = choose_line(comPort);
         slot.line = open_chosen_line(choice, slot.error);
+        // A standard error that is this line is the caller's: no report goes there.
+        if (slot.line) set_caller_line_fd(slot.line->wait_fd());
         // On a serial device or a socket the caller is not on the controlling terminal:
         // that can only be the sysop's, whose hang-up must not end the visit.
         if (choice.kind != LineKind::kStdio) set_controlling_terminal_is_line(false);

@@ -307,14 +307,14 @@ class WhatTheSysopMustMend(SessionsTestCase):
         err = self.run_door(["1", missing, "GAP"])
         self.assertIn("mirabet: error 220: cannot open the drop file DOOR.SYS: node 1, "
                       "BBS directory %s (no such directory), DOOR.SYS: %s/DOOR.SYS: No such "
-                      "file or directory\n" % (missing + "\\", missing), err)
+                      "file or directory\n" % (missing + "/", missing), err)
         self.assertIn(b"Erreur (220) - Peut pas ouvrir DOOR.SYS", self.casino.read("MIRABET.ERR"))
 
     def test_a_node_with_no_line_names_the_node_and_the_file(self):
         self.casino = bbs_casino(nodes=2)
         err = self.run_door(["5", "BBS", "GAP"])
         self.assertRegex(err, r"mirabet: error 202: NODES.BBS has no line for this node: node 5, "
-                              r"BBS directory BBS\\: .*/BBS/NODES.BBS has 2 lines, the node "
+                              r"BBS directory BBS/: .*/BBS/NODES.BBS has 2 lines, the node "
                               r"needs line 5\n")
 
     def test_a_missing_drop_file_names_the_bbs_directory_and_the_file(self):
@@ -322,7 +322,7 @@ class WhatTheSysopMustMend(SessionsTestCase):
         os.remove(self.casino.file(os.path.join("BBS", "DOOR.SYS")))
         err = self.run_door(["1", "BBS", "GAP"])
         self.assertRegex(err, r"mirabet: error 220: cannot open the drop file DOOR.SYS: node 1, "
-                              r"BBS directory BBS\\, DOOR.SYS: .*/BBS/DOOR.SYS: No such file")
+                              r"BBS directory BBS/, DOOR.SYS: .*/BBS/DOOR.SYS: No such file")
 
     def test_a_missing_player_file_ends_with_1_and_names_it(self):
         self.casino = bbs_casino()
