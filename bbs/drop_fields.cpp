@@ -1,6 +1,5 @@
 #include "bbs/drop_fields.h"
 
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -195,12 +194,16 @@ int32_t mbf_single_to_int(const uint8_t bytes[4]) {
     const int exponent = bytes[3];
     if (exponent == 0) return 0;
     if (bytes[2] & 0x80) return 0;  // negative
-    // 24-bit mantissa with its leading 1 restored: value = 0.1mmm... x 2^(exponent - 128).
+    // 24-bit mantissa with its leading 1 restored: value = 0.1mmm... x 2^(exponent - 128),
+    // that is mantissa x 2^(exponent - 152), worked out in whole numbers: the mantissa is at
+    // least 2^23, so a shift of 8 or more passes the largest int32_t.
     const uint32_t mantissa = static_cast<uint32_t>(bytes[2] | 0x80) << 16 |
                               static_cast<uint32_t>(bytes[1]) << 8 | bytes[0];
-    const double value = std::ldexp(static_cast<double>(mantissa), exponent - 152);
-    if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(value);
+    const int shift = exponent - 152;
+    if (shift >= 8) return std::numeric_limits<int32_t>::max();
+    if (shift >= 0) return static_cast<int32_t>(mantissa << shift);
+    if (shift <= -24) return 0;
+    return static_cast<int32_t>(mantissa >> -shift);
 }
 
 int32_t pcboard12_seconds(const uint8_t* field) {

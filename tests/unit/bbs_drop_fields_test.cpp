@@ -1,7 +1,9 @@
 // Field rules of the drop files on byte buffers: lines, numbers, names, BASIC singles.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "bbs/drop_fields.h"
@@ -151,6 +153,22 @@ TEST(BasicSingle, DecodesTimesAndKeepsIntegers) {
     EXPECT_EQ(pcboard12_seconds(negative), 0);
     const uint8_t huge[4] = {0xFF, 0xFF, 0x7F, 0xFF};
     EXPECT_EQ(pcboard12_seconds(huge), 2147483647);
+}
+
+TEST(BasicSingle, EveryExponentTruncatesAsTheRealNumber) {
+    // mantissa x 2^(exponent - 152), as a double holds it exactly, truncated and capped.
+    for (int exponent = 1; exponent <= 255; ++exponent) {
+        for (uint32_t low : {0x000000u, 0x000001u, 0x123456u, 0x7FFFFFu}) {
+            const uint8_t b[4] = {static_cast<uint8_t>(low & 0xFF),
+                                  static_cast<uint8_t>((low >> 8) & 0xFF),
+                                  static_cast<uint8_t>((low >> 16) & 0x7F),
+                                  static_cast<uint8_t>(exponent)};
+            const double value = std::ldexp(static_cast<double>(low | 0x800000u), exponent - 152);
+            const int32_t expected = value >= 2147483647.0 ? std::numeric_limits<int32_t>::max()
+                                                           : static_cast<int32_t>(value);
+            EXPECT_EQ(mbf_single_to_int(b), expected) << exponent << " " << low;
+        }
+    }
 }
 
 TEST(NodesLine, Table) {
