@@ -93,12 +93,17 @@ struct TypeFile {
 };
 
 constexpr TypeFile kTypeFiles[] = {
-    {"DOOR32.SYS", "DOOR32"},      {"DOOR.SYS", "GAP"},
-    {"CHAIN.TXT", "WWIV"},         {"PCBOARD.SYS", "PCBOARD or PCBOARD14"},
-    {"CALLINFO.BBS", "WILDCAT"},   {"DORINFOx.DEF", "QBBS (RBBS with MESSAGES)"},
+    {"DOOR32.SYS", "DOOR32"},
+    {"DOOR.SYS", "GAP"},
+    {"CHAIN.TXT", "WWIV"},
+    {"PCBOARD.SYS", "PCBOARD or PCBOARD14"},
+    {"CALLINFO.BBS", "WILDCAT"},
+    {"DORINFOx.DEF", "QBBS (RBBS with MESSAGES)"},
     {"MESSAGES", "RBBS15 (RBBS with DORINFOx.DEF)"},
-    {"SFDOORS.DAT", "SPITFIRE"},   {"SFMAIN.DAT", "SPITFIREK"},
-    {"SFMESS.DAT", "SPITFIREM"},   {"SFFILE.DAT", "SPITFIREF"},
+    {"SFDOORS.DAT", "SPITFIRE"},
+    {"SFMAIN.DAT", "SPITFIREK"},
+    {"SFMESS.DAT", "SPITFIREM"},
+    {"SFFILE.DAT", "SPITFIREF"},
 };
 
 // The file's name for the node: DORINFOx.DEF with its suffix, empty when the node has none.

@@ -163,8 +163,7 @@ std::string failure_reason(int code, int node, const char* type) {
 void print_line_choice(const platform::LineChoice& choice) {
     say("Line: %s", platform::describe_line(choice).c_str());
     say("  because %s", printable(choice.reason).c_str());
-    for (const std::string& note : choice.notes)
-        say("  note: %s", printable(note).c_str());
+    for (const std::string& note : choice.notes) say("  note: %s", printable(note).c_str());
     if (choice.kind == platform::LineKind::kNone) return;
     // How the line is spoken: telnet or not, and its character set.
     const int fd = choice.kind == platform::LineKind::kStdio    ? 0
@@ -177,25 +176,23 @@ void print_line_choice(const platform::LineChoice& choice) {
         return;
     }
     say("Telnet: %s (%s)", settings.telnet ? "on" : "off",
-                printable(settings.telnetReason).c_str());
+        printable(settings.telnetReason).c_str());
     say("Character set: %s (%s)", settings.utf8 ? "UTF-8" : "CP437",
-                printable(settings.charsetReason).c_str());
+        printable(settings.charsetReason).c_str());
 }
 
 void print_caller(int node) {
     CallerInfo& callerInfo = terminal_state().callerInfo;
     const platform::LineOffer& offer = platform::host().line_offer();
     if (offer.fromDoor32) {
-        say("Written by: %s",
-                    offer.bbsName.empty() ? "(line 4 is empty)" : offer.bbsName.c_str());
+        say("Written by: %s", offer.bbsName.empty() ? "(line 4 is empty)" : offer.bbsName.c_str());
         say("Comm type: %d (%s), handle %lld", offer.commType,
-                    offer.commType == 0   ? "on Linux: standard input and output"
-                    : offer.commType == 1 ? "serial"
-                                          : "telnet",
-                    offer.handle);
+            offer.commType == 0   ? "on Linux: standard input and output"
+            : offer.commType == 1 ? "serial"
+                                  : "telnet",
+            offer.handle);
     }
-    say("Caller: %s",
-                printable(callerInfo.callerName, sizeof callerInfo.callerName).c_str());
+    say("Caller: %s", printable(callerInfo.callerName, sizeof callerInfo.callerName).c_str());
     int64_t left = int64_t(callerInfo.timeToLeave) - seconds_now();
     if (left < 0) left = 0;
     say("Time left: %lld minutes", static_cast<long long>(left / 60));
@@ -209,12 +206,10 @@ void print_caller(int node) {
             ? "as the drop file says"
             : "the drop file says none, which the casino does not follow");
     if (offer.fromDoor32 && offer.node >= 0 && offer.node != node)
-        say("Node: %d (DOOR32.SYS line 11 says %d; the command line's is used)", node,
-                    offer.node);
+        say("Node: %d (DOOR32.SYS line 11 says %d; the command line's is used)", node, offer.node);
     else
         say("Node: %d", node);
 }
-
 
 // The BBS's part of a visit: the drop file of the type, NODES.BBS, the caller and his line.
 bool check_caller(int node, const char* directory, const char* type) {
@@ -338,8 +333,8 @@ void finish_report(int argc, char** argv, bool startable) {
     text += places + "\n";
     std::string failure;
     if (!platform::append_to_report_file(text, failure))
-        places = "This report is not in " + printable(file) + " (it cannot be written: " +
-                 printable(failure) + ")" +
+        places = "This report is not in " + printable(file) +
+                 " (it cannot be written: " + printable(failure) + ")" +
                  (syslog ? "; it is in the system log (journalctl -t mirabet)"
                          : "; there is no system log here (/dev/log is missing)");
     for (const std::string& line : reportLines) std::printf("%s\n", line.c_str());
@@ -360,9 +355,8 @@ void finish_report(int argc, char** argv, bool startable) {
     }
     platform::write_system_log(
         startable ? platform::ReportKind::kEvent : platform::ReportKind::kRefusal,
-        "check: " + reportLines.front() + ": " +
-            (startable ? "a visit would start" : "no visit") + "; the whole report is in " +
-            printable(file));
+        "check: " + reportLines.front() + ": " + (startable ? "a visit would start" : "no visit") +
+            "; the whole report is in " + printable(file));
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ StartRefusal casino_refusal() {
 
 void guard_casino_can_save() {
     const StartRefusal refusal = casino_refusal();
-    if (!refusal.message.empty()) refuse(refusal.message.c_str(), refusal.reason, refusal.callerLine);
+    if (!refusal.message.empty())
+        refuse(refusal.message.c_str(), refusal.reason, refusal.callerLine);
 }
 
 StartRefusal node_refusal(int node) {
@@ -86,7 +87,8 @@ StartRefusal node_refusal(int node) {
 
 void guard_node(int node) {
     const StartRefusal refusal = node_refusal(node);
-    if (!refusal.message.empty()) refuse(refusal.message.c_str(), refusal.reason, refusal.callerLine);
+    if (!refusal.message.empty())
+        refuse(refusal.message.c_str(), refusal.reason, refusal.callerLine);
 }
 
 void guard_player(int record) {

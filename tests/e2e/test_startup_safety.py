@@ -369,6 +369,108 @@ class WhatTheSysopMustMend(SessionsTestCase):
         self.assertNotIn(b"mirabet: error", received)
 
 
+def received_until_closed(sock):
+    """What the door sent on `sock` until it closed its end (at most a few seconds more)."""
+    sock.settimeout(5)
+    received = b""
+    while True:
+        try:
+            chunk = sock.recv(65536)
+        except socket.timeout:
+            break
+        if not chunk:
+            break
+        received += chunk
+    return received
+
+
+class StandardErrorOfTheCaller(unittest.TestCase):
+    """However the BBS hands the caller over, a standard error that is the caller's line
+    gets no report line, and the sysop still finds it in the report file MIRABET.CHK."""
+
+    def setUp(self):
+        self.casino = bbs_casino()
+
+    def tearDown(self):
+        self.casino.remove()
+
+    def report_file(self):
+        return self.casino.read("MIRABET.CHK").decode("latin-1")
+
+    def run_door(self, args, env=None, **fds):
+        environment = {k: v for k, v in os.environ.items()
+                       if not k.startswith("MIRABET_") and k != "DOOR_SOCKET_FD"}
+        environment.update(FAKETIME="+0 x20", **faketime_env())
+        environment.update(env or {})
+        return subprocess.run([MIRABET] + args, cwd=self.casino.path, timeout=60,
+                              env=environment, **fds)
+
+    def test_visions_stdio_mode_one_pipe_for_output_and_errors(self):
+        # ViSiON-3's STDIO doors: standard input a pipe from the caller, standard output and
+        # error one pipe to him (Go's exec gives one pipe to one writer).
+        os.remove(self.casino.file(os.path.join("BBS", "DOOR.SYS")))
+        to_caller_r, to_caller_w = os.pipe()
+        try:
+            proc = self.run_door(["1", "BBS", "GAP"], input=b"", stdout=to_caller_w,
+                                 stderr=to_caller_w)
+            os.close(to_caller_w)
+            to_caller_w = None
+            received = b""
+            while chunk := os.read(to_caller_r, 65536):
+                received += chunk
+        finally:
+            os.close(to_caller_r)
+            if to_caller_w is not None:
+                os.close(to_caller_w)
+        self.assertEqual(proc.returncode, 1)
+        self.assertNotIn(b"mirabet:", received)
+        self.assertIn(b"Erreur (220) - Peut pas ouvrir DOOR.SYS", self.casino.read("MIRABET.ERR"))
+        self.assertRegex(self.report_file(), r"\d\d:\d\d:\d\d mirabet\[\d+\]: error 220: cannot "
+                                             r"open the drop file DOOR.SYS: node 1, BBS directory "
+                                             r"BBS/, DOOR.SYS: .*/BBS/DOOR.SYS: No such file")
+
+    def test_a_socket_line_that_is_also_standard_error(self):
+        # DOOR32.SYS hands over the socket (comm type 2), which is standard error as well;
+        # standard input and output are /dev/null. The player file is missing: error 110,
+        # once the line is open.
+        os.remove(self.casino.file("CSPLAYER.DAT"))
+        ours, theirs = socket.socketpair()
+        with ours, theirs:
+            self.casino.write(os.path.join("BBS", "DOOR32.SYS"), "\n".join(
+                ["2", str(theirs.fileno()), "38400", "WWIV 5.9.0", "2", "Jean Tremblay",
+                 "Jeannot", "10", "480", "1", "1"]) + "\n")
+            proc = self.run_door(["1", "BBS", "DOOR32"], stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL, stderr=theirs,
+                                 pass_fds=(theirs.fileno(),))
+            theirs.close()
+            received = received_until_closed(ours)
+        self.assertEqual(proc.returncode, 1)
+        self.assertIn(b"Le Casino de Tolvane", received)  # the caller's line it was
+        self.assertNotIn(b"mirabet:", received)
+        self.assertIn("error 110 [MNT01]: cannot open the player file CSPLAYER.DAT",
+                      self.report_file())
+
+    def test_door_socket_fd_before_the_line_is_open(self):
+        # ViSiON-3's SOCKET doors name the socket in DOOR_SOCKET_FD; here it is standard error
+        # too, and the drop file is missing (error 242, before any line is opened).
+        ours, theirs = socket.socketpair()
+        with ours, theirs:
+            proc = self.run_door(["1", "BBS", "DOOR32"],
+                                 env={"DOOR_SOCKET_FD": str(theirs.fileno())},
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                 stderr=theirs, pass_fds=(theirs.fileno(),))
+            theirs.close()
+            received = received_until_closed(ours)
+        self.assertEqual(proc.returncode, 1)
+        self.assertNotIn(b"mirabet:", received)
+        self.assertIn("error 242: cannot open the drop file DOOR32.SYS", self.report_file())
+        # A standard error of its own (a BBS's log of the door) has the line, as ever.
+        proc = self.run_door(["1", "BBS", "DOOR32"], env={"DOOR_SOCKET_FD": "0"},
+                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.PIPE)
+        self.assertIn(b"mirabet: error 242: cannot open the drop file DOOR32.SYS", proc.stderr)
+
+
 class HelpAndVersion(unittest.TestCase):
     def run_in_empty_directory(self, argv):
         where = tempfile.mkdtemp(prefix="mirabet-help-")
