@@ -31,15 +31,20 @@ missing_packages() {
 # Who holds one of apt's lock files (another apt-get, dpkg or unattended-upgrades at work):
 # "the lock /var/lib/dpkg/lock-frontend, held by apt-get (process 1234)", from the kernel's
 # table of locks (/proc/locks, by the file's inode); nothing and status 1 when none is held.
+apt_lock_files=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock
+                /var/cache/apt/archives/lock)
 apt_lock_holder() {
     local lock inode pid
-    for lock in /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock \
-                /var/cache/apt/archives/lock; do
+    for lock in "${apt_lock_files[@]}"; do
         inode=$(stat -c %i "$lock" 2>/dev/null) || continue
         pid=$(awk -v inode="$inode" '{ split($(NF-2), id, ":"); if (id[3] == inode) { print $(NF-3); exit } }' \
               /proc/locks 2>/dev/null)
         [ -n "$pid" ] || continue
-        echo "the lock $lock, held by $(ps -o comm= -p "$pid" 2>/dev/null || echo "a program") (process $pid)"
+        if [ "$pid" -gt 0 ] 2>/dev/null; then
+            echo "the lock $lock, held by $(ps -o comm= -p "$pid" 2>/dev/null || echo "a program") (process $pid)"
+        else
+            echo "the lock $lock, held by another program"
+        fi
         return 0
     done
     return 1
