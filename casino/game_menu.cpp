@@ -1,6 +1,8 @@
 // The game menu: nine items at column 29, rows 8-16, worked with the keypad digits.
 #include "casino/game_menu.h"
 
+#include <malloc.h>
+
 #include <string>
 
 #include "casino/door_state.h"
@@ -98,7 +100,13 @@ Choice read_choice() {
 void game_menu() {
     bool done = false;
     while (!done) {
-        if (door_state().menu.redrawLevel != kRedrawNone) draw_menu();
+        if (door_state().menu.redrawLevel != kRedrawNone) {
+            // The menu is where a caller sits longest: the heap's free pages (what the start
+            // of the visit or the last game let go) go back to the system instead of staying
+            // with the node.
+            malloc_trim(0);
+            draw_menu();
+        }
         Choice choice = read_choice();
         switch (choice) {
             case Choice::kDone:

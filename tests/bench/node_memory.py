@@ -78,6 +78,7 @@ def show(title, v):
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     count = int(args[0]) if args else 4
+    os.sync()  # a program's file freshly built counts as dirty until it is written back
     nodes = []
     try:
         nodes.append(node_at_menu())
