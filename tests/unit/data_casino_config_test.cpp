@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/casino_config.h"
 #include "data/data_state.h"
@@ -120,6 +122,44 @@ TEST_F(CasinoConfigTest, ASecondReadKeepsTheFirstValuesOfTheLinesItCannotRead) {
     EXPECT_EQ(read_all("MIRABET.ERR"),
               "Dec 22 2026   CASINO\r\n"
               "Erreur (106) - Peut pas lire la configuration, ligne 2. [CAS02]\r\n");
+}
+
+TEST_F(CasinoConfigTest, TheLoadLogsNothingAndSaysWhatTheVisitLogs) {
+    const ConfigProblem missing = load_casino_config(casino_files().casinoConfig, "MNT01");
+    EXPECT_EQ(missing.message, "Erreur (100) - Peut pas ouvrir la configuration. [MNT01]");
+    EXPECT_NE(missing.reason.find("/MIRABET.CFG: No such file or directory"), std::string::npos);
+    EXPECT_FALSE(missing.shown);
+    testdir::write_all("MIRABET.CFG", "Le Nid\r\nNID.DOC\r\n");
+    const ConfigProblem cut = load_casino_config(casino_files().casinoConfig, "MNT01");
+    EXPECT_EQ(cut.message, "Erreur (105) - Peut pas lire la configuration, ligne 3. [MNT01]");
+    EXPECT_TRUE(cut.shown);
+    EXPECT_NE(cut.reason.find("MIRABET.CFG: it ends before line 3"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("MIRABET.ERR"));
+}
+
+TEST_F(CasinoConfigTest, TheSampleConfigurationIsKnown) {
+    struct SampleCase {
+        const char* file;
+        std::vector<std::string> lines;
+    } cases[] = {
+        // The examples' and the demo casino's file, as shipped.
+        {"Le BBS de Demonstration\r\nMIRABET.DOC\r\nBULLET\r\nSYSOP\r\ndemo\r\n",
+         {"line 1, the BBS's name, \"Le BBS de Demonstration\"",
+          "line 4, the sysop's name, \"SYSOP\"",
+          "line 5, the player editor's password, the sample's"}},
+        // Only the name edited: the password is still the sample's.
+        {"Le Nid\r\nMIRABET.DOC\r\nBULLET\r\nJean Roy\r\ndemo\r\n",
+         {"line 5, the player editor's password, the sample's"}},
+        // A sysop named SYSOP is no sign of the sample.
+        {"Le Nid\r\nMIRABET.DOC\r\nBULLET\r\nSYSOP\r\nsecret\r\n", {}},
+    };
+    for (const SampleCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        casino_files().casinoConfig = kBuiltIn;
+        testdir::write_all("MIRABET.CFG", c.file);
+        ASSERT_TRUE(load_casino_config(casino_files().casinoConfig, "MNT01").message.empty());
+        EXPECT_EQ(sample_config_lines(casino_files().casinoConfig), c.lines);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/dos_file.h"
+#include "platform/sysop_log.h"
 #include "platform/sysop_report.h"
 #include "support/temp_dir.h"
 
@@ -45,6 +46,55 @@ TEST(SysopReport, StandardErrorOnTheCallersLineIsLeftAlone) {
     }
     ::unsetenv("MIRABET_COM3");
     for (int fd : {line[0], line[1], other[0], other[1]}) ::close(fd);
+}
+
+TEST(SysopReport, StandardErrorThatIsTheOpenedLineOrDoorSocketFdIsLeftAlone) {
+    int line[2], other[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, line), 0);
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, other), 0);
+    {
+        SwappedStderr swap(line[0]);
+        EXPECT_FALSE(platform::stderr_reaches_the_caller());
+        platform::set_caller_line_fd(line[0]);  // the door opened it as the caller's line
+        EXPECT_TRUE(platform::stderr_reaches_the_caller());
+        platform::set_caller_line_fd(-1);
+        const std::string fd = std::to_string(line[0]);
+        ::setenv("DOOR_SOCKET_FD", fd.c_str(), 1);
+        EXPECT_TRUE(platform::stderr_reaches_the_caller());
+        ::unsetenv("DOOR_SOCKET_FD");
+    }
+    {
+        SwappedStderr swap(other[0]);
+        platform::set_caller_line_fd(line[0]);
+        EXPECT_FALSE(platform::stderr_reaches_the_caller());
+        platform::set_caller_line_fd(-1);
+    }
+    for (int fd : {line[0], line[1], other[0], other[1]}) ::close(fd);
+}
+
+TEST(SysopReport, ReportLinesAreAppendedToTheReportFile) {
+    testfs::ScopedDir dir;
+    platform::set_report_file("MIRABET.CHK");
+    std::string failure;
+    EXPECT_TRUE(platform::append_to_report_file("one\n", failure));
+    EXPECT_TRUE(platform::append_to_report_file("two\n", failure));
+    EXPECT_EQ(testfs::read_all("MIRABET.CHK"), "one\ntwo\n");
+    platform::set_report_file("NOPE/MIRABET.CHK");
+    EXPECT_FALSE(platform::append_to_report_file("three\n", failure));
+    EXPECT_EQ(failure, "No such file or directory");
+    platform::set_report_file("");
+    EXPECT_TRUE(platform::append_to_report_file("four\n", failure));  // none set: nothing
+    EXPECT_EQ(testfs::read_all("MIRABET.CHK"), "one\ntwo\n");
+}
+
+TEST(SysopReport, PathsHaveOneSeparator) {
+    EXPECT_EQ(platform::resolve_dos_path("/nowhere/node1/\\DOOR32.SYS"),
+              "/nowhere/node1/DOOR32.SYS");
+    EXPECT_EQ(platform::resolve_dos_path("BBS\\\\NODE1\\"), "BBS/NODE1/");
+    testfs::ScopedDir dir;
+    std::filesystem::create_directory("node1");
+    testfs::write_all("node1/DOOR32.SYS", "x");
+    EXPECT_EQ(platform::resolve_dos_path("node1//DOOR32.SYS"), "node1/DOOR32.SYS");  // it exists
 }
 
 TEST(SysopReport, WriteChecksChangeNothing) {
