@@ -1,6 +1,7 @@
 #include "casino/drop_check.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -291,6 +292,9 @@ bool check_casino(int node) {
             startable = false;
         } else {
             say("Rights: this user can write every file a visit writes");
+            if (::geteuid() == 0)
+                say("  note: root can write every file: run the check as the BBS's user (as "
+                    "the BBS runs the door) to know that user's rights");
         }
     }
     // A door on the node holds its lock in the lock file; without the file none runs (the
@@ -310,6 +314,15 @@ bool check_casino(int node) {
 std::string working_directory() {
     char cwd[PATH_MAX];
     return ::getcwd(cwd, sizeof cwd) != nullptr ? std::string(cwd) : std::string(".");
+}
+
+// ", it belongs to root" when `path` is another user's file, else nothing.
+std::string owner_note(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || st.st_uid == ::geteuid()) return "";
+    const struct passwd* pw = ::getpwuid(st.st_uid);
+    return ", it belongs to " +
+           (pw != nullptr ? std::string(pw->pw_name) : "uid " + std::to_string(st.st_uid));
 }
 
 std::string user_text() {
@@ -334,7 +347,7 @@ void finish_report(int argc, char** argv, bool startable) {
     std::string failure;
     if (!platform::append_to_report_file(text, failure))
         places = "This report is not in " + printable(file) +
-                 " (it cannot be written: " + printable(failure) + ")" +
+                 " (it cannot be written: " + printable(failure) + owner_note(file) + ")" +
                  (syslog ? "; it is in the system log (journalctl -t mirabet)"
                          : "; there is no system log here (/dev/log is missing)");
     for (const std::string& line : reportLines) std::printf("%s\n", line.c_str());

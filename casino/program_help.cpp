@@ -10,7 +10,8 @@ const char* const kHelp[] = {
     "       mirabet -1                              a local visit, no drop file",
     "       mirabet                                 a local game for the sysop",
     "       mirabet MAINTENANCE                     the daily maintenance (any case)",
-    "       mirabet --check NODE BBS-DIRECTORY BBS-TYPE   what a visit would read",
+    "       mirabet --check NODE BBS-DIRECTORY BBS-TYPE   what a visit would read and",
+    "                                               check, also in MIRABET.CHK",
     "       mirabet --help | --version",
     "",
     "Le Casino de Tolvane, a casino door for BBS callers. Run it in the casino",
@@ -57,7 +58,8 @@ const char* const kHelp[] = {
     "     the node number or the player already in a visit on another node, the",
     "     casino unable to save the visit, or the save at its end failed. The",
     "     reason is in MIRABET.ERR, on standard error (unless it is the caller's",
-    "     line) and in the system log (syslog, facility user, tag mirabet)",
+    "     line), in the system log (syslog, facility user, tag mirabet) and in",
+    "     English in MIRABET.CHK, the casino directory's report file",
     "  2  an unknown option",
 };
 

@@ -227,6 +227,12 @@ class TheVisitsChecks(CheckFixture, unittest.TestCase):
     def test_a_casino_the_doors_user_cannot_write(self):
         self.write({"DOOR.SYS": door_sys()})
         player_file = os.path.realpath(os.path.join(self.cwd, "CSPLAYER.DAT"))
+        if AS_ROOT:
+            # Root writes everything: the check says so, and its report file is root's.
+            code, out = self.check(["1", self.bbs, "GAP"])
+            self.assertEqual(code, 0, out)
+            self.assertIn("  note: root can write every file: run the check as the BBS's user",
+                          out)
         prefix = unwritable(self.cwd)
         door = reachable_program(MIRABET) if AS_ROOT else MIRABET
         code, out = self.check(["1", self.bbs, "GAP"], prefix=prefix, program=door)
@@ -239,7 +245,8 @@ class TheVisitsChecks(CheckFixture, unittest.TestCase):
             self.assertIn("as user nobody", out)
         # The report file cannot be written either: the check says so, and where else it is.
         self.assertRegex(out, r"This report is not in %s \(it cannot be written: Permission "
-                              r"denied\)" % re.escape(os.path.join(self.cwd, REPORT)))
+                              r"denied%s\)" % (re.escape(os.path.join(self.cwd, REPORT)),
+                                               ", it belongs to root" if AS_ROOT else ""))
         # The visit itself is refused for the same reason. libfaketime is loaded by the door
         # alone: its shared clock would belong to root.
         clock = ["%s=%s" % kv for kv in faketime_env().items()] + ["FAKETIME=+0 x20"]
