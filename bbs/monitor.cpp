@@ -11,7 +11,9 @@
 #include "bbs/bbs_state.h"
 #include "bbs/drop_fields.h"
 #include "bbs/monitor_fields.h"
+#include "data/error_log.h"
 #include "data/shared_file.h"
+#include "platform/file_trust.h"
 #include "platform/raw_mode.h"
 #include "platform/signals.h"
 #include "terminal/caller_info.h"
@@ -104,9 +106,19 @@ int16_t write_monitor_points(int node, int32_t points) {
     return 0;
 }
 
+std::string monitor_program_refusal() {
+    return platform::program_open_to_others(find_monitor_program());
+}
+
 int16_t start_monitor(int node) {
     if (supervisor_state().monitorPresent == 0) return 0;
     const std::string program = find_monitor_program();
+    // Judged again as it is about to run: it may have been changed during the visit.
+    const std::string refusal = platform::program_open_to_others(program);
+    if (!refusal.empty()) {
+        log_error(0, kMonitorRefusedText, refusal);
+        return -1;
+    }
     char nodeText[16];
     std::snprintf(nodeText, sizeof nodeText, "%d", node);
     char name[] = "MONITOR1.EXE";

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // 1 when TIMEOFFx.DOR was opened (and read), 0 when not.
 int16_t read_monitor_timeoff(int node);
@@ -10,7 +11,17 @@ int16_t read_monitor_timeoff(int node);
 int16_t read_monitor_name(char* callerName, int record);
 int16_t write_monitor_points(int node, int32_t points);
 // Replaces the program by ./MONITOR1.EXE with the node as its argument; returns (-1) only
-// when that fails, and at once (0) when there is no supervisor.
+// when that fails, and at once (0) when there is no supervisor. A program that another
+// user may have put there (see monitor_program_refusal) is not run: error 254, and -1.
 int16_t start_monitor(int node);
+
+// The logged message of a supervisor program that is not run.
+inline constexpr const char* kMonitorRefusedText =
+    "Erreur (254) - Le moniteur MONITOR1.EXE n'est pas sur.";
+
+// Why ./MONITOR1.EXE (found in any case) may not be run: not owned by the door's user or
+// root, or writable by its group or others (platform/file_trust.h); empty when it may, or
+// is not there (its start then fails as any missing program's).
+std::string monitor_program_refusal();
 
 // What TIMEOFFx.DOR said is kept in supervisor_state() (bbs/bbs_state.h).

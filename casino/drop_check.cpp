@@ -213,6 +213,11 @@ void print_caller(int node) {
 }
 
 // The BBS's part of a visit: the drop file of the type, NODES.BBS, the caller and his line.
+void say_refusal(const std::string& message, const std::string& reason) {
+    say("No visit: %s", message.c_str());
+    say("  because %s", printable(sysop_report_line(message.c_str(), reason, "")).c_str());
+}
+
 bool check_caller(int node, const char* directory, const char* type) {
     CallerInfo& callerInfo = terminal_state().callerInfo;
     const int16_t result = read_caller_files(node, directory, type, nullptr);
@@ -239,6 +244,12 @@ bool check_caller(int node, const char* directory, const char* type) {
         say("Port: COM%d", callerInfo.comPort);
         print_line_choice(platform::host().choose_line(callerInfo.comPort));
     }
+    // Under the supervisor, the program the visit hands over to.
+    const StartRefusal program = supervisor_program_refusal();
+    if (!program.message.empty()) {
+        say_refusal(program.message, program.reason);
+        return false;
+    }
     return true;
 }
 
@@ -247,10 +258,6 @@ bool check_local() {
     return true;
 }
 
-void say_refusal(const std::string& message, const std::string& reason) {
-    say("No visit: %s", message.c_str());
-    say("  because %s", printable(sysop_report_line(message.c_str(), reason, "")).c_str());
-}
 
 // The casino's part, as a visit starts: MIRABET.CFG, the data files, what the visit makes
 // sure of before play (casino_refusal), the node's lock. The same routines as the visit's,
@@ -392,6 +399,15 @@ int run_check(int argc, char** argv) {
         printable(type, std::strlen(type)).c_str());
     say("Casino directory: %s (the working directory), as user %s",
         printable(working_directory()).c_str(), user_text().c_str());
+    // As a visit does first: a directory others can write is refused before anything else,
+    // and the report goes only to a file of this user's own.
+    const StartRefusal openCasino = directory_refusal();
+    if (!openCasino.message.empty()) {
+        keep_log_to_own_file();
+        say_refusal(openCasino.message, openCasino.reason);
+        finish_report(argc, argv, false);
+        return 1;
+    }
     bool startable = node == -1 ? check_local() : check_caller(node, directory, type);
     if (!check_casino(node)) startable = false;
     if (startable) say("A visit would start.");

@@ -65,16 +65,23 @@ int16_t start_visit(int argc, char** argv) {
         argc > 1 && std::strlen(argv[1]) == std::strlen("MAINTENANCE") &&
         platform::ascii_same_text(argv[1], "MAINTENANCE", std::strlen("MAINTENANCE"));
 
+    // A casino directory other users can write is judged before anything is written in it;
+    // the refusal comes once the caller's line is known, so that he is told.
+    const StartRefusal openCasino = directory_refusal();
+    if (!openCasino.message.empty()) keep_log_to_own_file();
     if (argc > 1 && !maintenance) {
         const char* type = argc > 3 ? argv[3] : "";
         int r = read_bbs_info(answer_number(argv[1]), argc > 2 ? argv[2] : "", type);
         if (r != 0) {
             report_bbs_failure(r, bbs_failure_context(r, answer_number(argv[1]), type));
+            if (!openCasino.message.empty()) refuse_open_casino(openCasino);
             platform::exit_program(1);
         }
     } else {
         callerInfo.comPort = 0;
     }
+    if (!openCasino.message.empty()) refuse_open_casino(openCasino);
+    guard_supervisor_program();
 
     put_lines(kBanner, sizeof kBanner / sizeof *kBanner);
     wait_seconds(2);

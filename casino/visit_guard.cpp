@@ -1,14 +1,21 @@
 #include "casino/visit_guard.h"
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
 #include <string>
 
+#include "bbs/bbs_state.h"
+#include "bbs/monitor.h"
 #include "casino/exits.h"
 #include "data/casino_config.h"
 #include "data/casino_files.h"
 #include "data/data_state.h"
 #include "data/error_log.h"
 #include "data/visit_locks.h"
+#include "platform/file_trust.h"
+#include "platform/sysop_log.h"
 #include "platform/sysop_report.h"
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
@@ -34,6 +41,9 @@ const char* const kFullLine =
     refusal_exit();
 }
 
+const char* const kOpenCasinoText =
+    "Erreur (253) - Le repertoire du casino est ouvert aux autres usagers.";
+
 const char* const kClosedMessage = "Erreur (252) - Le casino ne peut pas sauvegarder la partie.";
 
 [[noreturn]] void refuse_closed(const std::string& reason) {
@@ -41,6 +51,36 @@ const char* const kClosedMessage = "Erreur (252) - Le casino ne peut pas sauvega
 }
 
 }  // namespace
+
+StartRefusal directory_refusal() {
+    char here[PATH_MAX];
+    if (::getcwd(here, sizeof here) == nullptr) return {};
+    const std::string why = platform::directory_open_to_others(here);
+    if (why.empty()) return {};
+    return {kOpenCasinoText, why, kClosedLine};
+}
+
+void keep_log_to_own_file() {
+    casino_files().logOwnFileOnly = true;
+    platform::keep_report_file_to_own_file();
+}
+
+void refuse_open_casino(const StartRefusal& refusal) {
+    keep_log_to_own_file();
+    refuse(refusal.message.c_str(), refusal.reason, refusal.callerLine);
+}
+
+StartRefusal supervisor_program_refusal() {
+    if (supervisor_state().monitorPresent == 0) return {};
+    const std::string why = monitor_program_refusal();
+    if (why.empty()) return {};
+    return {kMonitorRefusedText, why, kClosedLine};
+}
+
+void guard_supervisor_program() {
+    const StartRefusal refusal = supervisor_program_refusal();
+    if (!refusal.message.empty()) refuse(refusal.message.c_str(), refusal.reason, refusal.callerLine);
+}
 
 StartRefusal casino_refusal() {
     CasinoConfig& casinoConfig = casino_files().casinoConfig;

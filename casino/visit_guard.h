@@ -23,6 +23,23 @@ struct StartRefusal {
 // the check reports.
 StartRefusal casino_refusal();
 
+// Why the casino directory (the current one) cannot be trusted: other users can write it
+// (platform/file_trust.h), so what the door would write there may be links they planted:
+// error 253. None when it can. The visit (start_visit) and `mirabet --check` both ask it.
+StartRefusal directory_refusal();
+// From now on MIRABET.ERR and the report file are written only as plain files of the door's
+// own user, never through a link: in a directory others can write.
+void keep_log_to_own_file();
+// The visit's refusal when directory_refusal finds one: the caller is told the casino is
+// closed, nothing else is written.
+[[noreturn]] void refuse_open_casino(const StartRefusal& refusal);
+
+// Under the supervisor (TIMEOFFx.DOR read), why the program the visit hands over to may not
+// be run (monitor_program_refusal, bbs/monitor.h): error 254. None when it may.
+StartRefusal supervisor_program_refusal();
+// The visit's refusal when supervisor_program_refusal finds one.
+void guard_supervisor_program();
+
 // The visit's refusal when casino_refusal finds one. Called once the configuration has
 // been read.
 void guard_casino_can_save();

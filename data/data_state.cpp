@@ -15,6 +15,7 @@ void reset_file(SharedFile& file) {
     file.savedState = 0;
     file.savedBinary = 0;
     file.savedPosition = 0;
+    file.ownFileOnly = false;
 }
 
 }  // namespace
@@ -35,6 +36,7 @@ void DataLayer::reset() {
     files.casinoInfo = CasinoInfo{};
     files.casinoConfig = CasinoConfig{};
     for (char& c : files.logPlayerName) c = '\0';
+    files.logOwnFileOnly = false;
     files.visitLocks.release();
     visit = VisitRecords{};
 }

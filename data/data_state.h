@@ -48,6 +48,9 @@ struct CasinoFiles {
     CasinoInfo casinoInfo;
     CasinoConfig casinoConfig;
     char logPlayerName[32] = {};  // the name each MIRABET.ERR entry carries
+    // In a casino directory other users can write, MIRABET.ERR is written only as a plain
+    // file of the door's own user, never through a link.
+    bool logOwnFileOnly = false;
     VisitLocks visitLocks;
 };
 

@@ -57,6 +57,11 @@ int16_t open_log(SharedFile& log, int& pausedMs) {
 // Why the entry is not in the log, with the entry itself so the sysop still has it.
 std::string lost_entry(const SharedFile& log, int error, int pausedMs, const std::string& entry) {
     std::string why = platform::open_failure(log.path, error);
+    if (log.ownFileOnly && (error == ELOOP || error == EPERM)) {
+        why = platform::absolute_path(log.path) +
+              " is a link or not the door's user's own file, in a casino directory other users "
+              "can write";
+    }
     if (pausedMs > 0) why += ", still after " + std::to_string(pausedMs) + " ms";
     why += "; the lost entry:";
     size_t from = 0;
@@ -87,6 +92,7 @@ int16_t log_error(int show, const char* text, const std::string& context) {
 
     SharedFile log;
     std::snprintf(log.path, sizeof log.path, "MIRABET.ERR");
+    log.ownFileOnly = casino_files().logOwnFileOnly;
     int pausedMs = 0;
     if (open_log(log, pausedMs) != 0) {
         // The entry is lost (and not shown), but the sysop still hears of it, with its text.

@@ -52,6 +52,7 @@ int16_t open_shared(SharedFile& file, int mode, int binary, int create) {
         request.truncate = info.truncate;
         request.create = creating;
         request.denyWrite = sharing && mode != kModeRead;
+        request.ownFileOnly = file.ownFileOnly;
         platform::OpenError error;
         platform::FileHandle handle = platform::open_handle(path.c_str(), request, error);
         if (handle.valid()) {

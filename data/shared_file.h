@@ -21,6 +21,7 @@ struct SharedFile {
     int16_t savedState = 0;
     int16_t savedBinary = 0;
     int32_t savedPosition = 0;
+    bool ownFileOnly = false;  // opened only as a plain file of the door's user, never a link
 
     SharedFile();
     ~SharedFile();

@@ -98,6 +98,11 @@ constexpr SysopMessage kMessages[] = {
     {250, nullptr, "refused: the player is in a visit on another node", ReportKind::kRefusal},
     {251, nullptr, "refused: another door is running on this node number", ReportKind::kRefusal},
     {252, nullptr, "refused before play: the visit could not be saved", ReportKind::kError},
+    {253, nullptr,
+     "refused before play: the casino directory can be written by other users, nothing is "
+     "written in it",
+     ReportKind::kError},
+    {254, nullptr, "the supervisor's program MONITOR1.EXE is not run", ReportKind::kError},
     {0, "-> Entre du Editeur!", "the sysop entered the player editor", ReportKind::kEvent},
     {0, "-> Acces interdit a l'Editeur!", "a wrong password was given for the player editor",
      ReportKind::kRefusal},

@@ -143,6 +143,13 @@ bool lock_whole_file(int fd) {
     return true;
 }
 
+// A regular file of this process's user with one name (no hard link of someone's file).
+bool own_plain_file(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+           st.st_nlink == 1;
+}
+
 }  // namespace
 
 FileHandle open_handle(const char* dosPath, const OpenRequest& request, OpenError& error) {
@@ -150,12 +157,18 @@ FileHandle open_handle(const char* dosPath, const OpenRequest& request, OpenErro
     std::string path = resolve_dos_path(dosPath);
     int flags = (request.write ? O_RDWR : O_RDONLY) | O_CLOEXEC;
     if (request.create) flags |= O_CREAT;
+    if (request.ownFileOnly) flags |= O_NOFOLLOW | O_NONBLOCK;
     // Truncation waits for the lock: a file another writer holds must not be cut.
     FileHandle handle(::open(path.c_str(), flags, 0666));
     if (!handle.valid()) {
         lastError = errno;
         error = reason_of(errno);
         return handle;
+    }
+    if (request.ownFileOnly && !own_plain_file(handle.fd())) {
+        lastError = EPERM;
+        error = OpenError::kOther;
+        return FileHandle();
     }
     if (request.denyWrite && !lock_whole_file(handle.fd())) {
         lastError = errno;

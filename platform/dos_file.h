@@ -35,6 +35,10 @@ struct OpenRequest {
     bool truncate = false;   // cut the file to 0 bytes once opened (and locked)
     bool create = false;     // create the file when missing (rw for all, as umask allows)
     bool denyWrite = false;  // take the exclusive lock
+    // Only a regular file of this process's user with no other name, never through a link
+    // (in a folder other users can write, what they may have planted there is refused): a
+    // link gives ELOOP, another file EPERM.
+    bool ownFileOnly = false;
 };
 
 // Turns a DOS name into a Linux one: backslashes become slashes (a run of separators one),

@@ -22,6 +22,7 @@ bool logOpened = false;
 bool reportAlwaysOnStderr = false;
 int callerLineFd = -1;
 std::string reportFile;
+bool reportFileOwnOnly = false;  // no link, only a plain file of this user's
 
 struct FileId {
     dev_t dev;
@@ -123,12 +124,25 @@ void set_report_file(const std::string& path) {
     reportFile = path;
 }
 
+void keep_report_file_to_own_file() {
+    reportFileOwnOnly = true;
+}
+
 bool append_to_report_file(const std::string& text, std::string& failure) {
     if (reportFile.empty()) return true;
     const int fd = ::open(reportFile.c_str(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                              (reportFileOwnOnly ? O_NOFOLLOW : 0),
+                          0644);
     if (fd < 0) {
         failure = std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    if (reportFileOwnOnly && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+                              st.st_uid != ::geteuid() || st.st_nlink != 1)) {
+        ::close(fd);
+        failure = "not this user's own plain file";
         return false;
     }
     const bool written = write_all(fd, text);

@@ -38,6 +38,9 @@ void set_caller_line_fd(int fd);
 // The file report lines are appended to from now on (relative to the working directory;
 // empty: none). The line is written in one write, so two doors' lines never mix.
 void set_report_file(const std::string& path);
+// From now on the report file is written only when it is a plain file of this process's
+// user with one name, never through a link (its folder is open to other users).
+void keep_report_file_to_own_file();
 // Appends `text` (whole lines, each with its line end) to the report file; false with the
 // system's error text when it cannot be written.
 bool append_to_report_file(const std::string& text, std::string& failure);

@@ -329,12 +329,15 @@ class Session:
         return self.proc.returncode
 
     def stderr(self):
+        """Standard error of the ended program (read once, then kept); "" while it runs."""
         if self.proc.poll() is None:
             return ""
-        try:
-            return self.proc.stderr.read().decode("latin-1", "replace")
-        except Exception:
-            return ""
+        if getattr(self, "_stderr", None) is None:
+            try:
+                self._stderr = self.proc.stderr.read().decode("latin-1", "replace")
+            except Exception:
+                self._stderr = ""
+        return self._stderr
 
     def kill(self):
         if self.proc.poll() is None:

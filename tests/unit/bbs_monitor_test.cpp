@@ -151,6 +151,21 @@ TEST_F(MonitorTest, StartFindsTheProgramInAnyCase) {
     EXPECT_EQ(bbsfix::read_all(dir.path() / "args.txt"), "12|");
 }
 
+TEST_F(MonitorTest, AProgramOthersCanWriteIsNotRun) {
+    supervisor_state().monitorPresent = 1;
+    write_program(dir.path() / "MONITOR1.EXE");
+    EXPECT_EQ(monitor_program_refusal(), "");
+    ::chmod((dir.path() / "MONITOR1.EXE").c_str(), 0777);
+    const std::string why = monitor_program_refusal();
+    EXPECT_NE(why.find("MONITOR1.EXE (mode 0777, owner "), std::string::npos) << why;
+    EXPECT_NE(why.find(": it is not run; run chmod go-w "), std::string::npos) << why;
+    EXPECT_EQ(start_in_child(3), 100);  // start_monitor came back
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "args.txt"));
+    EXPECT_NE(bbsfix::read_all(dir.path() / "MIRABET.ERR")
+                  .find("Erreur (254) - Le moniteur MONITOR1.EXE n'est pas sur.\r\n"),
+              std::string::npos);
+}
+
 TEST_F(MonitorTest, FailedStartReturns) {
     supervisor_state().monitorPresent = 1;
     EXPECT_EQ(start_monitor(3), -1);

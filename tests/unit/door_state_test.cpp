@@ -49,6 +49,7 @@ TEST(DoorState, ResetPutsEveryPartBackAsARunStarts) {
     door.visit.currentPlayer.money = 5;
     door.visit.currentRecord = 7;
     std::strcpy(door.files.casinoConfig.bbsName, "X");
+    door.files.logOwnFileOnly = true;
     door.supervisor.monitorPresent = 1;
     door.ui.screenStyle.attrBold[0] = 'x';
     door.table.deck[0].rank = 5;
@@ -69,6 +70,7 @@ TEST(DoorState, ResetPutsEveryPartBackAsARunStarts) {
     EXPECT_STREQ(door.visit.daily.dailyDate, "Jan 01 1900");
     EXPECT_STREQ(door.files.casinoConfig.bbsName, "BBS");
     EXPECT_STREQ(door.files.casinoConfig.sysopName, "SYSOP                          ");
+    EXPECT_FALSE(door.files.logOwnFileOnly);
     EXPECT_EQ(door.supervisor.monitorPresent, 0);
     EXPECT_EQ(door.supervisor.namesRecord, -1);
     EXPECT_EQ(door.ui.screenStyle.attrBold[0], '\0');
