@@ -71,7 +71,9 @@ int16_t open_shared(SharedFile& file, int mode, int binary, int create) {
             case platform::OpenError::kNotFound:
                 if (create && firstCreation) {
                     creating = true;
-                    modeText[0] = 'w';
+                    // An appended file stays appended to: another node may create it and
+                    // write its first entry between the two attempts.
+                    if (mode != kModeAppend) modeText[0] = 'w';
                     firstCreation = false;
                     --file.state;  // the creation is an extra attempt
                     continue;

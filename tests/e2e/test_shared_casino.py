@@ -220,7 +220,7 @@ class CasinoOthersCanWrite(PlaysOrEnds, SessionsTestCase):
         self.assertEqual(code, 1, out)
         self.assertIn("No visit: Erreur (253) - Le repertoire du casino est ouvert aux autres "
                       "usagers.\n", out)
-        self.assertRegex(out, r"  because " + why)
+        self.assertRegex(out, r"  because error 253: .*" + why)
 
     def test_planted_links_are_not_written_through(self):
         if not AS_ROOT:
@@ -231,7 +231,7 @@ class CasinoOthersCanWrite(PlaysOrEnds, SessionsTestCase):
         self.addCleanup(shutil.rmtree, outside, True)
         targets = {"CSPLAYER.DAT": self.casino.read("CSPLAYER.DAT"),
                    "BULLET": b"the sysop's notes\n", "BULLET.HTML": b"<p>his page</p>\n",
-                   "MIRABET.ERR": b"his own log\n"}
+                   "MIRABET.ERR": b"his own log\n", "MIRABET.CHK": b"his own notes\n"}
         for name, content in targets.items():
             with open(os.path.join(outside, name), "wb") as f:
                 f.write(content)
@@ -239,14 +239,19 @@ class CasinoOthersCanWrite(PlaysOrEnds, SessionsTestCase):
             plant(self.casino.file(name), os.path.join(outside, name))
         give_to_the_door(outside)
         s = self.run_door(["1", "BBS", "GAP"])
-        for name, content in targets.items():
-            with self.subTest(name):
-                with open(os.path.join(outside, name), "rb") as f:
-                    self.assertEqual(f.read(), content)
-                self.assertEqual(os.readlink(self.casino.file(name)),
-                                 os.path.join(outside, name))
-        self.assert_refused(s, path, 0o777, "nogroup", "o-w")
-        # Not even the refusal went through the planted log; the sysop is told why.
+
+        def untouched(after):
+            for name, content in targets.items():
+                with self.subTest(name, after=after):
+                    with open(os.path.join(outside, name), "rb") as f:
+                        self.assertEqual(f.read(), content)
+                    self.assertEqual(os.readlink(self.casino.file(name)),
+                                     os.path.join(outside, name))
+        untouched("the door")
+        self.assert_refused(s, path, 0o777, "nogroup", "o-w")  # and --check says it
+        untouched("the check")
+        # Not even the refusal went through the planted log and report file (the check's
+        # neither); the sysop is told why.
         self.assertIn("(not in MIRABET.ERR, which cannot be written: %s is a link or not the "
                       "door's user's own file, in a casino directory other users can write; "
                       "the lost entry: " % self.casino.file("MIRABET.ERR"), s.stderr())
@@ -325,7 +330,7 @@ class SupervisorProgramOfAnother(PlaysOrEnds, SessionsTestCase):
                     self.assertEqual(code, 1, out)
                     self.assertIn("No visit: Erreur (254) - Le moniteur MONITOR1.EXE n'est pas "
                                   "sur.\n", out)
-                    self.assertRegex(out, "  because " + said)
+                    self.assertRegex(out, "  because error 254: .*" + said)
                 finally:
                     for session in self.sessions:
                         session.close()

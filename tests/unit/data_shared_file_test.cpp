@@ -65,7 +65,8 @@ TEST_F(SharedFileTest, MissingFiles) {
     } rows[] = {
         {"NONE.DAT", kModeRead, 0, -3, "", false},
         {"NONE.DAT", kModeUpdate, 0, -3, "", false},
-        {"NONE.ERR", kModeAppend, 1, 0, "w+", true},
+        // Created, the log is still appended to: another node's first entry is kept.
+        {"NONE.ERR", kModeAppend, 1, 0, "a+", true},
         {"NONE.BIN", kModeRewrite, 1, 0, "w+", true},
         {"NODIR/NONE.DAT", kModeRewrite, 1, -3, "", false},
     };
