@@ -83,8 +83,8 @@ bool absolute_folder(const std::string& path, bool create, std::string& out, std
         if (err == EACCES)
             error += "; make its parent a folder of the mailer's spool shared by group with user " +
                      user_name(::geteuid()) +
-                     " (as root, for Debian's binkd: install -d -o ftn -g ftn -m 2770 <parent> "
-                     "and adduser " +
+                     " (as root, for Debian's binkd: /usr/bin/install -d -o ftn -g ftn -m 2770 <parent> "
+                     "and /usr/sbin/adduser " +
                      user_name(::geteuid()) + " ftn)";
         return false;
     }

@@ -136,7 +136,7 @@ std::string wrong_user_refusal(const std::string& casino, const std::string& com
            user_name(me) +
            ": the league's files (settings, secret key, state, bulletins) must be the casino "
            "owner's, so run miraleague as " +
-           owner.name + ", for instance: runuser -u " + owner.name + " -- " + program_path() +
+           owner.name + ", for instance: /usr/sbin/runuser -u " + owner.name + " -- " + program_path() +
            " " + command;
 }
 

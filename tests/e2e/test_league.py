@@ -4,6 +4,7 @@ fault a league meets, each with nothing lost and its reason logged."""
 
 import json
 import os
+import pwd
 import shutil
 import signal
 import subprocess
@@ -321,6 +322,113 @@ class Faults(unittest.TestCase):
                           "--inbox", self.root.path + "/x")
         self.assertEqual(done.returncode, 1)
         self.assertIn(b"0 would accept every league", done.stderr)
+
+    def check(self, board, faketime=None):
+        done = board.check(faketime=faketime)
+        return done.returncode, done.stdout.decode()
+
+    def test_before_the_first_exchange_check_names_what_is_still_missing(self):
+        for board, missing in ((self.hub, ["no snapshot taken from alpha yet",
+                                           "no snapshot taken from beta yet",
+                                           "this board has written no table for alpha yet"]),
+                               (self.alpha, ["no league table received yet from the coordinator",
+                                             "this board has written no snapshot for hub yet"])):
+            code, report = self.check(board)
+            self.assertEqual(code, 1, report)
+            self.assertNotIn("The league is in order", report)
+            self.assertNotIn("Not in order", report)
+            self.assertIn("Still missing (before the first exchange):", report)
+            for m in missing:
+                self.assertIn("  - " + m, report)
+        # It shows the keys it holds, to compare with each peer's own.
+        _, report = self.check(self.hub)
+        self.assertIn("Public key of this board: " + self.hub.key, report)
+        for member in (self.alpha, self.beta):
+            self.assertIn("key " + member.key, report)
+
+    def test_check_counts_ages_in_hours(self):
+        self.exchange(self.alpha, self.beta)
+        deliver(self.hub, self.alpha)
+        self.run_ok(self.alpha)
+        # The mail is left to flow as it should: every file is taken and answered.
+        for when, age in (("+50m", "50 minutes"), ("+5h", "5 hours"), ("+3d", "3 days")):
+            _, report = self.check(self.alpha, faketime=when)
+            self.assertIn("League table: sequence 1, taken %s ago" % age, report)
+        _, report = self.check(self.hub, faketime="+5h")
+        self.assertIn("last sequence 1, taken 5 hours ago", report)
+
+    def test_files_delivered_to_another_folder_are_named_within_the_hour(self):
+        # The mailer takes alpha's snapshot, but the coordinator's table lands elsewhere.
+        self.exchange(self.alpha)
+        elsewhere = os.path.join(self.root.path, "elsewhere")
+        os.makedirs(elsewhere)
+        self.run_ok(self.alpha)
+        deliver(self.alpha, self.hub)
+        self.run_ok(self.hub)
+        for name in self.hub.outbox_files(self.alpha):
+            shutil.move(os.path.join(self.hub.outboxes["alpha"], name), elsewhere)
+        self.run_ok(self.alpha)
+        code, report = self.check(self.alpha)
+        self.assertEqual(code, 1, report)  # no table yet: still missing
+        self.assertIn("no league table received yet", report)
+        code, report = self.check(self.alpha, faketime="+50m")
+        self.assertEqual(code, 1, report)
+        self.assertIn("this board's files for hub have left the outbox, and nothing has come "
+                      "from hub since, for 50 minutes: its files do not reach the inbox " +
+                      self.alpha.inbox, report)
+
+    def test_a_member_whose_files_the_coordinator_sets_aside_is_not_in_order(self):
+        # The coordinator holds beta's key for alpha: alpha's snapshots do not verify there.
+        done = miraleague("peer", self.hub.casino.path, "alpha", self.beta.key, "--outbox",
+                          self.hub.outboxes["alpha"])
+        self.assertEqual(done.returncode, 0, done.stderr)
+        for _ in range(3):
+            self.run_ok(self.alpha)
+            deliver(self.alpha, self.hub)
+            self.run_ok(self.hub)
+            deliver(self.hub, self.alpha)
+        self.run_ok(self.alpha)
+        code, report = self.check(self.alpha)
+        self.assertEqual(code, 1, report)
+        self.assertIn("the coordinator's last table does not count this board, though snapshot",
+                      report)
+        self.assertIn("compare the key it holds for alpha with this board's public key", report)
+        code, report = self.check(self.hub)
+        self.assertEqual(code, 1, report)
+        self.assertIn("a bad signature: not signed with the key of board alpha", report)
+        self.assertIn("key " + self.beta.key, report)
+
+    def test_an_unreadable_secret_key_is_named_by_check_and_run(self):
+        if os.geteuid() == 0:
+            self.skipTest("root reads every file: test_league_service takes the BBS's user")
+        key = self.alpha.path("miraleague", "secret.key")
+        os.chmod(key, 0)
+        code, report = self.check(self.alpha)
+        self.assertEqual(code, 1, report)
+        self.assertIn("cannot read this board's secret key %s: Permission denied" % key, report)
+        done = self.alpha.run()
+        self.assertEqual(done.returncode, 1)
+        self.assertIn(b"Permission denied; it must belong to", done.stderr)
+
+    def test_a_second_run_says_whom_it_waits_for(self):
+        import fcntl
+        lock_path = self.alpha.path("miraleague", "run.lock")
+        with open(lock_path, "w") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            lock.write("%d\n" % os.getpid())
+            lock.flush()
+            second = subprocess.Popen([os.path.join(os.environ.get("MIRA_BUILD", ""),
+                                                    "miraleague"), "run",
+                                       self.alpha.casino.path],
+                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            line = second.stderr.readline().decode()
+            self.assertIsNone(second.poll())
+            self.assertEqual(line, "miraleague: another run holds %s (process %d of user %s); "
+                             "waiting for it to end\n" % (lock_path, os.getpid(),
+                                                           pwd.getpwuid(os.geteuid()).pw_name))
+        self.assertEqual(second.wait(60), 0)
+        second.stdout.close()
+        second.stderr.close()
 
     def test_the_secret_key_is_private_and_never_printed(self):
         key_file = self.alpha.path("miraleague", "secret.key")
