@@ -35,6 +35,9 @@ constexpr int kNicknameMax = 31;
 constexpr int kDateLength = 11;
 constexpr int kMessageSeconds = 3;
 constexpr int kEditorColour = 3;
+// A wrong editor password costs this long, as a login's does: guessing the password at the
+// speed a line can carry keys is out of reach (the attempts themselves are not counted).
+constexpr int kWrongPasswordMs = 3000;
 
 // Wipes a buffer that held a secret, in a way the compiler keeps.
 void wipe(char* buffer, size_t size) {
@@ -462,7 +465,9 @@ int16_t request_editor() {
         return 1;
     }
     log_error(0, "-> Acces interdit a l'Editeur!");
-    return visitEnds ? -1 : 0;
+    if (visitEnds) return -1;
+    // The keys typed during the pause are dropped, so guesses typed ahead cost as much.
+    return wait_discarding_keys(kWrongPasswordMs) == -1 ? -1 : 0;
 }
 
 int16_t run_player_editor() {

@@ -69,6 +69,8 @@ int16_t check_time_left() {
     if (callerInfo.comPort == 0) return 0;
     int32_t now = seconds_now();
     if (now < callerInfo.timeEntered) now += kDay;
+    // A write that waits on the line ends with the caller's time too.
+    serial_time_left(int64_t(callerInfo.timeToLeave) + 1 - now);
     if (now > callerInfo.timeToLeave) return -2;
     if (terminal_state().timeWarningPending == 0) return 0;
     if (now > int64_t(callerInfo.timeToLeave) - kWarningSeconds) {
@@ -129,4 +131,35 @@ int16_t get_line_crlf(char* buffer) {
     get_line(buffer);
     put_string("\r\n");
     return 0;
+}
+
+namespace {
+
+constexpr int64_t kDayMs = int64_t(kDay) * 1000;
+
+int64_t ms_of_day(const platform::LocalTime& t) {
+    return ((int64_t(t.hour) * 60 + t.minute) * 60 + t.second) * 1000 + t.hundredths * 10;
+}
+
+}  // namespace
+
+int16_t wait_discarding_keys(int ms) {
+    CallerInfo& callerInfo = terminal_state().callerInfo;
+    platform::Host& h = platform::host();
+    const int64_t start = ms_of_day(h.clock().now());
+    for (;;) {
+        if (carrier_lost() == 1) return -1;
+        // What has come is read and dropped; the wait below wakes for what comes next.
+        for (int16_t source; (source = poll_key_source()) != 0;) {
+            uint16_t key = 0;
+            if (source == 1 && !read_raw_local_key(key)) break;
+            if (source == 2) serial_read_char();
+            if (carrier_lost() == 1) return -1;
+        }
+        int64_t now = ms_of_day(h.clock().now());
+        if (now < start) now += kDayMs;  // past midnight
+        const int64_t left = start + ms - now;
+        if (left <= 0) return 0;
+        h.wait_input(callerInfo.comPort, int(left));
+    }
 }

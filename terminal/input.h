@@ -21,3 +21,7 @@ int get_key();
 int16_t get_line(char* buffer, char mask = 0);
 int16_t get_line_crlf(char* buffer);
 int16_t check_time_left();  // 0, -1 warning due, -2 time up
+// Waits `ms` milliseconds by the clock, the line still watched: every key typed meanwhile,
+// on the line or the local keyboard, is thrown away. 0 at the end of the wait, -1 as soon
+// as the carrier is lost (nothing is waited for then).
+int16_t wait_discarding_keys(int ms);

@@ -185,6 +185,32 @@ INSTANTIATE_TEST_SUITE_P(
                                   "~TIME_WARNING\r"}),
     [](const ::testing::TestParamInfo<RefusalCase>& p) { return p.param.name; });
 
+TEST_F(EditorTest, AWrongPasswordCostsThreeSecondsAndTheGuessesTypedMeanwhile) {
+    open_casino_files("MNT01");
+    host->type_line("Sesam\r");
+    const int64_t enter = host->clock_.ms + 600;  // when the Enter arrives
+    host->type_line("Sesame\rSesame\r", 150);     // typed ahead, within the pause
+    EXPECT_EQ(request_editor(), 0);
+    EXPECT_GE(host->clock_.ms - enter, 3000);
+    EXPECT_LT(host->clock_.ms - enter, 3100);
+    EXPECT_TRUE(host->line_.input.empty());  // thrown away, not taken for the next try
+    const std::string screenBytes = sent();
+    EXPECT_EQ(screenBytes.find("*******"), std::string::npos);
+    // The next Ctrl-E asks again, and the right password opens.
+    host->type_line("Sesame\r");
+    EXPECT_EQ(request_editor(), 1);
+    EXPECT_EQ(sent().substr(0, screenBytes.size()), screenBytes);
+}
+
+TEST_F(EditorTest, AHangUpDuringThePauseEndsItAtOnce) {
+    open_casino_files("MNT01");
+    host->type_line("x\r");
+    const int64_t enter = host->clock_.ms + 200;
+    host->drop_carrier(1200);
+    EXPECT_EQ(request_editor(), -1);
+    EXPECT_EQ(host->clock_.ms - enter, 1000);
+}
+
 TEST_F(EditorTest, LineEventAtThePasswordEndsTheVisit) {
     open_casino_files("MNT01");
     host->type_line("Ses");  // then 180 seconds of silence
