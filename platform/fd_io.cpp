@@ -13,38 +13,22 @@
 
 namespace platform {
 
-namespace {
-
 int64_t monotonic_ms() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-// A descriptor made non-blocking for the life of the object, and put back as it was. The
-// descriptor may be shared with the BBS that started the door, so the change lasts only for
-// the moment of one write.
-class NonBlocking {
-  public:
-    explicit NonBlocking(int fd) : fd_(fd) {
-        flags_ = fcntl(fd, F_GETFL);
-        if (flags_ >= 0 && !(flags_ & O_NONBLOCK)) {
-            changed_ = fcntl(fd, F_SETFL, flags_ | O_NONBLOCK) == 0;
-        }
+NonBlocking::NonBlocking(int fd) : fd_(fd) {
+    flags_ = fcntl(fd, F_GETFL);
+    if (flags_ >= 0 && !(flags_ & O_NONBLOCK)) {
+        changed_ = fcntl(fd, F_SETFL, flags_ | O_NONBLOCK) == 0;
     }
-    ~NonBlocking() {
-        if (changed_) fcntl(fd_, F_SETFL, flags_);
-    }
-    NonBlocking(const NonBlocking&) = delete;
-    NonBlocking& operator=(const NonBlocking&) = delete;
+}
 
-  private:
-    int fd_;
-    int flags_ = -1;
-    bool changed_ = false;
-};
-
-}  // namespace
+NonBlocking::~NonBlocking() {
+    if (changed_) fcntl(fd_, F_SETFL, flags_);
+}
 
 WriteResult write_all(int fd, const char* data, size_t n, bool stopOnHangup, int stallMs) {
     const bool bounded = stallMs >= 0;

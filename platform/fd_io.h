@@ -3,8 +3,28 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace platform {
+
+// Milliseconds of the monotonic clock.
+int64_t monotonic_ms();
+
+// A descriptor made non-blocking for the life of the object, and put back as it was. The
+// descriptor may be shared with the BBS that started the door, so the change lasts only for
+// the moment of one write.
+class NonBlocking {
+  public:
+    explicit NonBlocking(int fd);
+    ~NonBlocking();
+    NonBlocking(const NonBlocking&) = delete;
+    NonBlocking& operator=(const NonBlocking&) = delete;
+
+  private:
+    int fd_;
+    int flags_ = -1;
+    bool changed_ = false;
+};
 
 enum class WriteResult {
     kDone,     // every byte went out

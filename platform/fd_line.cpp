@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@ namespace {
 
 constexpr size_t kReadChunk = 4096;
 
+
 std::string env_name(int comPort) {
     return "MIRABET_COM" + std::to_string(comPort);
 }
@@ -38,8 +40,19 @@ struct FdLine::Modes {
     Modes(int inFd, int outFd) : in(inFd), out(outFd) {}
 };
 
-FdLine::FdLine(const FdLineOptions& options) : options_(options) {
+FdLine::FdLine(const FdLineOptions& options)
+    : options_(options), unread_(options.stallMs) {
     install_signal_handlers();
+    // What the caller has not read yet: a terminal's or a socket's output queue, or what a
+    // pipe holds. Nothing else (a file) is ever counted as waiting.
+    struct stat st;
+    if (fstat(options_.outFd, &st) == 0) {
+        if (S_ISFIFO(st.st_mode)) {
+            queueLook_ = QueueLook::kPipe;
+        } else if (S_ISSOCK(st.st_mode) || isatty(options_.outFd)) {
+            queueLook_ = QueueLook::kOutQueue;
+        }
+    }
     modes_ = std::make_unique<Modes>(options_.inFd, options_.outFd);
     if (options_.telnet) telnet_.start(output_);
 }
@@ -89,14 +102,17 @@ void FdLine::take(const uint8_t* bytes, size_t n) {
         bytes = reinterpret_cast<const uint8_t*>(decoded_.data());
         n = decoded_.size();
     }
+    const size_t before = input_.size();
     if (!options_.utf8) {
         input_.append(reinterpret_cast<const char*>(bytes), n);
-        return;
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            int b = utf8_.push(bytes[i]);
+            if (b >= 0) input_ += char(b);
+        }
     }
-    for (size_t i = 0; i < n; ++i) {
-        int b = utf8_.push(bytes[i]);
-        if (b >= 0) input_ += char(b);
-    }
+    // A key (not a telnet keep-alive): the caller is there.
+    if (input_.size() > before) unread_.caller_typed(monotonic_ms());
 }
 
 bool FdLine::carrier() {
@@ -156,11 +172,77 @@ void FdLine::flush() {
         mark_lost();
         return;
     }
-    // A caller whose side stays full (a dead client that never acknowledges) is gone.
-    WriteResult r =
-        write_all(options_.outFd, output_.data(), output_.size(), true, options_.stallMs);
+    // A caller who leaves the output unread (a dead client that never acknowledges, one who
+    // reads a trickle) is gone: once lost, nothing more is written or waited on.
+    const bool written = write_queued();
     output_.clear();
-    if (r != WriteResult::kDone) mark_lost();
+    if (!written) mark_lost();
+}
+
+int64_t FdLine::queued(size_t pending) const {
+    int n = 0;
+    switch (queueLook_) {
+        case QueueLook::kOutQueue:
+            if (ioctl(options_.outFd, TIOCOUTQ, &n) != 0) n = 0;
+            break;
+        case QueueLook::kPipe:
+            if (ioctl(options_.outFd, FIONREAD, &n) != 0) n = 0;
+            break;
+        case QueueLook::kNone:
+            break;
+    }
+    return int64_t(pending) + (n > 0 ? n : 0);
+}
+
+bool FdLine::write_queued() {
+    const int fd = options_.outFd;
+    NonBlocking nonBlocking(fd);
+    size_t done = 0;
+    while (done < output_.size()) {
+        if (hangup_received()) return false;
+        unread_.observe(monotonic_ms(), queued(output_.size() - done));
+        ssize_t w = write(fd, output_.data() + done, output_.size() - done);
+        if (w > 0) {
+            done += size_t(w);
+            unread_.wrote(monotonic_ms(), queued(output_.size() - done));
+            continue;
+        }
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            const int64_t now = monotonic_ms();
+            if (unread_.exhausted(now)) return false;
+            if (timeEnd_ >= 0 && now >= timeEnd_) return false;
+            int64_t timeout = unread_.look_ms();
+            const int64_t left = unread_.ms_left(now);
+            if (left >= 0 && left < timeout) timeout = left;
+            if (timeEnd_ >= 0 && timeEnd_ - now < timeout) timeout = timeEnd_ - now;
+            pollfd fds[2] = {{fd, POLLOUT, 0}, {hangup_wake_fd(), POLLIN, 0}};
+            int r = poll(fds, nfds_t(fds[1].fd >= 0 ? 2 : 1), int(timeout));
+            if (r < 0 && errno != EINTR) return false;
+            drain_hangup_wake();
+            if (r > 0 && (fds[0].revents & (POLLERR | POLLNVAL))) return false;
+            continue;
+        }
+        return false;  // EPIPE, EIO, ECONNRESET, EBADF, or a write of 0
+    }
+    return true;
+}
+
+void FdLine::set_time_left(int64_t ms) {
+    timeEnd_ = ms < 0 ? -1 : monotonic_ms() + ms;
+}
+
+void FdLine::watch_unread() {
+    if (lost_ || !unread_.waiting()) return;
+    const int64_t now = monotonic_ms();
+    unread_.observe(now, queued(output_.size()));
+    if (unread_.exhausted(now)) mark_lost();
+}
+
+int FdLine::unread_look_ms() const {
+    if (lost_ || !unread_.waiting()) return -1;
+    const int64_t left = unread_.ms_left(monotonic_ms());
+    return int(left < unread_.look_ms() ? left : unread_.look_ms());
 }
 
 int FdLine::wait_fd() const {

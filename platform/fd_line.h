@@ -7,12 +7,14 @@
 
 #include "platform/line.h"
 #include "platform/telnet.h"
+#include "platform/unread_watch.h"
 #include "platform/utf8_codec.h"
 
 namespace platform {
 
-// A write to the caller that cannot go out for this long is a lost carrier.
-constexpr int kLineStallMs = 60000;
+// Output left unread by the caller this long is a lost carrier (platform/unread_watch.h
+// says how it is counted: a trickle does not restart it).
+constexpr int kLineStallMs = int(UnreadWatch::kLimitMs);
 
 struct FdLineOptions {
     int inFd = -1;
@@ -21,7 +23,7 @@ struct FdLineOptions {
     bool modemLines = false;     // carrier is the DCD modem line (where the device has one)
     bool telnet = false;         // a raw telnet stream: commands taken out, 255 escaped
     bool utf8 = false;           // the caller's terminal speaks UTF-8, not CP437
-    int stallMs = kLineStallMs;  // output refused this long: the caller is gone
+    int stallMs = kLineStallMs;  // output unread this long: the caller is gone
 };
 
 class FdLine : public Line {
@@ -36,12 +38,26 @@ class FdLine : public Line {
     void flush() override;
     int wait_fd() const override;
     bool eight_bit_input() const override { return options_.utf8; }
+    void set_time_left(int64_t ms) override;
+
+    // Between two writes, during a wait for keys: looks whether the caller has read what
+    // waits for him; the line is lost once his unread time reaches the limit.
+    void watch_unread();
+    // When the wait for keys must look again (ms), or -1 when nothing waits to be read.
+    int unread_look_ms() const;
 
     // Bytes already read from the descriptor and not yet taken.
     bool has_buffered_input() const { return readPos_ < input_.size(); }
 
   private:
     void mark_lost();
+    // Writes what is queued, waiting in poll while the descriptor is full: false once the
+    // line is to be taken as lost (the caller's unread time or his time is up, a hang-up,
+    // an error).
+    bool write_queued();
+    // What waits for the caller: `pending` bytes not yet written and what the system's
+    // queue of the descriptor holds.
+    int64_t queued(size_t pending) const;
     // Reads what the descriptor has without blocking. False when nothing came.
     bool fill();
     // Adds bytes read from the descriptor to the input, through the line's codecs.
@@ -51,6 +67,10 @@ class FdLine : public Line {
     struct Modes;
     std::unique_ptr<Modes> modes_;  // raw mode of the terminals involved
     bool lost_ = false;
+    enum class QueueLook : uint8_t { kNone, kOutQueue, kPipe };
+    QueueLook queueLook_ = QueueLook::kNone;  // how the system's queue is read
+    UnreadWatch unread_;
+    int64_t timeEnd_ = -1;  // monotonic ms at which the caller's time ends; -1 none
     // The descriptor and the modem lines were asked since the last flush. Between two
     // flushes the bytes only go into the buffer, so one look serves every byte queued;
     // the hang-up flag is still read at every test.

@@ -23,6 +23,9 @@ class Line {
     virtual void flush() = 0;
     // Descriptor to wait on for input, or -1.
     virtual int wait_fd() const = 0;
+    // The caller's time ends `ms` from now (-1: no end known): no write waits past it (the
+    // line is then lost, as the caller's time is over).
+    virtual void set_time_left(int64_t ms) { (void)ms; }
     // Bytes 128-255 read are characters the caller typed (the line decodes them), not
     // noise with bit 7 set.
     virtual bool eight_bit_input() const { return false; }

@@ -171,6 +171,12 @@ void LinuxHost::wait_input(int comPort, int timeout_ms) {
         if (l) {
             auto* fl = dynamic_cast<FdLine*>(l);
             if (fl && fl->has_buffered_input()) return;
+            // Output the caller has not read yet is looked at again while he is waited on.
+            if (fl) {
+                fl->watch_unread();
+                const int look = fl->unread_look_ms();
+                if (look >= 0 && (timeout_ms < 0 || look < timeout_ms)) timeout_ms = look;
+            }
             LineSlot& slot = lines_[comPort];
             if (!l->carrier()) {
                 // Come back once so the loss is seen at once; after that a lost line is

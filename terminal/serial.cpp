@@ -59,3 +59,8 @@ int16_t serial_send(int ch) {
     }
     return 0;
 }
+
+void serial_time_left(int64_t seconds) {
+    if (terminal_state().callerInfo.comPort == 0) return;
+    if (platform::Line* l = line()) l->set_time_left(seconds < 0 ? 0 : seconds * 1000);
+}

@@ -55,6 +55,22 @@ class SocketCaller:
             self.ours.sendall(bytes([b]))
             time.sleep(pause)
 
+    def read_exactly(self, count, timeout=5):
+        """Reads `count` bytes (fewer if the line closes or `timeout` passes)."""
+        end = time.time() + timeout
+        taken = 0
+        while taken < count and time.time() < end:
+            self.ours.settimeout(max(0.01, end - time.time()))
+            try:
+                chunk = self.ours.recv(count - taken)
+            except socket.timeout:
+                break
+            if not chunk:
+                break
+            self.got.extend(chunk)
+            taken += len(chunk)
+        return taken
+
     def hang_up(self):
         self.ours.shutdown(socket.SHUT_RDWR)
 

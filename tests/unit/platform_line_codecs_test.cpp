@@ -119,6 +119,10 @@ TEST(StalledLine, AReaderWhoKeepsReadingIsNoStall) {
     FdLineOptions o;
     o.stallMs = 500;
     SocketPairLine p(o);
+    // A socket pair frees what it holds by whole pieces of a write: small pieces, as a
+    // caller's line carries them, so that each read is seen within the limit's stretches.
+    int small = 16384;
+    setsockopt(p.theirs.get(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
     pid_t reader = fork();
     if (reader == 0) {
         char buf[16384];
