@@ -222,9 +222,8 @@ class CasinoOthersCanWrite(PlaysOrEnds, SessionsTestCase):
                       "usagers.\n", out)
         self.assertRegex(out, r"  because error 253: .*" + why)
 
+    @unittest.skipUnless(AS_ROOT, NOT_ROOT)
     def test_planted_links_are_not_written_through(self):
-        if not AS_ROOT:
-            self.skipTest(NOT_ROOT)
         path = self.open_casino(0o777)
         # The door's user's own files elsewhere, each reached by a link the stranger planted.
         outside = tempfile.mkdtemp(prefix="mirabet-outside-")
