@@ -90,7 +90,7 @@ class BadFolder {
         for (int tries = 0;; ++tries, ++next_) {
             target = stamp_ + "-" + std::to_string(next_) + "." + extension_of(file.name);
             if (names_.count(target) || names_.count(target + ".why")) continue;
-            int err = dir_.create_whole(target + ".why", why.data(), why.size(), 0644);
+            int err = dir_.create_whole(target + ".why", why.data(), why.size(), 0666);
             if (err == 0) break;
             if (err != EEXIST || tries > 1000) {
                 error = "cannot write " + refusal(dir_.path_of(target + ".why"), err);
@@ -103,10 +103,11 @@ class BadFolder {
         int err = inbox.move_if_same(file.name, file.dev, file.ino, dir_, target);
         if (err == EXDEV) {
             // Another file system: a copy of what was read, then the original goes.
-            err = dir_.create_whole(target, file.bytes.data(), file.bytes.size(), 0644);
+            err = dir_.create_whole(target, file.bytes.data(), file.bytes.size(), 0666);
             if (err == 0) inbox.remove_if_same(file.name, file.dev, file.ino);
         }
         if (err != 0) {
+            dir_.remove_own_file(target + ".why");
             journal.note("left " + printable(file.name) + " in the inbox: " +
                          refusal(inbox.path_of(printable(file.name)), err) + " (" + reason +
                          ")");

@@ -126,7 +126,7 @@ bool send_to_outbox(const std::string& outbox, const std::string& name, const st
             if (ours) staging.remove_own_file(n);
         }
     }
-    err = staging.write_and_move(bytes.data(), bytes.size(), 0644, box, name);
+    err = staging.write_and_move(bytes.data(), bytes.size(), 0666, box, name);
     if (err != 0) {
         error = "cannot put " + name + " into " + outbox + ": " + refusal(staging.path(), err);
         return false;

@@ -14,13 +14,6 @@ namespace platform {
 
 namespace {
 
-// The rw-for-all bits that the umask leaves of `mode`, as open() would give them.
-unsigned masked(unsigned mode) {
-    mode_t mask = umask(0);
-    umask(mask);
-    return mode & ~unsigned(mask) & 07777u;
-}
-
 int write_all_bytes(int fd, const void* data, size_t size) {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
@@ -179,16 +172,35 @@ int Directory::make_temporary(const std::string& name, unsigned mode,
     return -1;
 }
 
+int Directory::write_temporary(const std::string& name, const void* data, size_t size,
+                               unsigned mode, int exactMode, std::string& temp) const {
+    // Made with `mode` as the umask allows it (the umask is never changed to read it).
+    int fd = make_temporary(name, mode, temp);
+    if (fd < 0) return errno;
+    int err = write_all_bytes(fd, data, size);
+    if (err == 0 && exactMode >= 0 && ::fchmod(fd, mode_t(exactMode)) != 0) err = errno;
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err != 0) ::unlinkat(fd_, temp.c_str(), 0);
+    return err;
+}
+
 int Directory::write_whole(const std::string& name, const void* data, size_t size,
                            unsigned mode) const {
-    unsigned bits = masked(mode);
+    int exactMode = -1;
     struct stat st;
     if (status(name, st)) {
         if (S_ISLNK(st.st_mode)) return ELOOP;
         if (S_ISDIR(st.st_mode)) return EISDIR;
-        if (S_ISREG(st.st_mode)) bits = unsigned(st.st_mode) & 07777u;
+        if (S_ISREG(st.st_mode)) exactMode = int(st.st_mode & 07777u);
     }
-    return write_and_move(data, size, bits, *this, name);
+    std::string temp;
+    int err = write_temporary(name, data, size, mode, exactMode, temp);
+    if (err == 0 && ::renameat(fd_, temp.c_str(), fd_, name.c_str()) != 0) {
+        err = errno;
+        ::unlinkat(fd_, temp.c_str(), 0);
+    }
+    return err;
 }
 
 int Directory::create_whole(const std::string& name, const void* data, size_t size,
@@ -196,14 +208,10 @@ int Directory::create_whole(const std::string& name, const void* data, size_t si
     struct stat st;
     if (status(name, st)) return EEXIST;
     std::string temp;
-    int fd = make_temporary(name, 0600, temp);
-    if (fd < 0) return errno;
-    int err = write_all_bytes(fd, data, size);
-    if (err == 0 && ::fchmod(fd, mode_t(masked(mode))) != 0) err = errno;
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
+    int err = write_temporary(name, data, size, mode, -1, temp);
+    if (err != 0) return err;
     // A link never replaces what is there: a name made meanwhile stays as it is.
-    if (err == 0 && ::linkat(fd_, temp.c_str(), fd_, name.c_str(), 0) != 0) err = errno;
+    if (::linkat(fd_, temp.c_str(), fd_, name.c_str(), 0) != 0) err = errno;
     ::unlinkat(fd_, temp.c_str(), 0);
     return err;
 }
@@ -211,14 +219,11 @@ int Directory::create_whole(const std::string& name, const void* data, size_t si
 int Directory::write_and_move(const void* data, size_t size, unsigned mode, const Directory& to,
                               const std::string& toName) const {
     std::string temp;
-    int fd = make_temporary(toName, 0600, temp);
-    if (fd < 0) return errno;
-    int err = write_all_bytes(fd, data, size);
-    if (err == 0 && ::fchmod(fd, mode_t(mode)) != 0) err = errno;
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::renameat(fd_, temp.c_str(), to.fd_, toName.c_str()) != 0) err = errno;
-    if (err != 0) ::unlinkat(fd_, temp.c_str(), 0);
+    int err = write_temporary(toName, data, size, mode, -1, temp);
+    if (err == 0 && ::renameat(fd_, temp.c_str(), to.fd_, toName.c_str()) != 0) {
+        err = errno;
+        ::unlinkat(fd_, temp.c_str(), 0);
+    }
     return err;
 }
 

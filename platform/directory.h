@@ -81,8 +81,9 @@ class Directory {
     int create_whole(const std::string& name, const void* data, size_t size,
                      unsigned mode) const;
 
-    // Writes `data` into a new temporary file of this folder and moves it, whole, to `to` as
-    // `toName` (replacing what has that name there: a link is replaced, never followed).
+    // Writes `data` into a new temporary file of this folder (made with `mode` as the umask
+    // allows) and moves it, whole, to `to` as `toName` (replacing what has that name there: a
+    // link is replaced, never followed).
     // 0 or the errno; no temporary file is left behind.
     int write_and_move(const void* data, size_t size, unsigned mode, const Directory& to,
                        const std::string& toName) const;
@@ -93,6 +94,10 @@ class Directory {
   private:
     Directory(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
     int make_temporary(const std::string& name, unsigned mode, std::string& tempName) const;
+    // A temporary file of `name` holding `data`, flushed and closed: made with `mode` as the
+    // umask allows, then given `exactMode` when that is 0 or more. 0 or the errno.
+    int write_temporary(const std::string& name, const void* data, size_t size, unsigned mode,
+                        int exactMode, std::string& temp) const;
 
     int fd_ = -1;
     std::string path_;
