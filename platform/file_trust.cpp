@@ -61,14 +61,13 @@ std::string directory_open_to_others(const std::string& path) {
     const bool byAnyone = (st.st_mode & S_IWOTH) != 0;
     const bool byStrangersGroup = (st.st_mode & S_IWGRP) != 0 && !runs_in_group(st.st_gid);
     if (!byAnyone && !byStrangersGroup) return {};
-    const std::string who =
-        byAnyone ? "any user"
-                 : "the members of its group " + group_name(st.st_gid) + ", a group " +
-                       the_door_user() + " is not in";
+    const std::string who = byAnyone ? "any user"
+                                     : "the members of its group " + group_name(st.st_gid) +
+                                           ", a group " + the_door_user() + " is not in";
     const char* const closing = byAnyone && byStrangersGroup ? "go-w" : byAnyone ? "o-w" : "g-w";
     return path + " (" + described(st) + ") can be written by " + who +
-           ", who could put links there to files of " + the_door_user() + ": run chmod " +
-           closing + " " + path;
+           ", who could put links there to files of " + the_door_user() + ": run chmod " + closing +
+           " " + path;
 }
 
 std::string program_open_to_others(const std::string& path) {

@@ -5,19 +5,20 @@
 // that user planted to files of the program's user elsewhere. A folder is open to others
 // when any user may write it, or the members of a group the program's user is not in (its
 // own groups, primary and supplementary, are the site's: a BBS's shared group is how a
-// sysop gives a door's account its folder); the sticky bit (as on /tmp) closes either,
-// since entries are then removed or renamed only by their owners and the kernel follows no
-// stranger's link there. A program to run must belong to the program's user or to root and
-// be writable by neither its group nor others.
+// sysop gives a door's account its folder); the sticky bit (as on /tmp) closes either:
+// the files already there are then removed or renamed only by their owners, and in a
+// folder anyone may write the kernel (fs.protected_symlinks) follows no stranger's link.
+// A program to run must belong to the program's user or to root and be writable by
+// neither its group nor others.
 #pragma once
 
 #include <string>
 
 namespace platform {
 
-// Empty when the directory `path` (named as the report names it: give it absolute) is not open to others (or cannot be looked at: what the
-// program then fails to open says why); else why, in words: the directory, its mode, owner
-// and group, and the chmod that closes it.
+// Empty when the directory `path` (given absolute: the reason names it so) is not open to
+// others, or cannot be looked at (what the program then fails to open says why); else why,
+// in words: the directory, its mode, owner and group, and the chmod that closes it.
 std::string directory_open_to_others(const std::string& path);
 
 // Empty when the program at `path` (a link is judged by what it leads to) may be run, or

@@ -9,6 +9,7 @@ import os
 import pwd
 import re
 import shutil
+import socket
 import subprocess
 import tempfile
 import threading
@@ -31,10 +32,12 @@ def no_drop_file_casino():
     return casino
 
 
-def start_door(casino, node, argv_prefix=()):
+def start_door(casino, node, argv_prefix=(), line=None):
+    """The door of `node`; on the caller's line `line` (one end of a socket pair), where it
+    shows the error for three seconds, or with no line at all."""
+    where = line.fileno() if line else subprocess.DEVNULL
     return subprocess.Popen(list(argv_prefix) + [MIRABET, str(node), "BBS", "GAP"],
-                            cwd=casino.path, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                            cwd=casino.path, stdin=where, stdout=where, stderr=subprocess.PIPE)
 
 
 class EveryEntryReachesTheLog(unittest.TestCase):
@@ -49,14 +52,33 @@ class EveryEntryReachesTheLog(unittest.TestCase):
             if self.casino.exists("MIRABET.ERR") else ""
 
     def test_200_doors_at_once_each_leave_their_whole_entry(self):
-        doors = [start_door(self.casino, node) for node in range(1, 201)]
-        errors = [door.communicate(timeout=120)[1].decode("latin-1") for door in doors]
-        self.assertEqual([door.returncode for door in doors], [1] * 200)
-        # Two whole lines an entry, nothing of one node's between another's.
-        self.assertEqual(self.log(), ENTRY % today_stamp() * 200)
-        for err in errors:
-            self.assertIn("mirabet: error 220: cannot open the drop file DOOR.SYS", err)
-            self.assertNotIn("not in MIRABET.ERR", err)
+        for on_a_line in (False, True):
+            with self.subTest(on_a_line=on_a_line):
+                if self.casino.exists("MIRABET.ERR"):
+                    os.remove(self.casino.file("MIRABET.ERR"))
+                lines = [socket.socketpair() for _ in range(200)] if on_a_line else []
+                try:
+                    doors = [start_door(self.casino, n, line=lines[n - 1][1] if lines else None)
+                             for n in range(1, 201)]
+                    for ours, theirs in lines:
+                        theirs.close()
+                    errors = [door.communicate(timeout=120)[1].decode("latin-1")
+                              for door in doors]
+                    self.assertEqual([door.returncode for door in doors], [1] * 200)
+                    # Two whole lines an entry, nothing of one node's between another's.
+                    self.assertEqual(self.log(), ENTRY % today_stamp() * 200)
+                    for err in errors:
+                        self.assertIn("mirabet: error 220: cannot open the drop file DOOR.SYS",
+                                      err)
+                        self.assertNotIn("not in MIRABET.ERR", err)
+                    for ours, _ in lines:  # shown to each caller all the same
+                        ours.settimeout(5)
+                        self.assertIn(b"Erreur (220) - Peut pas ouvrir DOOR.SYS",
+                                      ours.recv(65536))
+                finally:
+                    for ours, theirs in lines:
+                        ours.close()
+                        theirs.close()
 
     def hold_log(self, seconds):
         """Holds MIRABET.ERR as another writer would (a POSIX lock on the whole file) for

@@ -24,7 +24,7 @@ TEST(FileTrust, FoldersOpenToOthers) {
         const char* mend;  // null: trusted
     } cases[] = {
         {0777, "run chmod o-w "}, {0757, "run chmod o-w "}, {0703, "run chmod o-w "},
-        {01777, nullptr},          {0775, nullptr},          {0755, nullptr},
+        {01777, nullptr},         {0775, nullptr},          {0755, nullptr},
         {0700, nullptr},
     };
     for (const auto& c : cases) {
@@ -38,8 +38,9 @@ TEST(FileTrust, FoldersOpenToOthers) {
         char mode[32];
         std::snprintf(mode, sizeof mode, "(mode %04o, owner ", c.mode);
         EXPECT_EQ(why.rfind(path + " " + mode, 0), 0u) << why;
-        EXPECT_TRUE(has(why, ") can be written by any user, who could put links there to files "
-                             "of the door's user "))
+        EXPECT_TRUE(has(why,
+                        ") can be written by any user, who could put links there to files "
+                        "of the door's user "))
             << why;
         EXPECT_TRUE(has(why, c.mend + path)) << why;
     }
