@@ -372,9 +372,11 @@ int check_board(const std::string& casino, std::string& error) {
             if (open_envelope(all.str(), envelope, why) == EnvelopeState::kWhole &&
                 parse_document(envelope.document, table, why)) {
                 for (const TableBoard& b : table.boards)
+                    // The coordinator counts ages in whole days.
                     std::printf("  %-16s last sequence %llu, %s old at the coordinator%s\n",
                                 b.board.c_str(), static_cast<unsigned long long>(b.sequence),
-                                duration_text(int64_t(b.ageDays) * kDay).c_str(),
+                                b.ageDays == 0 ? "under a day"
+                                               : duration_text(int64_t(b.ageDays) * kDay).c_str(),
                                 b.quiet ? ", QUIET" : "");
             }
         }
