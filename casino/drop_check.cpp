@@ -212,12 +212,14 @@ void print_caller(int node) {
         say("Node: %d", node);
 }
 
-// The BBS's part of a visit: the drop file of the type, NODES.BBS, the caller and his line.
+// "No visit:" with the numbered message, then the sysop's English line of it.
 void say_refusal(const std::string& message, const std::string& reason) {
     say("No visit: %s", message.c_str());
     say("  because %s", printable(sysop_report_line(message.c_str(), reason, "")).c_str());
 }
 
+// The BBS's part of a visit: the drop file of the type, NODES.BBS, the caller and his line,
+// and under the supervisor the program the visit hands over to.
 bool check_caller(int node, const char* directory, const char* type) {
     CallerInfo& callerInfo = terminal_state().callerInfo;
     const int16_t result = read_caller_files(node, directory, type, nullptr);
@@ -257,7 +259,6 @@ bool check_local() {
     say("Node -1 is a local visit: no drop file is read.");
     return true;
 }
-
 
 // The casino's part, as a visit starts: MIRABET.CFG, the data files, what the visit makes
 // sure of before play (casino_refusal), the node's lock. The same routines as the visit's,
