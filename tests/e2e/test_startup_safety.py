@@ -367,6 +367,10 @@ class WhatTheSysopMustMend(SessionsTestCase):
         self.assertEqual(proc.returncode, 1)
         self.assertIn(b"Erreur (220) - Peut pas ouvrir DOOR.SYS", received)
         self.assertNotIn(b"mirabet: error", received)
+        # Nor is there a system log to rely on: the English reason is in the report file.
+        self.assertIn(b"mirabet[", self.casino.read("MIRABET.CHK"))
+        self.assertIn(b"error 220: cannot open the drop file DOOR.SYS: node 1, BBS directory "
+                      b"BBS/, DOOR.SYS: ", self.casino.read("MIRABET.CHK"))
 
 
 def received_until_closed(sock):
