@@ -110,8 +110,8 @@ class TricklingReader(StallCase, unittest.TestCase):
 
     def stall(self, c):
         c.ours.sendall(b"*" * 300)
-        last = time.monotonic()
-        while c.proc.poll() is None:
+        last = first = time.monotonic()
+        while c.proc.poll() is None and last - first < 300:  # a door never cut: given up
             time.sleep(0.1)
             if time.monotonic() - last >= 50:
                 c.read_exactly(8192, timeout=2)
@@ -139,7 +139,7 @@ class ReaderPastTheCallersTime(StallCase, unittest.TestCase):
         self.started = time.monotonic()
         c.ours.sendall(b"*" * 300)
         last = time.monotonic()
-        while c.proc.poll() is None:
+        while c.proc.poll() is None and last - self.started < 300:
             time.sleep(0.1)
             if time.monotonic() - last >= 3:
                 c.read_exactly(4096, timeout=1)

@@ -4,6 +4,7 @@ caller; a line lost in the middle of a telnet command."""
 
 import socket
 import subprocess
+import sys
 import time
 import unittest
 
@@ -200,6 +201,43 @@ class RawTelnetSocket(SessionsTestCase):
         self.assertEqual(self.proc.wait(30), 0)
         record = players(self.casino)[0]
         self.assertEqual(record["nickname"], "Marie")
+
+
+class LongSubnegotiation(unittest.TestCase):
+    """A client that opens a subnegotiation and sends a megabyte without its end: none of it
+    is a key (the menu's "2" would move the marker and draw), and the keys after its
+    IAC SE are."""
+
+    def test_a_megabyte_without_its_end_is_never_taken_for_keys(self):
+        import threading
+        from harness import player_record, today_stamp
+        from socket_caller import SocketCaller
+        casino = gap_casino("MARIE CURIE", player_record(1, "MARIE CURIE", "Marie",
+                                                         today_stamp(), mode=3, pause=0))
+        caller = SocketCaller(casino, env={"MIRABET_TELNET": "on"})
+        try:
+            caller.until(b"S E L E C T I O N")
+            caller.read_some(0.5)
+            before = len(caller.got)
+            flood = threading.Thread(
+                target=caller.ours.sendall, args=(IAC + b"\xfa\x18" + b"2" * (1 << 20),))
+            flood.start()
+            end = time.time() + 60
+            while flood.is_alive() and time.time() < end:
+                caller.read_some(0.2)
+            flood.join(1)
+            self.assertFalse(flood.is_alive(), "the door stopped reading")
+            caller.read_some(1)
+            back = len(caller.got) - before
+            print("1 MiB inside a subnegotiation: %d bytes sent back" % back, file=sys.stderr)
+            self.assertLess(back, 1024)
+            caller.ours.sendall(IAC + b"\xf0" + b"*")
+            caller.until(b"S E L E C T I O N")
+            caller.hang_up()
+            self.assertEqual(caller.wait_exit(30)[0], 0)
+        finally:
+            caller.close()
+            casino.remove()
 
 
 class LineSettingRefused(SessionsTestCase):
