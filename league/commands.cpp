@@ -369,7 +369,8 @@ int check_board(const std::string& casino, std::string& error) {
             all << in.rdbuf();
             Envelope envelope;
             LeagueDocument table;
-            if (open_envelope(all.str(), envelope, why) == EnvelopeState::kWhole &&
+            bytes = all.str();
+            if (open_envelope(bytes, envelope, why) == EnvelopeState::kWhole &&
                 parse_document(envelope.document, table, why)) {
                 for (const TableBoard& b : table.boards)
                     // The coordinator counts ages in whole days.
@@ -383,8 +384,8 @@ int check_board(const std::string& casino, std::string& error) {
     }
     std::vector<InboxFile> waiting = read_inbox(s.inbox);
     for (const InboxFile& f : waiting)
-        std::printf("Waiting in the inbox: %s (%zu bytes)\n", printable(f.name).c_str(),
-                    f.bytes.size());
+        std::printf("Waiting in the inbox: %s (%llu bytes)\n", printable(f.name).c_str(),
+                    static_cast<unsigned long long>(f.size));
     if (!waiting.empty())
         std::printf("%zu files wait in the inbox%s\n", waiting.size(),
                     waiting.size() > size_t(s.filesPerRun)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "league/json_reader.h"
 #include "platform/little_endian.h"
 
 namespace league {
@@ -71,69 +72,70 @@ bool valid_date_text(const std::string& s) {
 
 namespace {
 
-// Reads one member of an object, recording the first fault in `why`.
+// The members of one object of the document, by name, recording the first fault in `why`.
+// Faults are reported in the order the reader asks for the members, whatever their order
+// in the text.
 class Fields {
   public:
-    Fields(const json& object, std::string& why, const char* where)
-        : object_(object), why_(why), where_(where) {
-        if (!object_.is_object()) fail("is not an object");
+    Fields(const JsonValue& object, const char* const* names, size_t count, std::string& why,
+           const char* where)
+        : names_(names), count_(count), why_(why), where_(where) {
+        if (!object.is_object()) {
+            fail("is not an object");
+        } else if (!json_members(object, names, count, values_)) {
+            fail("has a member twice");
+        }
     }
     bool ok() const { return why_.empty(); }
 
-    const json* member(const char* key) {
+    const JsonValue* member(const char* key) {
         if (!ok()) return nullptr;
-        auto it = object_.find(key);
-        if (it == object_.end()) {
-            fail(std::string("has no \"") + key + "\"");
-            return nullptr;
+        for (size_t k = 0; k < count_; ++k) {
+            if (std::strcmp(names_[k], key) != 0) continue;
+            if (values_[k].present()) return &values_[k];
+            break;
         }
-        return &*it;
+        fail(std::string("has no \"") + key + "\"");
+        return nullptr;
     }
     int64_t integer(const char* key, int64_t least, int64_t most) {
-        const json* v = member(key);
+        const JsonValue* v = member(key);
         if (!v) return least;
         int64_t value = 0;
-        if (v->is_number_unsigned()) {
-            uint64_t u = v->get<uint64_t>();
-            if (u > uint64_t(INT64_MAX)) return bad(key, least);
-            value = int64_t(u);
-        } else if (v->is_number_integer()) {
-            value = v->get<int64_t>();
-        } else {
-            return bad(key, least);
-        }
-        if (value < least || value > most) return bad(key, least);
+        if (!v->integer(value) || value < least || value > most) return bad(key, least);
         return value;
     }
     std::string text(const char* key, size_t least, size_t most) {
-        const json* v = member(key);
+        const JsonValue* v = member(key);
         if (!v) return {};
-        if (!v->is_string()) return bad_text(key);
-        const std::string& s = v->get_ref<const std::string&>();
+        std::string s;
+        // Each character of valid UTF-8 is at most 4 bytes.
+        if (!v->string(s, 4 * most)) return bad_text(key);
         long n = text_length(s);
         if (n < long(least) || n > long(most)) return bad_text(key);
         return s;
     }
     bool boolean(const char* key) {
-        const json* v = member(key);
+        const JsonValue* v = member(key);
         if (!v) return false;
-        if (!v->is_boolean()) {
+        bool value = false;
+        if (!v->boolean(value)) {
             fail(std::string("has a bad \"") + key + "\"");
             return false;
         }
-        return v->get<bool>();
+        return value;
     }
-    const json& array(const char* key, size_t most) {
-        static const json kEmpty = json::array();
-        const json* v = member(key);
-        if (!v) return kEmpty;
+    // The list `key`, at most `most` long; an absent value when it is not one.
+    JsonValue array(const char* key, size_t most) {
+        const JsonValue* v = member(key);
+        if (!v) return JsonValue();
         if (!v->is_array()) {
             fail(std::string("has a \"") + key + "\" that is not a list");
-            return kEmpty;
+            return JsonValue();
         }
-        if (v->size() > most) {
+        if (JsonElements::count(*v) > most) {
             fail(std::string("has more than ") + std::to_string(most) + " \"" + key + "\"");
-            return kEmpty;
+            return JsonValue();
         }
         return *v;
     }
@@ -142,6 +144,8 @@ class Fields {
     }
 
   private:
+    static constexpr size_t kMostMembers = 16;
+
     int64_t bad(const char* key, int64_t least) {
         fail(std::string("has a \"") + key + "\" out of range");
         return least;
@@ -150,10 +154,24 @@ class Fields {
         fail(std::string("has an implausible \"") + key + "\"");
         return {};
     }
-    const json& object_;
+    const char* const* names_;
+    size_t count_;
+    JsonValue values_[kMostMembers];
     std::string& why_;
     const char* where_;
 };
+
+const char* const kDocumentMembers[] = {"format", "kind",    "league", "season", "board",
+                                        "sequence", "bbs", "players", "boards", "top"};
+const char* const kPlayerMembers[] = {"nickname", "money", "lastPlay"};
+const char* const kEntryMembers[] = {"nickname", "money", "lastPlay", "board", "bbs"};
+const char* const kBoardMembers[] = {"board", "bbs", "sequence", "ageDays", "players", "quiet"};
+
+template <size_t N>
+Fields fields(const JsonValue& object, const char* const (&names)[N], std::string& why,
+              const char* where) {
+    return Fields(object, names, N, why, where);
+}
 
 LeaguePlayer read_player(Fields& f) {
     LeaguePlayer p;
@@ -214,24 +232,28 @@ std::string document_json(const LeagueDocument& doc) {
     return j.dump();
 }
 
-bool parse_document(const std::string& text, LeagueDocument& doc, std::string& why) {
+bool parse_document(std::string_view text, LeagueDocument& doc, std::string& why) {
     why.clear();
     doc = LeagueDocument();
     if (text.size() > kMaxDocument) {
         why = "the document is too long";
         return false;
     }
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
+    if (!json_well_formed(text)) {
         why = "the document is not JSON";
         return false;
     }
-    Fields f(j, why, "the document");
+    size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' ||
+                                text[at] == '\r'))
+        ++at;
+    JsonValue root(text.substr(at));
+    Fields f = fields(root, kDocumentMembers, why, "the document");
     f.integer("format", kFormat, kFormat);
-    const json* kind = f.member("kind");
-    if (kind && *kind == "snapshot") {
+    const JsonValue* kind = f.member("kind");
+    if (kind && kind->string_equals("snapshot")) {
         doc.kind = DocumentKind::kSnapshot;
-    } else if (kind && *kind == "table") {
+    } else if (kind && kind->string_equals("table")) {
         doc.kind = DocumentKind::kTable;
     } else if (f.ok()) {
         f.fail("is neither a snapshot nor a table");
@@ -244,19 +266,22 @@ bool parse_document(const std::string& text, LeagueDocument& doc, std::string& w
     doc.bbsName = f.text("bbs", 0, kMaxBbsName);
     if (!f.ok()) return false;
 
+    JsonValue item;
     if (doc.kind == DocumentKind::kSnapshot) {
-        const json& players = f.array("players", kMaxPlayers);
-        doc.players.reserve(players.size());
-        for (const json& p : players) {
-            Fields pf(p, why, "a player");
+        JsonValue players = f.array("players", kMaxPlayers);
+        if (!f.ok()) return false;
+        doc.players.reserve(JsonElements::count(players));
+        for (JsonElements walk(players); walk.next(item);) {
+            Fields pf = fields(item, kPlayerMembers, why, "a player");
             doc.players.push_back(read_player(pf));
             if (!pf.ok()) return false;
         }
         return f.ok();
     }
-    const json& boards = f.array("boards", kMaxBoards);
-    for (const json& b : boards) {
-        Fields bf(b, why, "a board of the table");
+    JsonValue boards = f.array("boards", kMaxBoards);
+    if (!f.ok()) return false;
+    for (JsonElements walk(boards); walk.next(item);) {
+        Fields bf = fields(item, kBoardMembers, why, "a board of the table");
         TableBoard board;
         board.board = bf.text("board", 1, 16);
         if (bf.ok() && !valid_board_id(board.board)) bf.fail("has a bad \"board\"");
@@ -268,9 +293,10 @@ bool parse_document(const std::string& text, LeagueDocument& doc, std::string& w
         if (!bf.ok()) return false;
         doc.boards.push_back(std::move(board));
     }
-    const json& top = f.array("top", kMaxTop);
-    for (const json& e : top) {
-        Fields ef(e, why, "an entry of the table");
+    JsonValue top = f.array("top", kMaxTop);
+    if (!f.ok()) return false;
+    for (JsonElements walk(top); walk.next(item);) {
+        Fields ef = fields(item, kEntryMembers, why, "an entry of the table");
         TableEntry entry;
         entry.player = read_player(ef);
         entry.board = ef.text("board", 1, 16);
@@ -282,32 +308,38 @@ bool parse_document(const std::string& text, LeagueDocument& doc, std::string& w
     return f.ok();
 }
 
-EnvelopeState open_envelope(const std::string& bytes, Envelope& out, std::string& why) {
+EnvelopeState envelope_shape(std::string_view head, uint64_t size, std::string& why) {
     size_t magicLength = sizeof kEnvelopeMagic - 1;
-    size_t compared = bytes.size() < magicLength ? bytes.size() : magicLength;
-    if (bytes.compare(0, compared, kEnvelopeMagic, compared) != 0) {
+    size_t compared = head.size() < magicLength ? head.size() : magicLength;
+    if (head.compare(0, compared, std::string_view(kEnvelopeMagic, compared)) != 0) {
         why = "not a league file (its first bytes are wrong)";
         return EnvelopeState::kNotLeague;
     }
-    if (bytes.size() < kEnvelopeHead) {
-        why = "incomplete (" + std::to_string(bytes.size()) + " bytes, no whole head)";
+    if (size < kEnvelopeHead || head.size() < kEnvelopeHead) {
+        why = "incomplete (" + std::to_string(size) + " bytes, no whole head)";
         return EnvelopeState::kIncomplete;
     }
-    uint32_t n = uint32_t(platform::le_get32(reinterpret_cast<const uint8_t*>(bytes.data() + 8)));
+    uint32_t n = uint32_t(platform::le_get32(reinterpret_cast<const uint8_t*>(head.data() + 8)));
     if (n > kMaxDocument) {
         why = "not a league file (its document is longer than allowed)";
         return EnvelopeState::kNotLeague;
     }
-    size_t whole = kEnvelopeHead + n + kSignatureSize;
-    if (bytes.size() < whole) {
-        why = "incomplete (" + std::to_string(bytes.size()) + " of " + std::to_string(whole) +
-              " bytes)";
+    uint64_t whole = kEnvelopeHead + uint64_t(n) + kSignatureSize;
+    if (size < whole) {
+        why = "incomplete (" + std::to_string(size) + " of " + std::to_string(whole) + " bytes)";
         return EnvelopeState::kIncomplete;
     }
-    if (bytes.size() > whole) {
-        why = "not a league file (" + std::to_string(bytes.size() - whole) + " bytes past its end)";
+    if (size > whole) {
+        why = "not a league file (" + std::to_string(size - whole) + " bytes past its end)";
         return EnvelopeState::kNotLeague;
     }
+    return EnvelopeState::kWhole;
+}
+
+EnvelopeState open_envelope(std::string_view bytes, Envelope& out, std::string& why) {
+    EnvelopeState shape = envelope_shape(bytes.substr(0, kEnvelopeHead), bytes.size(), why);
+    if (shape != EnvelopeState::kWhole) return shape;
+    size_t n = bytes.size() - kEnvelopeHead - kSignatureSize;
     out.signedPart = bytes.substr(0, kEnvelopeHead + n);
     out.document = bytes.substr(kEnvelopeHead, n);
     out.signature = bytes.substr(kEnvelopeHead + n);

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace league {
@@ -83,18 +84,24 @@ bool valid_date_text(const std::string& s);
 
 std::string document_json(const LeagueDocument& doc);
 // False with the reason in plain words when `json` is not a plausible league document.
-bool parse_document(const std::string& json, LeagueDocument& doc, std::string& why);
+// Read with the strict reader of json_reader.h; a member named twice is refused.
+bool parse_document(std::string_view json, LeagueDocument& doc, std::string& why);
 
 enum class EnvelopeState { kWhole, kIncomplete, kNotLeague };
 
+// Parts of a file's bytes, which must outlive it.
 struct Envelope {
-    std::string document;    // the JSON
-    std::string signature;   // 64 bytes
-    std::string signedPart;  // bytes 0 to 12 + n
+    std::string_view document;    // the JSON
+    std::string_view signature;   // 64 bytes
+    std::string_view signedPart;  // bytes 0 to 12 + n
 };
 
+// What a file of `size` bytes is, from its first bytes (`head`, up to kEnvelopeHead of them):
+// whole, still arriving or not a league file; `why` says what is wrong when not whole.
+EnvelopeState envelope_shape(std::string_view head, uint64_t size, std::string& why);
 // Splits a file's bytes; `why` says what is wrong when not whole.
-EnvelopeState open_envelope(const std::string& bytes, Envelope& out, std::string& why);
+EnvelopeState open_envelope(std::string_view bytes, Envelope& out, std::string& why);
+EnvelopeState open_envelope(std::string&& bytes, Envelope& out, std::string& why) = delete;
 // The head and the document, to be signed; the signature is appended to make the file.
 std::string envelope_head(const std::string& document);
 

@@ -9,15 +9,21 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <algorithm>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 
 #include "league/bulletins.h"
+#include "league/file_batch.h"
 #include "league/inbox.h"
 #include "league/journal.h"
 #include "league/league_user.h"
 #include "league/local_board.h"
 #include "league/mail_watch.h"
+#include "league/parallel.h"
 #include "league/run_lock.h"
 #include "league/settings.h"
 #include "league/signing.h"
@@ -36,7 +42,8 @@ bool read_file(const std::string& path, std::string& bytes) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st = {};
-    bool ok = ::fstat(fd, &st) == 0;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              uint64_t(st.st_size) <= kEnvelopeHead + kMaxDocument + kSignatureSize;
     if (ok) {
         bytes.resize(size_t(st.st_size));
         size_t done = 0;
@@ -57,6 +64,57 @@ bool load_document(const std::string& path, LeagueDocument& doc) {
     Envelope envelope;
     return read_file(path, bytes) && open_envelope(bytes, envelope, why) == EnvelopeState::kWhole &&
            parse_document(envelope.document, doc, why);
+}
+
+// Bytes of league files held at once while files are read side by side: one file of the
+// largest length and more, whatever the inbox holds.
+constexpr size_t kBytesAtOnce = 24u << 20;
+constexpr uint64_t kLongestFile = kEnvelopeHead + kMaxDocument + kSignatureSize;
+
+// What the merge needs of one member's data: all that league_top can take from it.
+struct HeldBoard {
+    std::string bbsName;
+    uint64_t sequence = 0;
+    uint32_t players = 0;
+    std::vector<LeaguePlayer> best;
+};
+
+HeldBoard held_board(LeagueDocument&& doc) {
+    HeldBoard b;
+    b.bbsName = std::move(doc.bbsName);
+    b.sequence = doc.sequence;
+    b.players = uint32_t(doc.players.size());
+    b.best = board_best(std::move(doc.players));
+    return b;
+}
+
+// One inbox file's judgement, and what was kept of a file taken.
+struct Judged {
+    Judgement j;
+    long staged = -1;  // its copy in the batch of the files taken
+    HeldBoard held;    // the coordinator's: a member's data
+};
+
+// An inbox file read again whole (a league file's length at most), while it is still the
+// file that was judged.
+bool read_again(const platform::Directory& inbox, const InboxFile& file, std::string& bytes) {
+    int fd = inbox.open_for_reading(file.name);
+    if (fd < 0) return false;
+    struct stat st = {};
+    bool ok = ::fstat(fd, &st) == 0 && st.st_dev == file.dev && st.st_ino == file.ino &&
+              uint64_t(st.st_size) <= kLongestFile;
+    if (ok) {
+        bytes.resize(size_t(st.st_size));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = ::read(fd, &bytes[done], bytes.size() - done);
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        bytes.resize(done);
+    }
+    ::close(fd);
+    return ok;
 }
 
 std::string extension_of(const std::string& name) {
@@ -102,8 +160,11 @@ class BadFolder {
         names_.insert(target + ".why");
         int err = inbox.move_if_same(file.name, file.dev, file.ino, dir_, target);
         if (err == EXDEV) {
-            // Another file system: a copy of what was read, then the original goes.
-            err = dir_.create_whole(target, file.bytes.data(), file.bytes.size(), 0666);
+            // Another file system: a copy of it, then the original goes.
+            std::string bytes;
+            err = read_again(inbox, file, bytes) ? dir_.create_whole(target, bytes.data(),
+                                                                      bytes.size(), 0666)
+                                                  : ESTALE;
             if (err == 0) inbox.remove_if_same(file.name, file.dev, file.ino);
         }
         if (err != 0) {
@@ -198,6 +259,37 @@ void send(const Peer& peer, const std::string& name, const std::string& bytes, J
     }
 }
 
+// Sends the table to every member: the outboxes are opened side by side, the files made
+// durable together and moved in, then each outbox's older tables removed. A refused outbox
+// is logged and kept in `failures`, and the other members are still served.
+void send_table(const std::vector<Peer>& peers, const std::string& name, const std::string& bytes,
+                Journal& journal, std::vector<std::string>& failures) {
+    std::vector<Outbox> boxes(peers.size());
+    std::vector<std::string> errors(peers.size());
+    std::vector<std::vector<std::string>> notes(peers.size());
+    std::vector<long> staged(peers.size(), -1);
+    FileBatch sent;
+    for_each_index(peers.size(), league_threads(), [&](size_t p) {
+        if (!open_outbox(peers[p].outbox, name, boxes[p], errors[p])) return;
+        std::string why;
+        staged[p] = sent.add(boxes[p].box, name, bytes, 0666, why, &boxes[p].staging);
+        if (staged[p] < 0) errors[p] = "cannot put " + name + " into " + peers[p].outbox + ": " + why;
+    });
+    std::string error;
+    bool committed = sent.commit(error);
+    for_each_index(peers.size(), league_threads(), [&](size_t p) {
+        if (committed && staged[p] >= 0) remove_older(boxes[p], name, notes[p]);
+    });
+    for (size_t p = 0; p < peers.size(); ++p) {
+        for (const std::string& n : notes[p]) journal.note(n);
+        if (staged[p] >= 0 && !committed)
+            errors[p] = "cannot put " + name + " into " + peers[p].outbox + ": " + error;
+        if (errors[p].empty()) continue;
+        journal.note("nothing sent to " + peers[p].board + ": " + errors[p]);
+        failures.push_back(errors[p]);
+    }
+}
+
 std::string joined(const std::vector<std::string>& failures) {
     std::string out;
     for (const std::string& f : failures) out += (out.empty() ? "" : "; ") + f;
@@ -252,45 +344,76 @@ int run_exchange(const std::string& casino, std::string& error) {
                      std::to_string(most) + " (filesPerRun in settings.json)");
         files.resize(most);
     }
-    for (InboxFile& f : files) read_inbox_file(listing.folder, f);
-    std::vector<Judgement> verdicts;
+    // Every file judged on its own, a few side by side within a bound of bytes held; a file
+    // taken is staged at once, for all to be made durable together.
+    std::string boardsDir = league_path(casino, "boards");
+    platform::Directory leagueDir = platform::Directory::open(league_path(casino, ""), error);
+    if (!leagueDir.valid()) return 1;
+    platform::Directory boards;
+    if (settings.hub) {
+        boards = own_folder(leagueDir, "boards", true, error);
+        if (!boards.valid()) return 1;
+    }
+    std::vector<Judged> judged(files.size());
+    FileBatch kept;
+    std::string stageError;
+    std::mutex stageFailed;
+    ByteBudget budget(kBytesAtOnce);
+    for_each_index(files.size(), league_threads(), [&](size_t i) {
+        InboxFile& f = files[i];
+        struct stat st = {};
+        if (listing.folder.status(f.name, st) && S_ISREG(st.st_mode)) f.size = uint64_t(st.st_size);
+        BudgetShare share(budget, size_t(std::min(f.size, kLongestFile)));
+        Judged& out = judged[i];
+        out.j = judge_file(listing.folder, f, settings, state);
+        if (out.j.verdict == Verdict::kTake) {
+            std::string why;
+            out.staged = settings.hub ? kept.add(boards, lower_case(out.j.doc.board) + ".mls",
+                                                 f.bytes, 0666, why)
+                                      : kept.add(leagueDir, "table.mlt", f.bytes, 0666, why);
+            if (out.staged < 0) {
+                std::lock_guard<std::mutex> hold(stageFailed);
+                if (stageError.empty()) stageError = why;
+            }
+            if (settings.hub) out.held = held_board(std::move(out.j.doc));
+        }
+        std::string().swap(f.bytes);
+    });
+    if (!stageError.empty()) {
+        error = stageError;
+        return 1;
+    }
     std::map<std::string, size_t> best;  // lower-case board -> index of its highest file
-    for (const InboxFile& f : files) {
-        verdicts.push_back(judge_file(f, settings, state));
-        Judgement& j = verdicts.back();
+    for (size_t i = 0; i < judged.size(); ++i) {
+        Judgement& j = judged[i].j;
         if (j.verdict != Verdict::kTake) continue;
         std::string id = lower_case(j.doc.board);
         auto it = best.find(id);
         if (it == best.end()) {
-            best[id] = verdicts.size() - 1;
+            best[id] = i;
             continue;
         }
-        Judgement& other = verdicts[it->second];
-        Judgement& lower = other.doc.sequence >= j.doc.sequence ? j : other;
-        const Judgement& higher = &lower == &j ? other : j;
-        lower.verdict = Verdict::kDrop;
-        lower.reason = (lower.doc.sequence == higher.doc.sequence ? "a duplicate of sequence "
-                                                                  : "older: sequence ") +
-                       std::to_string(lower.doc.sequence) + " of board " + lower.doc.board +
-                       ", beside sequence " + std::to_string(higher.doc.sequence);
-        if (&lower == &other) it->second = verdicts.size() - 1;
+        Judged& other = judged[it->second];
+        Judged& lower = other.j.doc.sequence >= j.doc.sequence ? judged[i] : other;
+        const Judged& higher = &lower == &judged[i] ? other : judged[i];
+        lower.j.verdict = Verdict::kDrop;
+        lower.j.reason = (lower.j.doc.sequence == higher.j.doc.sequence
+                              ? "a duplicate of sequence "
+                              : "older: sequence ") +
+                         std::to_string(lower.j.doc.sequence) + " of board " + lower.j.doc.board +
+                         ", beside sequence " + std::to_string(higher.j.doc.sequence);
+        kept.drop(lower.staged);
+        if (&lower == &other) it->second = i;
     }
 
     // 2. Keep what is taken, then save the state, before anything leaves the inbox.
-    std::map<std::string, LeagueDocument> taken;  // lower-case board -> snapshot, this run
-    std::string boardsDir = league_path(casino, "boards");
-    platform::Directory boards;
-    if (settings.hub) {
-        platform::Directory leagueDir = platform::Directory::open(league_path(casino, ""), error);
-        if (leagueDir.valid()) boards = own_folder(leagueDir, "boards", true, error);
-        if (!boards.valid()) return 1;
-    }
+    std::map<std::string, HeldBoard> taken;  // lower-case board -> its data, this run
     for (size_t i = 0; i < files.size(); ++i) {
-        Judgement& j = verdicts[i];
+        Judgement& j = judged[i].j;
         if (j.verdict == Verdict::kWait) {
             std::string id = to_hex(files[i].name);
             auto it = state.pending.find(id);
-            PendingFile p{files[i].bytes.size(), now};
+            PendingFile p{files[i].size, now};
             if (it != state.pending.end() && it->second.size == p.size)
                 p.firstSeen = it->second.firstSeen;
             if (now - p.firstSeen >= int64_t(settings.pendingMinutes) * 60) {
@@ -306,13 +429,12 @@ int run_exchange(const std::string& casino, std::string& error) {
         if (j.verdict != Verdict::kTake) continue;
         std::string id = lower_case(j.doc.board);
         if (settings.hub) {
-            if (!write_whole_in(boards, id + ".mls", files[i].bytes, error)) return 1;
             state.boards[id] = {j.doc.sequence, now};
             journal.note("took sequence " + std::to_string(j.doc.sequence) + " of board " +
-                         j.doc.board + " (" + std::to_string(j.doc.players.size()) + " players)");
-            taken[id] = std::move(j.doc);
+                         j.doc.board + " (" + std::to_string(judged[i].held.players) +
+                         " players)");
+            taken[id] = std::move(judged[i].held);
         } else {
-            if (!write_whole(league_path(casino, "table.mlt"), files[i].bytes, error)) return 1;
             watch_table(state, settings, j.doc);
             if (j.doc.season > state.season) {
                 journal.note("the coordinator opened season " + std::to_string(j.doc.season));
@@ -324,6 +446,7 @@ int run_exchange(const std::string& casino, std::string& error) {
                          " of board " + j.doc.board);
         }
     }
+    if (!kept.commit(error)) return 1;
     state.pending = pending;
     if (!save_state(casino, state, error)) return 1;
 
@@ -331,7 +454,7 @@ int run_exchange(const std::string& casino, std::string& error) {
     BadFolder bad(casino);
     std::string badRefused;
     for (size_t i = 0; i < files.size(); ++i) {
-        const Judgement& j = verdicts[i];
+        const Judgement& j = judged[i].j;
         if (j.verdict == Verdict::kTake) {
             listing.folder.remove_if_same(files[i].name, files[i].dev, files[i].ino);
         } else if (j.verdict == Verdict::kDrop) {
@@ -368,9 +491,29 @@ int run_exchange(const std::string& casino, std::string& error) {
         LeagueDocument table = document_head(DocumentKind::kTable, settings, state, own.bbsName);
         table.boards.push_back(
             {own.board, own.bbsName, state.sequence, 0, uint32_t(own.players.size()), false});
+        // The members' data not taken by this run, read again from their stored files.
+        std::vector<std::optional<HeldBoard>> stored(settings.peers.size());
+        std::vector<size_t> toRead;
+        for (size_t p = 0; p < settings.peers.size(); ++p) {
+            std::string id = lower_case(settings.peers[p].board);
+            auto held = state.boards.find(id);
+            if (held != state.boards.end() && !taken.count(id) &&
+                age_days(now, held->second.receivedAt) <= settings.dropDays)
+                toRead.push_back(p);
+        }
+        for_each_index(toRead.size(), league_threads(), [&](size_t k) {
+            size_t p = toRead[k];
+            std::string path = boardsDir + "/" + lower_case(settings.peers[p].board) + ".mls";
+            struct stat st = {};
+            if (::stat(path.c_str(), &st) != 0 || uint64_t(st.st_size) > kLongestFile) return;
+            BudgetShare share(budget, size_t(st.st_size));
+            LeagueDocument doc;
+            if (load_document(path, doc)) stored[p] = held_board(std::move(doc));
+        });
         std::vector<BoardData> members;
         members.reserve(settings.peers.size());
-        for (const Peer& peer : settings.peers) {
+        for (size_t p = 0; p < settings.peers.size(); ++p) {
+            const Peer& peer = settings.peers[p];
             std::string id = lower_case(peer.board);
             auto held = state.boards.find(id);
             if (held == state.boards.end()) continue;
@@ -381,18 +524,20 @@ int run_exchange(const std::string& casino, std::string& error) {
                              " days");
                 continue;
             }
-            LeagueDocument doc;
+            HeldBoard data;
             auto it = taken.find(id);
             if (it != taken.end()) {
-                doc = std::move(it->second);
-            } else if (!load_document(boardsDir + "/" + id + ".mls", doc)) {
+                data = std::move(it->second);
+            } else if (stored[p]) {
+                data = std::move(*stored[p]);
+            } else {
                 journal.note("the stored data of board " + peer.board +
                              " cannot be read; it counts again with its next snapshot");
                 continue;
             }
-            table.boards.push_back({peer.board, doc.bbsName, doc.sequence, age,
-                                    uint32_t(doc.players.size()), age > settings.quietDays});
-            members.push_back({peer.board, doc.bbsName, std::move(doc.players)});
+            table.boards.push_back({peer.board, data.bbsName, data.sequence, age, data.players,
+                                    age > settings.quietDays});
+            members.push_back({peer.board, data.bbsName, std::move(data.best)});
         }
         std::vector<const BoardData*> all{&own};
         for (const BoardData& m : members) all.push_back(&m);
@@ -401,7 +546,7 @@ int run_exchange(const std::string& casino, std::string& error) {
         std::string name =
             exchange_file_name(settings.league, settings.board, state.sequence, true);
         size_t refused = failures.size();
-        for (const Peer& peer : settings.peers) send(peer, name, bytes, journal, failures);
+        send_table(settings.peers, name, bytes, journal, failures);
         journal.note("wrote the league table, sequence " + std::to_string(state.sequence) + ", " +
                      count_of(table.boards.size(), "board") + ", for " +
                      count_of(settings.peers.size() - (failures.size() - refused), "member"));

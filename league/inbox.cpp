@@ -14,11 +14,15 @@ namespace league {
 
 namespace {
 
-constexpr size_t kLongestFile = kEnvelopeHead + kMaxDocument + kSignatureSize;
+constexpr uint64_t kLongestFile = kEnvelopeHead + kMaxDocument + kSignatureSize;
 
 bool ends_with(const std::string& s, const char* tail) {
     std::string t = tail;
     return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+bool all_digits(const std::string& s, size_t most) {
+    return !s.empty() && s.size() <= most && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
 }  // namespace
@@ -59,57 +63,137 @@ bool list_inbox(const std::string& inbox, InboxListing& listing, std::string& er
     return true;
 }
 
-void read_inbox_file(const platform::Directory& folder, InboxFile& f) {
-    int fd = folder.open_for_reading(f.name);
-    if (fd < 0) {
-        f.unreadable = true;
-        f.problem = "cannot be opened (a link, or no read permission)";
-        struct stat entry = {};
-        if (folder.status(f.name, entry)) {  // the entry itself, to be set aside as it is
-            f.dev = entry.st_dev;
-            f.ino = entry.st_ino;
-        }
-        return;
-    }
-    struct stat st = {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        f.unreadable = true;
-        f.problem = "is not a plain file";
-    } else if (size_t(st.st_size) > kLongestFile) {
-        f.unreadable = true;
-        f.problem = "is longer than any league file (" + std::to_string(st.st_size) + " bytes)";
-    } else {
-        f.bytes.resize(size_t(st.st_size));
-        size_t done = 0;
-        while (done < f.bytes.size()) {
-            ssize_t n = ::read(fd, &f.bytes[done], f.bytes.size() - done);
-            if (n <= 0) break;
-            done += size_t(n);
-        }
-        f.bytes.resize(done);  // a file cut meanwhile reads as what it holds
-    }
-    f.dev = st.st_dev;
-    f.ino = st.st_ino;
-    ::close(fd);
+InboxFile file_in_memory(const std::string& name, const std::string& bytes) {
+    InboxFile f;
+    f.name = name;
+    f.size = bytes.size();
+    f.bytes = bytes;
+    f.inMemory = true;
+    return f;
+}
+
+bool parse_file_name(const std::string& name, LeagueFileName& out) {
+    std::string lower = lower_case(name);
+    if (lower.size() < 4 || lower[0] != 'l') return false;
+    bool table = ends_with(lower, ".mlt");
+    if (!table && !ends_with(lower, ".mls")) return false;
+    std::string stem = name.substr(1, name.size() - 5);
+    size_t first = stem.find('-'), last = stem.rfind('-');
+    if (first == std::string::npos || first == last) return false;
+    std::string league = stem.substr(0, first), board = stem.substr(first + 1, last - first - 1),
+                sequence = stem.substr(last + 1);
+    if (!all_digits(league, 5) || !all_digits(sequence, 16) || !valid_board_id(board))
+        return false;
+    unsigned long number = std::stoul(league);
+    if (number < 1 || number > 65535) return false;
+    out.league = uint32_t(number);
+    out.board = board;
+    out.sequence = std::stoull(sequence);
+    out.table = table;
+    return true;
 }
 
 std::vector<InboxFile> read_inbox(const std::string& inbox) {
     InboxListing listing;
     std::string error;
     if (!list_inbox(inbox, listing, error)) return {};
-    for (InboxFile& f : listing.files) read_inbox_file(listing.folder, f);
+    for (InboxFile& f : listing.files) {
+        struct stat st = {};
+        if (listing.folder.status(f.name, st) && S_ISREG(st.st_mode)) f.size = uint64_t(st.st_size);
+    }
     return std::move(listing.files);
 }
 
-Judgement judge_file(const InboxFile& file, const Settings& settings, const State& state) {
+namespace {
+
+// An inbox file open for reading, closed when it goes.
+class OpenFile {
+  public:
+    explicit OpenFile(int fd) : fd_(fd) {}
+    ~OpenFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+// Reads on until `bytes` holds `size` bytes; a file cut meanwhile reads as what it holds.
+void read_up_to(int fd, std::string& bytes, size_t size) {
+    size_t done = bytes.size();
+    bytes.resize(size);
+    while (done < size) {
+        ssize_t n = ::read(fd, &bytes[done], size - done);
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    bytes.resize(done);
+}
+
+// The refusals that whatever names the board tells: its file's name, then its document.
+bool refused_for_role(const Settings& settings, bool table, const std::string& board,
+                      Judgement& j) {
+    if (settings.hub && table) {
+        j.reason = "a league table from board " + board + ", but this board is the coordinator";
+        return true;
+    }
+    if (!settings.hub && !table) {
+        j.reason = "a snapshot from board " + board + ", but a member takes tables only";
+        return true;
+    }
+    return false;
+}
+
+bool refused_for_league(const Settings& settings, uint32_t league, Judgement& j) {
+    if (league == settings.league) return false;
+    j.reason = "a file of league " + std::to_string(league) + ", not of this league (" +
+               std::to_string(settings.league) + ")";
+    return true;
+}
+
+Judgement judge(const platform::Directory* folder, InboxFile& file, const Settings& settings,
+                const State& state) {
     Judgement j;
-    if (file.unreadable) {
-        j.reason = "the file " + file.problem;
+    // 1. What the file is: a plain file of a league file's length, whole or still arriving.
+    OpenFile open(folder ? folder->open_for_reading(file.name) : -1);
+    uint64_t size = file.bytes.size();
+    if (folder) {
+        file.bytes.clear();
+        struct stat st = {};
+        if (open.fd() < 0) {
+            j.reason = "the file cannot be opened (a link, or no read permission)";
+            if (folder->status(file.name, st)) {  // the entry itself, to be set aside as it is
+                file.dev = st.st_dev;
+                file.ino = st.st_ino;
+            }
+            return j;
+        }
+        bool plain = ::fstat(open.fd(), &st) == 0 && S_ISREG(st.st_mode);
+        file.dev = st.st_dev;
+        file.ino = st.st_ino;
+        if (!plain) {
+            j.reason = "the file is not a plain file";
+            return j;
+        }
+        size = uint64_t(st.st_size);
+    }
+    if (size > kLongestFile) {
+        j.reason = "the file is longer than any league file (" + std::to_string(size) + " bytes)";
         return j;
     }
-    Envelope envelope;
+    if (folder && size > file.size) {
+        j.verdict = Verdict::kWait;
+        j.reason = "still arriving (" + std::to_string(file.size) + " bytes when listed, " +
+                   std::to_string(size) + " now)";
+        return j;
+    }
+    if (folder) read_up_to(open.fd(), file.bytes, size_t(std::min<uint64_t>(size, kEnvelopeHead)));
     std::string why;
-    EnvelopeState shape = open_envelope(file.bytes, envelope, why);
+    EnvelopeState shape =
+        envelope_shape(std::string_view(file.bytes).substr(0, kEnvelopeHead), size, why);
     if (shape == EnvelopeState::kIncomplete) {
         j.verdict = Verdict::kWait;
         j.reason = why;
@@ -119,34 +203,51 @@ Judgement judge_file(const InboxFile& file, const Settings& settings, const Stat
         j.reason = why;
         return j;
     }
+
+    // 2. Its signer, named by its name, before anything else is read.
+    LeagueFileName named;
+    if (!parse_file_name(file.name, named)) {
+        j.reason =
+            "a name that does not say which board signed it (the league's files are named "
+            "l<league>-<board>-<sequence>.mls or .mlt)";
+        return j;
+    }
+    if (refused_for_league(settings, named.league, j) ||
+        refused_for_role(settings, named.table, named.board, j))
+        return j;
+    const Peer* peer = settings.peer(named.board);
+    if (!peer) {
+        j.reason = "from board " + named.board + ", which is unknown here" +
+                   (settings.hub ? std::string(" (not named with miraleague peer)")
+                                 : " (not this board's coordinator)");
+        return j;
+    }
+
+    // 3. Every byte before the signature, verified with that board's key.
+    if (folder) read_up_to(open.fd(), file.bytes, size_t(size));
+    Envelope envelope;
+    if (open_envelope(file.bytes, envelope, why) != EnvelopeState::kWhole) {
+        j.verdict = Verdict::kWait;  // cut while it was read
+        j.reason = why;
+        return j;
+    }
+    if (!verify(envelope.signedPart, envelope.signature, peer->publicKey)) {
+        j.reason = "a bad signature: not signed with the key of board " + peer->board;
+        return j;
+    }
+
+    // 4. Only now the document, which must be the signer's own.
     LeagueDocument& doc = j.doc;
     if (!parse_document(envelope.document, doc, why)) {
         j.reason = "not a league document: " + why;
         return j;
     }
-    if (doc.league != settings.league) {
-        j.reason = "a file of league " + std::to_string(doc.league) + ", not of this league (" +
-                   std::to_string(settings.league) + ")";
+    if (refused_for_league(settings, doc.league, j) ||
+        refused_for_role(settings, doc.kind == DocumentKind::kTable, doc.board, j))
         return j;
-    }
-    bool snapshot = doc.kind == DocumentKind::kSnapshot;
-    if (settings.hub && !snapshot) {
-        j.reason = "a league table from board " + doc.board + ", but this board is the coordinator";
-        return j;
-    }
-    if (!settings.hub && snapshot) {
-        j.reason = "a snapshot from board " + doc.board + ", but a member takes tables only";
-        return j;
-    }
-    const Peer* peer = settings.peer(doc.board);
-    if (!peer) {
-        j.reason = "from board " + doc.board + ", which is unknown here" +
-                   (settings.hub ? std::string(" (not named with miraleague peer)")
-                                 : " (not this board's coordinator)");
-        return j;
-    }
-    if (!verify(envelope.signedPart, envelope.signature, peer->publicKey)) {
-        j.reason = "a bad signature: not signed with the key of board " + peer->board;
+    if (lower_case(doc.board) != lower_case(peer->board)) {
+        j.reason =
+            "signed by board " + peer->board + ", but its document is of board " + doc.board;
         return j;
     }
     if (doc.season < state.season) {
@@ -176,6 +277,17 @@ Judgement judge_file(const InboxFile& file, const Settings& settings, const Stat
     }
     j.verdict = Verdict::kTake;
     return j;
+}
+
+}  // namespace
+
+Judgement judge_file(const platform::Directory& folder, InboxFile& file, const Settings& settings,
+                     const State& state) {
+    return judge(&folder, file, settings, state);
+}
+
+Judgement judge_file(InboxFile&& file, const Settings& settings, const State& state) {
+    return judge(nullptr, file, settings, state);
 }
 
 }  // namespace league

@@ -30,8 +30,7 @@ std::string sign(const std::string& message, const std::string& secretKey) {
     return std::string(reinterpret_cast<char*>(sig), sizeof sig);
 }
 
-bool verify(const std::string& message, const std::string& signature,
-            const std::string& publicKey) {
+bool verify(std::string_view message, std::string_view signature, std::string_view publicKey) {
     if (signature.size() != crypto_sign_BYTES || publicKey.size() != kPublicKeySize) return false;
     return crypto_sign_verify_detached(
                reinterpret_cast<const unsigned char*>(signature.data()),

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace league {
 
@@ -19,7 +20,7 @@ struct KeyPair {
 KeyPair make_key_pair();
 
 std::string sign(const std::string& message, const std::string& secretKey);
-bool verify(const std::string& message, const std::string& signature, const std::string& publicKey);
+bool verify(std::string_view message, std::string_view signature, std::string_view publicKey);
 
 std::string to_hex(const std::string& bytes);
 // False unless `hex` is exactly 2 * size hex digits.

@@ -22,6 +22,25 @@ std::string lower(const std::string& s) {
 
 }  // namespace
 
+std::vector<LeaguePlayer> board_best(std::vector<LeaguePlayer>&& players, size_t count) {
+    if (players.size() <= count) return std::move(players);
+    std::vector<uint32_t> order(players.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    // Richest first, and of equal money the earlier in the file: league_top's own order.
+    std::partial_sort(order.begin(), order.begin() + long(count), order.end(),
+                      [&](uint32_t a, uint32_t b) {
+                          if (players[a].money != players[b].money)
+                              return players[a].money > players[b].money;
+                          return a < b;
+                      });
+    order.resize(count);
+    std::sort(order.begin(), order.end());
+    std::vector<LeaguePlayer> best;
+    best.reserve(count);
+    for (uint32_t i : order) best.push_back(std::move(players[i]));
+    return best;
+}
+
 std::vector<TableEntry> league_top(const std::vector<const BoardData*>& boards, size_t count) {
     std::vector<const BoardData*> sorted = boards;
     std::stable_sort(sorted.begin(), sorted.end(), [](const BoardData* a, const BoardData* b) {

@@ -17,6 +17,11 @@ struct BoardData {
 
 constexpr size_t kTopCount = 10;
 
+// A board's own best `count` players, in the order of its file: all that league_top can ever
+// take from the board, so the league's top is the same from these as from all its players.
+std::vector<LeaguePlayer> board_best(std::vector<LeaguePlayer>&& players,
+                                     size_t count = kTopCount);
+
 std::vector<TableEntry> league_top(const std::vector<const BoardData*>& boards,
                                    size_t count = kTopCount);
 

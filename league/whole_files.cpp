@@ -101,49 +101,64 @@ void sweep_leftovers(const platform::Directory& folder, const std::string& prefi
         if (platform::Directory::is_temporary_name_of(n, prefix)) folder.remove_own_file(n);
 }
 
-bool send_to_outbox(const std::string& outbox, const std::string& name, const std::string& bytes,
-                    std::vector<std::string>& notes, std::string& error) {
+bool open_outbox(const std::string& outbox, const std::string& name, Outbox& out,
+                 std::string& error) {
     std::string prefix, tail;
     unsigned long long sequence = 0;
     if (!split_exchange_name(name, prefix, sequence, tail)) {
         error = "not a name of this board's files: " + name;
         return false;
     }
-    platform::Directory box = platform::Directory::open(outbox, error);
-    if (!box.valid()) return false;
-    platform::Directory staging = own_folder(box, kStaging, true, error);
-    if (!staging.valid()) return false;
+    out.box = platform::Directory::open(outbox, error);
+    if (!out.box.valid()) return false;
+    out.staging = own_folder(out.box, kStaging, true, error);
+    if (!out.staging.valid()) return false;
     // The hidden folder holds nothing between two runs but what a killed one left: this
     // board's files and their temporary files, and nothing else is ever removed from it.
     std::vector<std::string> names;
     int err = 0;
-    if (staging.names(names, err)) {
+    if (out.staging.names(names, err)) {
         for (const std::string& n : names) {
             std::string p, t;
             unsigned long long s = 0;
             bool ours = (split_exchange_name(n, p, s, t) && p == prefix && t == tail) ||
                         platform::Directory::is_temporary_name_of(n, prefix);
-            if (ours) staging.remove_own_file(n);
+            if (ours) out.staging.remove_own_file(n);
         }
     }
-    err = staging.write_and_move(bytes.data(), bytes.size(), 0666, box, name);
-    if (err != 0) {
-        error = "cannot put " + name + " into " + outbox + ": " + refusal(staging.path(), err);
-        return false;
-    }
+    return true;
+}
+
+void remove_older(const Outbox& outbox, const std::string& name, std::vector<std::string>& notes) {
+    std::string prefix, tail;
+    unsigned long long sequence = 0;
+    std::vector<std::string> names;
+    int err = 0;
+    if (!split_exchange_name(name, prefix, sequence, tail) || !outbox.box.names(names, err))
+        return;
     // This board's older files of the kind: a newer one replaces them.
-    names.clear();
-    if (!box.names(names, err)) return true;
     for (const std::string& n : names) {
         std::string p, t;
         unsigned long long s = 0;
         if (!split_exchange_name(n, p, s, t) || p != prefix || t != tail || s >= sequence)
             continue;
-        int left = box.remove_own_file(n);
+        int left = outbox.box.remove_own_file(n);
         if (left != 0 && left != ENOENT)
-            notes.push_back("left " + n + " in " + outbox + ", though older than " + name + ": " +
-                            refusal(box.path_of(n), left));
+            notes.push_back("left " + n + " in " + outbox.box.path() + ", though older than " +
+                            name + ": " + refusal(outbox.box.path_of(n), left));
     }
+}
+
+bool send_to_outbox(const std::string& outbox, const std::string& name, const std::string& bytes,
+                    std::vector<std::string>& notes, std::string& error) {
+    Outbox out;
+    if (!open_outbox(outbox, name, out, error)) return false;
+    int err = out.staging.write_and_move(bytes.data(), bytes.size(), 0666, out.box, name);
+    if (err != 0) {
+        error = "cannot put " + name + " into " + outbox + ": " + refusal(out.staging.path(), err);
+        return false;
+    }
+    remove_older(out, name, notes);
     return true;
 }
 

@@ -39,4 +39,14 @@ void sweep_leftovers(const platform::Directory& folder, const std::string& prefi
 bool send_to_outbox(const std::string& outbox, const std::string& name, const std::string& bytes,
                     std::vector<std::string>& notes, std::string& error);
 
+// send_to_outbox in its steps, for many outboxes at once (a FileBatch puts the files in):
+// the outbox and its hidden folder opened, what a killed run left there swept...
+struct Outbox {
+    platform::Directory box, staging;
+};
+bool open_outbox(const std::string& outbox, const std::string& name, Outbox& out,
+                 std::string& error);
+// ...and, once `name` is in, this board's older files of that kind removed.
+void remove_older(const Outbox& outbox, const std::string& name, std::vector<std::string>& notes);
+
 }  // namespace league

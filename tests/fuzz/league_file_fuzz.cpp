@@ -76,10 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hub.hub = true;
     hub.peers = {{"alpha", std::string(kPublicKeySize, '\x11'), "/nonexistent"}};
     State state;
-    InboxFile file;
-    file.name = "l7-alpha-1.mls";
-    file.bytes = bytes;
-    Judgement j = judge_file(file, hub, state);
+    Judgement j = judge_file(file_in_memory("l7-alpha-1.mls", bytes), hub, state);
     FUZZ_CHECK(j.verdict != Verdict::kTake && j.verdict != Verdict::kDrop);
     FUZZ_CHECK(!j.reason.empty());
     return 0;

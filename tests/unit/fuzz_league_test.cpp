@@ -38,10 +38,7 @@ TEST(FuzzLeague, DamagedFilesAreNeverTakenAndDocumentsKeepTheirBounds) {
     State state;
     fuzz::Mutator mutator(20261222);
     for (const std::string& bytes : mutator.variants(file, 3000)) {
-        InboxFile f;
-        f.name = "l7-alpha-4.mlt";
-        f.bytes = bytes;
-        Judgement j = judge_file(f, member, state);
+        Judgement j = judge_file(file_in_memory("l7-alpha-4.mlt", bytes), member, state);
         if (j.verdict == Verdict::kTake) {
             EXPECT_EQ(bytes, file);  // a damage that left the bytes as they were
         } else {

@@ -7,6 +7,7 @@
 #include "data/top_ten_pages.h"
 #include "league/bulletins.h"
 #include "league/document.h"
+#include "league/exchange.h"
 #include "league/inbox.h"
 #include "league/signing.h"
 #include "league/standings.h"
@@ -114,10 +115,18 @@ TEST(LeagueEnvelope, WholeCutOrForeign) {
     EXPECT_EQ(open_envelope(whole, e, why), EnvelopeState::kWhole);
     EXPECT_EQ(e.document, "{}");
     EXPECT_EQ(e.signedPart, head);
-    for (size_t n = 0; n < whole.size(); ++n)
-        EXPECT_EQ(open_envelope(whole.substr(0, n), e, why), EnvelopeState::kIncomplete) << n;
-    EXPECT_EQ(open_envelope(whole + "x", e, why), EnvelopeState::kNotLeague);
-    EXPECT_EQ(open_envelope("MIRALG0X" + whole.substr(8), e, why), EnvelopeState::kNotLeague);
+    for (size_t n = 0; n < whole.size(); ++n) {
+        std::string cut = whole.substr(0, n);
+        EXPECT_EQ(open_envelope(cut, e, why), EnvelopeState::kIncomplete) << n;
+        EXPECT_EQ(envelope_shape(cut.substr(0, kEnvelopeHead), cut.size(), why),
+                  EnvelopeState::kIncomplete)
+            << n;
+    }
+    std::string longer = whole + "x", foreign = "MIRALG0X" + whole.substr(8);
+    EXPECT_EQ(open_envelope(longer, e, why), EnvelopeState::kNotLeague);
+    EXPECT_EQ(open_envelope(foreign, e, why), EnvelopeState::kNotLeague);
+    EXPECT_EQ(envelope_shape(whole.substr(0, kEnvelopeHead), whole.size(), why),
+              EnvelopeState::kWhole);
     std::string huge = whole;
     huge[11] = '\x7f';  // a length of about 2 GB
     EXPECT_EQ(open_envelope(huge, e, why), EnvelopeState::kNotLeague);
@@ -148,18 +157,18 @@ TEST(LeagueJudge, EachFaultHasItsVerdict) {
     State state;
     state.season = 2;
     state.boards["alpha"] = {3, 0};
-    auto file = [](const LeagueDocument& d, const std::string& key) {
+    // Named as its sender names it, unless `name` says otherwise.
+    auto file = [](const LeagueDocument& d, const std::string& key, std::string name = "") {
         std::string head = envelope_head(document_json(d));
-        InboxFile f;
-        f.name = "x.mls";
-        f.bytes = head + sign(head, key);
-        return f;
+        if (name.empty()) name = exchange_file_name(d.league, d.board, d.sequence, false);
+        return file_in_memory(name, head + sign(head, key));
     };
     struct Case {
         LeagueDocument doc;
         const std::string* key;
         Verdict verdict;
         const char* reason;
+        std::string name;
     };
     LeagueDocument older = snapshot("alpha", 2), same = snapshot("ALPHA", 3),
                    newer = snapshot("alpha", 4), stranger = snapshot("gamma", 4),
@@ -169,23 +178,45 @@ TEST(LeagueJudge, EachFaultHasItsVerdict) {
     oldSeason.season = 1;
     future.season = 3;
     Case cases[] = {
-        {newer, &alpha.secretKey, Verdict::kTake, ""},
-        {same, &alpha.secretKey, Verdict::kDrop, "a duplicate of sequence 3"},
-        {older, &alpha.secretKey, Verdict::kDrop, "older: sequence 2"},
-        {newer, &other.secretKey, Verdict::kSetAside, "a bad signature"},
-        {stranger, &other.secretKey, Verdict::kSetAside, "from board gamma, which is unknown"},
-        {foreign, &alpha.secretKey, Verdict::kSetAside, "a file of league 8"},
-        {oldSeason, &alpha.secretKey, Verdict::kSetAside, "of season 1, older"},
-        {future, &alpha.secretKey, Verdict::kSetAside, "has not opened"},
+        {newer, &alpha.secretKey, Verdict::kTake, "", ""},
+        {newer, &alpha.secretKey, Verdict::kTake, "", "L7-ALPHA-4.MLS"},
+        {same, &alpha.secretKey, Verdict::kDrop, "a duplicate of sequence 3", ""},
+        {older, &alpha.secretKey, Verdict::kDrop, "older: sequence 2", ""},
+        {newer, &other.secretKey, Verdict::kSetAside, "a bad signature", ""},
+        {stranger, &other.secretKey, Verdict::kSetAside, "from board gamma, which is unknown", ""},
+        {foreign, &alpha.secretKey, Verdict::kSetAside, "a file of league 8", ""},
+        // The name chooses the key only: the signed document decides the rest.
+        {foreign, &alpha.secretKey, Verdict::kSetAside, "a file of league 8", "l7-alpha-4.mls"},
+        {stranger, &alpha.secretKey, Verdict::kSetAside,
+         "signed by board Alpha, but its document is of board gamma", "l7-alpha-4.mls"},
+        {newer, &alpha.secretKey, Verdict::kSetAside, "a bad signature", "l7-beta-4.mls"},
+        {newer, &alpha.secretKey, Verdict::kSetAside, "a league table from board alpha",
+         "l7-alpha-4.mlt"},
+        {newer, &alpha.secretKey, Verdict::kSetAside, "does not say which board signed it",
+         "x.mls"},
+        {newer, &alpha.secretKey, Verdict::kSetAside, "does not say which board signed it",
+         "l7-alpha.mls"},
+        {oldSeason, &alpha.secretKey, Verdict::kSetAside, "of season 1, older", ""},
+        {future, &alpha.secretKey, Verdict::kSetAside, "has not opened", ""},
     };
+    hub.peers.push_back({"beta", other.publicKey, "/nowhere"});
     for (const Case& c : cases) {
-        Judgement j = judge_file(file(c.doc, *c.key), hub, state);
+        Judgement j = judge_file(file(c.doc, *c.key, c.name), hub, state);
         EXPECT_EQ(j.verdict, c.verdict) << c.reason << ": " << j.reason;
         EXPECT_NE(j.reason.find(c.reason), std::string::npos) << j.reason;
     }
     InboxFile cut = file(newer, alpha.secretKey);
     cut.bytes.resize(cut.bytes.size() - 1);
-    EXPECT_EQ(judge_file(cut, hub, state).verdict, Verdict::kWait);
+    EXPECT_EQ(judge_file(std::move(cut), hub, state).verdict, Verdict::kWait);
+    // A file nobody signed is never parsed, however it is built: the verdict is the
+    // signature's, and unknown names are refused before the document is read.
+    std::string bomb = envelope_head(std::string(1 << 20, '[')) + std::string(kSignatureSize, 's');
+    EXPECT_NE(judge_file(file_in_memory("l7-alpha-9.mls", bomb), hub, state).reason.find(
+                  "a bad signature"),
+              std::string::npos);
+    EXPECT_NE(judge_file(file_in_memory("l7-gamma-9.mls", bomb), hub, state).reason.find(
+                  "which is unknown"),
+              std::string::npos);
     // A member takes tables from its coordinator only.
     Settings member = hub;
     member.hub = false;

@@ -1,0 +1,161 @@
+#include "league/file_batch.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <random>
+
+#include "league/parallel.h"
+
+namespace league {
+
+namespace {
+
+// Flushes wait on the disk, not on a core: more of them run at once than there are cores.
+constexpr unsigned kFlushThreads = 16;
+
+std::string random_suffix() {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::string s(6, 'X');
+    for (char& c : s) c = kLetters[random() % (sizeof kLetters - 1)];
+    return s;
+}
+
+bool write_all(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+struct StagedEntry {
+    const platform::Directory* folder = nullptr;
+    const platform::Directory* tempFolder = nullptr;
+    std::string name, tempName;
+    int fd = -1;
+    long number = 0;
+    bool renamed = false;
+
+    std::string temp_path() const { return tempFolder->path_of(tempName); }
+    ~StagedEntry() {
+        if (fd >= 0) ::close(fd);
+        if (!renamed && !tempName.empty()) tempFolder->remove_own_file(tempName);
+    }
+};
+
+struct FileBatch::Impl {
+    mutable std::mutex mutex;
+    std::vector<std::unique_ptr<StagedEntry>> entries;
+    long next = 0;
+};
+
+FileBatch::FileBatch() : impl_(new Impl) {}
+FileBatch::~FileBatch() = default;
+
+size_t FileBatch::size() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->entries.size();
+}
+
+long FileBatch::add(const platform::Directory& folder, const std::string& name,
+                    std::string_view bytes, unsigned mode, std::string& error,
+                    const platform::Directory* staging) {
+    auto e = std::make_unique<StagedEntry>();
+    e->folder = &folder;
+    e->tempFolder = staging ? staging : &folder;
+    e->name = name;
+    for (int attempt = 0; attempt < 100 && e->fd < 0; ++attempt) {
+        std::string temp = "." + name + "." + random_suffix();
+        e->fd = e->tempFolder->create_new(temp, mode);
+        if (e->fd >= 0) e->tempName = temp;
+        if (e->fd < 0 && errno != EEXIST) break;
+    }
+    if (e->fd < 0) {
+        error = "cannot create a new file in " + e->tempFolder->path() + " for " + name + ": " +
+                std::strerror(errno);
+        return -1;
+    }
+    if (!write_all(e->fd, bytes)) {
+        error = "cannot write " + e->temp_path() + ": " + std::strerror(errno);
+        return -1;
+    }
+    // The disk may start on it now; commit() is what waits for it.
+    ::sync_file_range(e->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    e->number = impl_->next++;
+    impl_->entries.push_back(std::move(e));
+    return impl_->entries.back()->number;
+}
+
+void FileBatch::drop(long number) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    auto& v = impl_->entries;
+    for (size_t i = 0; i < v.size(); ++i)
+        if (v[i]->number == number) {
+            v.erase(v.begin() + long(i));
+            return;
+        }
+}
+
+bool FileBatch::commit(std::string& error) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    auto& entries = impl_->entries;
+    std::mutex failed;
+    auto fail = [&](const std::string& what, const std::string& path, int err) {
+        std::lock_guard<std::mutex> hold(failed);
+        if (error.empty()) error = what + " " + path + ": " + std::strerror(err);
+    };
+    error.clear();
+
+    // 1. Every file's bytes on the disk.
+    for_each_index(entries.size(), kFlushThreads, [&](size_t i) {
+        StagedEntry& e = *entries[i];
+        if (::fsync(e.fd) != 0) fail("cannot write", e.temp_path(), errno);
+    });
+    for (auto& e : entries) {
+        if (::close(e->fd) != 0) fail("cannot write", e->temp_path(), errno);
+        e->fd = -1;
+    }
+    if (!error.empty()) return false;
+
+    // 2. Each in place, in the folders held open.
+    for_each_index(entries.size(), kFlushThreads, [&](size_t i) {
+        StagedEntry& e = *entries[i];
+        if (::renameat(e.tempFolder->fd(), e.tempName.c_str(), e.folder->fd(), e.name.c_str()) !=
+            0) {
+            fail("cannot move a new file into place as", e.folder->path_of(e.name), errno);
+            return;
+        }
+        e.renamed = true;
+    });
+
+    // 3. The folders' new entries on the disk.
+    std::vector<const platform::Directory*> targets;
+    for (auto& e : entries) targets.push_back(e->folder);
+    std::sort(targets.begin(), targets.end());
+    targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+    for_each_index(targets.size(), kFlushThreads, [&](size_t i) {
+        if (::fsync(targets[i]->fd()) != 0) fail("cannot write the folder", targets[i]->path(), errno);
+    });
+    entries.clear();
+    return error.empty();
+}
+
+}  // namespace league

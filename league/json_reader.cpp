@@ -1,0 +1,350 @@
+#include "league/json_reader.h"
+
+#include <cstring>
+
+namespace league {
+
+namespace {
+
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+size_t skip_space(std::string_view s, size_t at) {
+    while (at < s.size() && is_space(s[at])) ++at;
+    return at;
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Four hex digits at `at`, or -1.
+long hex4(std::string_view s, size_t at) {
+    if (at + 4 > s.size()) return -1;
+    long v = 0;
+    for (size_t k = 0; k < 4; ++k) {
+        int d = hex_digit(s[at + k]);
+        if (d < 0) return -1;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+// The length of the valid UTF-8 sequence at `at` (RFC 3629: shortest form, no surrogates,
+// at most U+10FFFF), or 0.
+size_t utf8_sequence(std::string_view s, size_t at) {
+    unsigned char c = static_cast<unsigned char>(s[at]);
+    size_t extra;
+    unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) {
+        extra = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        extra = 2;
+        if (c == 0xE0) low = 0xA0;
+        if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        extra = 3;
+        if (c == 0xF0) low = 0x90;
+        if (c == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at + extra >= s.size()) return 0;
+    for (size_t k = 1; k <= extra; ++k) {
+        unsigned char d = static_cast<unsigned char>(s[at + k]);
+        if (k == 1 ? (d < low || d > high) : (d & 0xC0) != 0x80) return 0;
+    }
+    return extra + 1;
+}
+
+void append_utf8(std::string& out, unsigned long cp) {
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+// Reads the string that starts at `at` (its opening quote); on success `at` is past its
+// closing quote. With `out`, the decoded bytes are appended, at most `most` of them.
+bool read_string(std::string_view s, size_t& at, std::string* out, size_t most) {
+    size_t i = at + 1;
+    while (i < s.size()) {
+        char c = s[i];
+        if (c == '"') {
+            at = i + 1;
+            return true;
+        }
+        if (static_cast<unsigned char>(c) < 0x20) return false;
+        if (c != '\\') {
+            size_t n = utf8_sequence(s, i);
+            if (n == 0) return false;
+            if (out) {
+                if (out->size() + n > most) return false;
+                out->append(s.data() + i, n);
+            }
+            i += n;
+            continue;
+        }
+        if (i + 1 >= s.size()) return false;
+        char e = s[i + 1];
+        unsigned long cp;
+        size_t used = 2;
+        switch (e) {
+            case '"': cp = '"'; break;
+            case '\\': cp = '\\'; break;
+            case '/': cp = '/'; break;
+            case 'b': cp = '\b'; break;
+            case 'f': cp = '\f'; break;
+            case 'n': cp = '\n'; break;
+            case 'r': cp = '\r'; break;
+            case 't': cp = '\t'; break;
+            case 'u': {
+                long first = hex4(s, i + 2);
+                if (first < 0 || (first >= 0xDC00 && first <= 0xDFFF)) return false;
+                used = 6;
+                cp = static_cast<unsigned long>(first);
+                if (first >= 0xD800 && first <= 0xDBFF) {
+                    if (i + 7 >= s.size() || s[i + 6] != '\\' || s[i + 7] != 'u') return false;
+                    long second = hex4(s, i + 8);
+                    if (second < 0xDC00 || second > 0xDFFF) return false;
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<unsigned long>(second) - 0xDC00);
+                    used = 12;
+                }
+                break;
+            }
+            default:
+                return false;
+        }
+        if (out) {
+            size_t before = out->size();
+            append_utf8(*out, cp);
+            if (out->size() > most) {
+                out->resize(before);
+                return false;
+            }
+        }
+        i += used;
+    }
+    return false;
+}
+
+bool read_number(std::string_view s, size_t& at) {
+    size_t i = at;
+    if (i < s.size() && s[i] == '-') ++i;
+    if (i >= s.size()) return false;
+    if (s[i] == '0') {
+        ++i;
+    } else if (s[i] >= '1' && s[i] <= '9') {
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    } else {
+        return false;
+    }
+    auto digits = [&]() {
+        size_t from = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+        return i > from;
+    };
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        if (!digits()) return false;
+    }
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (!digits()) return false;
+    }
+    at = i;
+    return true;
+}
+
+bool read_literal(std::string_view s, size_t& at, const char* word) {
+    size_t n = std::strlen(word);
+    if (s.compare(at, n, word) != 0) return false;
+    at += n;
+    return true;
+}
+
+bool read_value(std::string_view s, size_t& at, int depth) {
+    if (at >= s.size()) return false;
+    char c = s[at];
+    if (c == '"') return read_string(s, at, nullptr, 0);
+    if (c == 't') return read_literal(s, at, "true");
+    if (c == 'f') return read_literal(s, at, "false");
+    if (c == 'n') return read_literal(s, at, "null");
+    if (c != '[' && c != '{') return read_number(s, at);
+    if (depth >= kMaxJsonDepth) return false;
+    char close = c == '[' ? ']' : '}';
+    at = skip_space(s, at + 1);
+    if (at < s.size() && s[at] == close) {
+        ++at;
+        return true;
+    }
+    for (;;) {
+        if (close == '}') {
+            if (at >= s.size() || s[at] != '"' || !read_string(s, at, nullptr, 0)) return false;
+            at = skip_space(s, at);
+            if (at >= s.size() || s[at] != ':') return false;
+            at = skip_space(s, at + 1);
+        }
+        if (!read_value(s, at, depth + 1)) return false;
+        at = skip_space(s, at);
+        if (at >= s.size()) return false;
+        if (s[at] == close) {
+            ++at;
+            return true;
+        }
+        if (s[at] != ',') return false;
+        at = skip_space(s, at + 1);
+    }
+}
+
+// Past the value at `at` of text already known to be well-formed.
+size_t pass_value(std::string_view s, size_t at) {
+    char c = s[at];
+    if (c == '"') {
+        for (size_t i = at + 1;; ++i) {
+            if (s[i] == '\\') {
+                ++i;
+            } else if (s[i] == '"') {
+                return i + 1;
+            }
+        }
+    }
+    if (c == '[' || c == '{') {
+        int depth = 0;
+        for (size_t i = at;; ++i) {
+            char d = s[i];
+            if (d == '"') {
+                i = pass_value(s, i) - 1;
+            } else if (d == '[' || d == '{') {
+                ++depth;
+            } else if ((d == ']' || d == '}') && --depth == 0) {
+                return i + 1;
+            }
+        }
+    }
+    size_t i = at;
+    while (i < s.size() && s[i] != ',' && s[i] != ']' && s[i] != '}' && !is_space(s[i])) ++i;
+    return i;
+}
+
+}  // namespace
+
+bool json_well_formed(std::string_view text) {
+    size_t at = 0;
+    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) at = 3;
+    at = skip_space(text, at);
+    if (!read_value(text, at, 0)) return false;
+    return skip_space(text, at) == text.size();
+}
+
+bool JsonValue::integer(int64_t& value) const {
+    if (!present()) return false;
+    size_t i = 0;
+    bool negative = text_[0] == '-';
+    if (negative) ++i;
+    if (i >= text_.size()) return false;
+    uint64_t magnitude = 0;
+    for (; i < text_.size(); ++i) {
+        char c = text_[i];
+        if (c < '0' || c > '9') return false;  // a fraction, an exponent, or no number
+        uint64_t digit = uint64_t(c - '0');
+        if (magnitude > (UINT64_MAX - digit) / 10) return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    if (negative) {
+        if (magnitude > uint64_t(INT64_MAX) + 1) return false;
+        value = magnitude == uint64_t(INT64_MAX) + 1 ? INT64_MIN : -int64_t(magnitude);
+    } else {
+        if (magnitude > uint64_t(INT64_MAX)) return false;
+        value = int64_t(magnitude);
+    }
+    return true;
+}
+
+bool JsonValue::boolean(bool& value) const {
+    if (text_ == "true" || text_ == "false") {
+        value = text_ == "true";
+        return true;
+    }
+    return false;
+}
+
+bool JsonValue::string(std::string& out, size_t most) const {
+    out.clear();
+    if (!is_string()) return false;
+    size_t at = 0;
+    return read_string(text_, at, &out, most);
+}
+
+bool JsonValue::string_equals(std::string_view expected) const {
+    std::string decoded;
+    return string(decoded, expected.size()) && decoded == expected;
+}
+
+bool json_members(const JsonValue& object, const char* const* names, size_t count,
+                  JsonValue* values) {
+    for (size_t k = 0; k < count; ++k) values[k] = JsonValue();
+    std::string_view s = object.text();
+    size_t at = skip_space(s, 1);
+    std::string key;
+    while (at < s.size() && s[at] == '"') {
+        size_t start = at;
+        at = pass_value(s, at);
+        std::string_view raw = s.substr(start + 1, at - start - 2);
+        if (raw.find('\\') != std::string_view::npos) {
+            JsonValue(s.substr(start, at - start)).string(key, at - start);
+            raw = key;
+        }
+        at = skip_space(s, at);
+        at = skip_space(s, at + 1);  // the colon
+        size_t end = pass_value(s, at);
+        for (size_t k = 0; k < count; ++k) {
+            if (raw != names[k]) continue;
+            if (values[k].present()) return false;
+            values[k] = JsonValue(s.substr(at, end - at));
+        }
+        at = skip_space(s, end);
+        if (at < s.size() && s[at] == ',') at = skip_space(s, at + 1);
+    }
+    return true;
+}
+
+JsonElements::JsonElements(const JsonValue& array) : text_(array.text()) {
+    at_ = skip_space(text_, 1);
+}
+
+bool JsonElements::next(JsonValue& element) {
+    if (at_ >= text_.size() || text_[at_] == ']') return false;
+    size_t end = pass_value(text_, at_);
+    element = JsonValue(text_.substr(at_, end - at_));
+    at_ = skip_space(text_, end);
+    if (at_ < text_.size() && text_[at_] == ',') at_ = skip_space(text_, at_ + 1);
+    return true;
+}
+
+size_t JsonElements::count(const JsonValue& array) {
+    JsonElements walk(array);
+    JsonValue element;
+    size_t n = 0;
+    while (walk.next(element)) ++n;
+    return n;
+}
+
+}  // namespace league
