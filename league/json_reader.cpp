@@ -1,5 +1,7 @@
 #include "league/json_reader.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace league {
@@ -160,14 +162,22 @@ bool read_number(std::string_view s, size_t& at) {
         while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
         return i > from;
     };
+    bool plain = i - at <= 19;  // an integer that a 64-bit one holds
     if (i < s.size() && s[i] == '.') {
         ++i;
+        plain = false;
         if (!digits()) return false;
     }
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
+        plain = false;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         if (!digits()) return false;
+    }
+    // A number past what a double holds is refused, as JSON readers refuse it.
+    if (!plain) {
+        std::string number(s.substr(at, i - at));
+        if (std::isinf(std::strtod(number.c_str(), nullptr))) return false;
     }
     at = i;
     return true;

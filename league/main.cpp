@@ -5,6 +5,8 @@
 //   miraleague run <casino-dir>
 //   miraleague check <casino-dir>
 //   miraleague season <casino-dir>          (the coordinator: opens a new season)
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -39,6 +41,9 @@ int finish(int code, const std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A league file is read whole (up to 16 MiB), by a few threads at once: such buffers are
+    // mapped for each file and given back when it is judged, never kept in a thread's heap.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() < 2) return usage("");
     const std::string command = args[0];

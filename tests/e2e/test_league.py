@@ -12,7 +12,7 @@ import time
 import unittest
 
 from harness import player_record, today_stamp
-from league_boards import (Board, BinkdNetwork, LeagueRoot, deliver, miraleague,
+from league_boards import (MIRALEAGUE, Board, BinkdNetwork, LeagueRoot, deliver, miraleague,
                            register_by_visit)
 
 
@@ -439,6 +439,71 @@ class Faults(unittest.TestCase):
         self.assertNotIn(secret[:32], outputs)
         with open(self.alpha.path("miraleague", "settings.json")) as f:
             self.assertNotIn(secret[:32], json.dumps(json.load(f)))
+
+
+def peak_rss_mib(args):
+    """Runs a program to its end under GNU time; (exit status, its peak resident memory in
+    MiB). A child of this test would count this process's own memory from before its exec."""
+    done = subprocess.run(["/usr/bin/time", "-f", "peak %M"] + args, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE, timeout=600)
+    peak = [line for line in done.stderr.decode().splitlines() if line.startswith("peak ")]
+    return done.returncode, int(peak[-1].split()[1]) / 1024.0
+
+
+class Unsigned(unittest.TestCase):
+    """Files nobody signed, as large as a league file may be: never parsed, and the memory of
+    a run or a check stays small whatever the inbox holds."""
+
+    BOMBS = 40
+    BOUND_MIB = 64
+
+    def bomb(self):
+        document = b"[" * (16 << 20)
+        return b"MIRALG01" + len(document).to_bytes(4, "little") + document + b"s" * 64
+
+    def test_forty_unsigned_16_mib_files_are_set_aside_in_a_small_memory(self):
+        root = LeagueRoot()
+        hub = Board(root.path, "hub", "Hub BBS", hub=True, records=records(("HAL", "Hal", 9000)))
+        alpha = Board(root.path, "alpha", "Alpha BBS", records=records(("ANN", "Ann", 5000)))
+        try:
+            hub.peer(alpha)
+            alpha.peer(hub)
+            self.assertEqual(alpha.run().returncode, 0)
+            deliver(alpha, hub)
+            bomb = self.bomb()
+
+            def plant():
+                # Named as alpha's (its key is known, so each is read and hashed whole) and
+                # as boards nobody named (refused on their name alone).
+                for n in range(self.BOMBS):
+                    board = "alpha" if n % 2 == 0 else "x%d" % n
+                    write(os.path.join(hub.inbox, "l7-%s-%d.mls" % (board, 100 + n)), bomb)
+
+            plant()
+            started = time.monotonic()
+            code, rss = peak_rss_mib([MIRALEAGUE, "run", hub.casino.path])
+            took = time.monotonic() - started
+            print("\nrun over %d unsigned 16 MiB files: %.1f s, peak RSS %.1f MiB"
+                  % (self.BOMBS, took, rss))
+            self.assertEqual(code, 0)
+            self.assertLess(rss, self.BOUND_MIB)
+            self.assertIn(("Ann", 5000, "Alpha BBS"), hub.league_lines())
+            reasons = [r for _, r in hub.set_aside().values()]
+            self.assertEqual(len(reasons), self.BOMBS)
+            self.assertEqual(sum(r == "a bad signature: not signed with the key of board alpha"
+                                 for r in reasons), self.BOMBS // 2)
+            self.assertEqual(sum("which is unknown here" in r for r in reasons), self.BOMBS // 2)
+            self.assertEqual(hub.inbox_files(), [])
+
+            plant()
+            code, rss = peak_rss_mib([MIRALEAGUE, "check", hub.casino.path])
+            print("check over %d unsigned 16 MiB files: peak RSS %.1f MiB" % (self.BOMBS, rss))
+            self.assertEqual(code, 1)  # the files set aside are named
+            self.assertLess(rss, self.BOUND_MIB)
+        finally:
+            hub.remove()
+            alpha.remove()
+            root.remove()
 
 
 class Killed(unittest.TestCase):

@@ -39,6 +39,7 @@ dictionary() {
             supervisor | timeoff | drop_lines) echo drop_files ;;
         casino_config | casino_info | player_file | dates | dos_file) echo casino_files ;;
         utf8_line) echo key_decoder ;;
+        league_document) echo league_file ;;
         ansi_tracker) echo console ;;
         *) echo "$1" ;;
     esac
