@@ -99,8 +99,8 @@ constexpr SysopMessage kMessages[] = {
     {251, nullptr, "refused: another door is running on this node number", ReportKind::kRefusal},
     {252, nullptr, "refused before play: the visit could not be saved", ReportKind::kError},
     {253, nullptr,
-     "refused before play: the casino directory can be written by other users, nothing is "
-     "written in it",
+     "refused before play: the casino directory can be written by other users, and the door "
+     "writes nothing there but its log",
      ReportKind::kError},
     {254, nullptr, "the supervisor's program MONITOR1.EXE is not run", ReportKind::kError},
     {0, "-> Entre du Editeur!", "the sysop entered the player editor", ReportKind::kEvent},

@@ -236,8 +236,8 @@ class CasinoOthersCanWrite(PlaysOrEnds, SessionsTestCase):
                % (re.escape(path), mode, re.escape(DOOR_USER), re.escape(group),
                   re.escape(DOOR_USER), closing, re.escape(path)))
         self.assertRegex(s.stderr(), r"mirabet: error 253: refused before play: the casino "
-                                     r"directory can be written by other users, nothing is "
-                                     r"written in it: " + why)
+                                     r"directory can be written by other users, and the door "
+                                     r"writes nothing there but its log: " + why)
         code, out = check(self.casino, ["1", "BBS", "GAP"])
         self.assertEqual(code, 1, out)
         self.assertIn("No visit: Erreur (253) - Le repertoire du casino est ouvert aux autres "
