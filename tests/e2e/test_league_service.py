@@ -390,6 +390,11 @@ class DebianService(unittest.TestCase):
             "the mailer has not taken this board's files for TOLVANE from "
             + os.path.join(self.alpha.spool, "league", "box", "tolvane")) + " for 5[0-2] minutes")
         self.assertIn("a wrong session password", report)
+        # The coordinator's table waits for ALPHA as long.
+        self.cron(self.hub, "bbs")
+        code, report = self.check(self.hub, faketime="+50m")
+        self.assertEqual(code, 1, report)
+        self.assertIn("the mailer has not taken this board's files for ALPHA", report)
 
     def test_a_missing_outbox_stops_binkd_and_shows_in_check_within_the_hour(self):
         # The coordinator has not run peer for BETA: the box of its node line is missing.
