@@ -73,8 +73,13 @@ class EveryEntryReachesTheLog(unittest.TestCase):
                         self.assertNotIn("not in MIRABET.ERR", err)
                     for ours, _ in lines:  # shown to each caller all the same
                         ours.settimeout(5)
-                        self.assertIn(b"Erreur (220) - Peut pas ouvrir DOOR.SYS",
-                                      ours.recv(65536))
+                        shown = b""
+                        while True:  # to the end: the door has ended
+                            chunk = ours.recv(65536)
+                            if not chunk:
+                                break
+                            shown += chunk
+                        self.assertIn(b"Erreur (220) - Peut pas ouvrir DOOR.SYS", shown)
                 finally:
                     for ours, theirs in lines:
                         ours.close()
