@@ -340,6 +340,11 @@ class Faults(unittest.TestCase):
             self.assertIn("Still missing (before the first exchange):", report)
             for m in missing:
                 self.assertIn("  - " + m, report)
+        # The first table counts the coordinator alone; its art's SAUCE title is whole.
+        self.assertIn("wrote the league table, sequence 1, 1 board, for 2 members",
+                      self.run_ok(self.hub))
+        self.assertEqual(self.hub.casino.read("LEAGUE.ANS")[-121:-86],
+                         b"La Ligue: les 10 Meilleurs Gamblers")
         # It shows the keys it holds, to compare with each peer's own.
         _, report = self.check(self.hub)
         self.assertIn("Public key of this board: " + self.hub.key, report)
