@@ -99,15 +99,18 @@ Choice read_choice() {
 
 void game_menu() {
     bool done = false;
+    bool arriving = true;  // first come, or back from a game or a screen of its own
     while (!done) {
-        if (door_state().menu.redrawLevel != kRedrawNone) {
+        if (arriving) {
             // The menu is where a caller sits longest: the heap's free pages (what the start
             // of the visit or the last game let go) go back to the system instead of staying
-            // with the node.
+            // with the node. A redraw asked for at the menu has nothing to give back.
             malloc_trim(0);
-            draw_menu();
+            arriving = false;
         }
+        if (door_state().menu.redrawLevel != kRedrawNone) draw_menu();
         Choice choice = read_choice();
+        arriving = choice == Choice::kEditor || choice == Choice::kItem;
         switch (choice) {
             case Choice::kDone:
                 done = true;
