@@ -1,5 +1,6 @@
-// The three ways a run ends: the end of a visit with the save, the rank and the top-ten
-// bulletin; the fatal end that saves nothing; the end of a maintenance run.
+// The five ways a run ends: the end of a visit with the save, the rank and the top-ten
+// bulletin; the fatal end that saves nothing, with exit code 0 or, after a fatal error of
+// the data files, 1; the refusal before play; the end of a maintenance run.
 #include "casino/exits.h"
 
 #include <cstdint>

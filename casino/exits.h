@@ -1,4 +1,4 @@
-// The three ways a run ends.
+// The five ways a run ends.
 #pragma once
 
 #include <cstdint>

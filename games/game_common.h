@@ -1,6 +1,6 @@
-// What the games share: the money line, the bet prompt and its checks, and the drawing of
-// a game's screen table; the message line, the questions, the line events and the marker
-// loops come from the screens' own layer.
+// What the games share: the money line and the bet prompt with its checks (a game's screen
+// table is drawn by games/game_screens.h); the message line, the questions, the line events
+// and the marker loops come from the screens' own layer.
 #pragma once
 
 #include <cstdint>
