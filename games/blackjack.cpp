@@ -46,8 +46,6 @@ constexpr int kDealerRow = 7;
 constexpr int kPlayerRow = 12;
 constexpr int kFirstColumn = 23;
 constexpr int kCardSpacing = 7;
-// A hand uses at most ten cards: a deck with more than 35 gone is shuffled first.
-constexpr int kShuffleAfter = 35;
 
 void show_player_total(int16_t total) {
     show_total(7, "Joueur:  %2d", total);
@@ -80,145 +78,100 @@ const GameScreen kBlackjackScreen = {
     .limitColumn = 57,
 };
 
-int16_t blackjack_value(int rank) {
-    if (rank == kAce) return 11;
-    if (rank >= kTen) return 10;
-    return int16_t(rank + 1);
-}
+namespace {
 
-void BlackjackHand::add(int16_t position) {
-    auto& deck = table_state().deck;
-    cards[count++] = position;
-    int rank = deck[position].rank;
-    total = int16_t(total + blackjack_value(rank));
-    if (rank == kAce) ++softAces;
-    while (total > 21 && softAces > 0) {
-        total = int16_t(total - 10);
-        --softAces;
-    }
-}
-
-Settlement settle_blackjack(int16_t outcome, int16_t playerTotal, int16_t dealerTotal, bool insured,
-                            int32_t bet) {
-    Settlement s{};
-    switch (outcome) {
-        case kPlayerBlackjack:
-            return {bet * 3 / 2, "Blackjack, Vous Gagner!"};
-        case kDealerBlackjack:
-            // Insurance pays exactly what the dealer's blackjack takes.
-            return {insured ? 0 : -bet, "Le Donneur a un blackjack, Vous Perder!"};
-        case kPlayerBust:
-            s = {-bet, "Vous avez depasser, Vous Perder!"};
-            break;
-        case kFiveCardCharlie:
-            s = {bet, "Cinq Carte Charlie, Vous Gagner!"};
-            break;
-        case kDealerBust:
-            s = {bet, "Le Donneur a depasser, Vous Gagner!"};
-            break;
-        default:
-            if (dealerTotal > playerTotal)
-                s = {-bet, "Le Donneur Gagne!"};
-            else if (dealerTotal == playerTotal)
-                s = {0, "Egaliter!"};
-            else
-                s = {bet, "Vous Gagner!"};
-            break;
-    }
-    if (insured) s.change -= bet / 2;
-    return s;
-}
-
-int16_t play_blackjack_hand(BlackjackTable& table, int32_t bet) {
-    auto& deck = table_state().deck;
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+void blank_card_area() {
     for (int row : {7, 8, 9, 10, 12, 13, 14, 15}) {
         goto_xy(kFirstColumn, row);
         put_string("                                 ");
     }
-    if (table.nextCard > kShuffleAfter) {
+}
+
+// The last card of `hand` face up in its place on `row`.
+void draw_last_card(const BlackjackHand& hand, int row) {
+    draw_card_face(hand.cards[hand.count - 1], card_column(hand.count), row);
+}
+
+// The four cards of the deal: the player's face up, the hole card face down.
+void draw_deal(const BlackjackRound& round) {
+    draw_card_face(round.player.cards[0], kFirstColumn, kPlayerRow);
+    draw_card_back(kFirstColumn, kDealerRow);
+    draw_card_face(round.player.cards[1], kFirstColumn + kCardSpacing, kPlayerRow);
+    draw_card_face(round.dealer.cards[1], kFirstColumn + kCardSpacing, kDealerRow);
+    show_player_total(round.player.total);
+    goto_xy(62, 16);
+    put_string("Donneur: --");
+}
+
+// The player's actions until the outcome is decided or the player stands. False when a
+// line event ended the hand.
+bool play_player_actions(BlackjackRound& round, const Deck& deck, int32_t money,
+                         int16_t* actionChoice) {
+    while (round.outcome == kUndecided) {
+        if (run_choice_row(kActionPlaces, 3, actionChoice, kConfirmChosen) == kMarkerEnded) {
+            return false;
+        }
+        if (*actionChoice == kServie) return true;
+        if (*actionChoice == kDouble) {
+            const char* refusal = round.double_refusal(money);
+            if (refusal != nullptr) {
+                show_message(refusal);
+                continue;
+            }
+            round.double_down(deck);
+            draw_last_card(round.player, kPlayerRow);
+            show_player_total(round.player.total);
+            return true;
+        }
+        round.hit(deck);
+        draw_last_card(round.player, kPlayerRow);
+        show_player_total(round.player.total);
+    }
+    return true;
+}
+
+// The hole card turned, then the dealer's cards one by one, the total shown after each.
+void play_dealer(BlackjackRound& round, const Deck& deck) {
+    draw_card_face(round.dealer.cards[0], kFirstColumn, kDealerRow);
+    for (;;) {
+        show_dealer_total(round.dealer.total);
+        pause_result(2);
+        if (!round.dealer_draws()) break;
+        round.dealer_hit(deck);
+        draw_last_card(round.dealer, kDealerRow);
+    }
+}
+
+}  // namespace
+
+int16_t play_blackjack_hand(BlackjackTable& table, int32_t bet) {
+    const Deck& deck = table_state().deck;
+    const int32_t money = visit_records().currentPlayer.money;  // unchanged until settled
+    blank_card_area();
+    if (blackjack_needs_shuffle(table.nextCard)) {
         shuffle_deck();
         table.nextCard = 0;
     }
-    BlackjackHand player;
-    BlackjackHand dealer;
-    int16_t outcome = kUndecided;
-    bool insured = false;
-    auto deal = [&](BlackjackHand& hand) { hand.add(table.nextCard++); };
-
-    deal(player);
-    draw_card_face(player.cards[0], kFirstColumn, kPlayerRow);
-    deal(dealer);  // the hole card
-    draw_card_back(kFirstColumn, kDealerRow);
-    deal(player);
-    draw_card_face(player.cards[1], kFirstColumn + kCardSpacing, kPlayerRow);
-    deal(dealer);  // the up card
-    draw_card_face(dealer.cards[1], kFirstColumn + kCardSpacing, kDealerRow);
-    show_player_total(player.total);
-    goto_xy(62, 16);
-    put_string("Donneur: --");
-
-    if (deck[dealer.cards[1]].rank == kAce && player.total != 21 &&
-        bet * 3 / 2 <= currentPlayer.money) {
+    BlackjackRound round;
+    round.bet = bet;
+    round.nextCard = table.nextCard;
+    round.deal(deck);
+    table.nextCard = round.nextCard;
+    draw_deal(round);
+    if (round.insurance_offered(deck, money)) {
         int16_t answer = ask_yes_no("Assurance (O/[N]): ");
         if (answer == kGameEnded) return kGameEnded;
-        insured = answer == 1;
+        round.insured = answer == 1;
     }
-
-    if (player.total == 21) {
-        outcome = kPlayerBlackjack;
-    } else if (dealer.total == 21) {
-        outcome = kDealerBlackjack;
+    bool played = play_player_actions(round, deck, money, &table.actionChoice);
+    if (played && round.outcome == kUndecided) play_dealer(round, deck);
+    table.nextCard = round.nextCard;
+    if (!played) return kGameEnded;
+    if (round.outcome == kDealerBlackjack) {
+        draw_card_face(round.dealer.cards[0], kFirstColumn, kDealerRow);
+        show_dealer_total(round.dealer.total);
     }
-
-    auto hit = [&] {
-        deal(player);
-        draw_card_face(player.cards[player.count - 1], card_column(player.count), kPlayerRow);
-        show_player_total(player.total);
-    };
-    while (outcome == kUndecided) {
-        if (run_choice_row(kActionPlaces, 3, &table.actionChoice, kConfirmChosen) == kMarkerEnded) {
-            return kGameEnded;
-        }
-        if (table.actionChoice == kServie) break;
-        if (table.actionChoice == kDouble) {
-            if ((player.total != 10 && player.total != 11) || player.count != 2) {
-                show_message("Desolee, vous doubler avant de prendre une carte sur 10 ou 11.\a");
-                continue;
-            }
-            if (2 * bet > currentPlayer.money) {
-                show_message("Desolee, vous n'avez pas assez d'argents.\a");
-                continue;
-            }
-            bet *= 2;
-            hit();
-            if (player.total > 21) outcome = kPlayerBust;
-            break;
-        }
-        hit();
-        if (player.total > 21) {
-            outcome = kPlayerBust;
-        } else if (player.count == 5) {
-            outcome = kFiveCardCharlie;
-        }
-    }
-
-    if (outcome == kUndecided) {
-        draw_card_face(dealer.cards[0], kFirstColumn, kDealerRow);
-        for (;;) {
-            show_dealer_total(dealer.total);
-            pause_result(2);
-            if (dealer.count == 5 || dealer.total >= 17) break;  // a soft 17 stands
-            deal(dealer);
-            draw_card_face(dealer.cards[dealer.count - 1], card_column(dealer.count), kDealerRow);
-            if (dealer.total > 21) outcome = kDealerBust;
-        }
-    }
-    if (outcome == kDealerBlackjack) {
-        draw_card_face(dealer.cards[0], kFirstColumn, kDealerRow);
-        show_dealer_total(dealer.total);
-    }
-    Settlement s = settle_blackjack(outcome, player.total, dealer.total, insured, bet);
+    Settlement s = round.settle();
     show_message(s.message);
     change_money(s.change);
     return 0;

@@ -1,37 +1,14 @@
-// Blackjack: one player against the dealer, one deck dealt hand after hand.
+// Blackjack's table on the screen: one player against the dealer, one deck dealt hand after
+// hand. The rules are in games/blackjack_rules.h.
 #pragma once
 
 #include <cstdint>
 
+#include "games/blackjack_rules.h"
 #include "games/game_common.h"
 #include "games/game_screens.h"
 
 extern const GameScreen kBlackjackScreen;
-
-// Value of a card: ace 11 (it may drop to 1), two to nine face value, the tens 10.
-int16_t blackjack_value(int rank);
-
-struct BlackjackHand {
-    int16_t cards[5] = {};  // deck positions in the order dealt
-    int16_t count = 0;
-    int16_t total = 0;
-    int16_t softAces = 0;  // aces still counted as 11
-    // Adds the card at deck position `position`; over 21 a soft ace counts 1.
-    void add(int16_t position);
-};
-
-enum BlackjackOutcome : int16_t {
-    kUndecided = 0,
-    kPlayerBlackjack = 1,
-    kDealerBlackjack = 2,
-    kPlayerBust = 3,
-    kFiveCardCharlie = 4,
-    kDealerBust = 5,
-};
-
-// The settlement of a hand; `bet` is the bet at the end of the hand (doubled or not).
-Settlement settle_blackjack(int16_t outcome, int16_t playerTotal, int16_t dealerTotal, bool insured,
-                            int32_t bet);
 
 // What lasts from hand to hand while the game runs.
 struct BlackjackTable {

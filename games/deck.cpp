@@ -14,19 +14,23 @@ void reset_deck(Deck& deck) {
 namespace {
 
 // A draw whose low 6 bits name a deck position; 52 to 63 are thrown away.
-int draw_position() {
+int draw_position(const RandomSource& draw) {
     for (;;) {
-        int p = random_next() & 63;
+        int p = draw() & 63;
         if (p < kDeckSize) return p;
     }
 }
 
 }  // namespace
 
-void permute_deck(Deck& deck) {
+void permute_deck(Deck& deck, const RandomSource& draw) {
     for (int i = 0; i < 5000; ++i) {
-        int a = draw_position();
-        int b = draw_position();
+        int a = draw_position(draw);
+        int b = draw_position(draw);
         std::swap(deck[a], deck[b]);
     }
+}
+
+void permute_deck(Deck& deck) {
+    permute_deck(deck, random_next);
 }

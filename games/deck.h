@@ -1,7 +1,9 @@
-// The 52-card deck shared by the card games and its permutation.
+// The 52-card deck shared by the card games and its permutation, on plain values.
 #pragma once
 
 #include <cstdint>
+
+#include "games/random_source.h"
 
 struct Card {
     int8_t suit;  // 0 hearts, 1 diamonds, 2 clubs, 3 spades
@@ -19,5 +21,7 @@ using Deck = Card[kDeckSize];
 // Sorted order: position 13 x suit + rank (hearts ace to king, diamonds, clubs, spades).
 void reset_deck(Deck& deck);
 // The permutation of shuffle_deck without the message: 5000 exchanges of two positions,
-// each drawn from the random generator until its low 6 bits are 51 or less.
+// each drawn from `draw` until its low 6 bits are 51 or less.
+void permute_deck(Deck& deck, const RandomSource& draw);
+// The same with the draws of the program's generator.
 void permute_deck(Deck& deck);

@@ -32,10 +32,7 @@ void show_money_line() {
 
 void change_money(int32_t change) {
     PlayerRecord& currentPlayer = visit_records().currentPlayer;
-    int64_t sum = int64_t(currentPlayer.money) + change;
-    if (sum > INT32_MAX) sum = INT32_MAX;
-    if (sum < INT32_MIN) sum = INT32_MIN;
-    currentPlayer.money = int32_t(sum);
+    currentPlayer.money = money_after(currentPlayer.money, change);
 }
 
 int16_t ask_bet(const BetRules& rules, int32_t* defaultBet, int32_t* bet, int row) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "games/bet_rules.h"
+#include "games/settlement.h"
 #include "ui/line_events.h"
 #include "ui/marker_loop.h"
 #include "ui/message_line.h"
@@ -28,11 +29,6 @@ void show_money_line();
 // to a debt on the next win.
 void change_money(int32_t change);
 
-// The result of a turn: the change to the player's money and the message shown.
-struct Settlement {
-    int32_t change;
-    const char* message;
-};
 
 // ---- Bets ------------------------------------------------------------------------------
 

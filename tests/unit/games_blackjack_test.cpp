@@ -40,7 +40,7 @@ TEST_F(BlackjackTest, HandTotals) {
     for (const Case& c : cases) {
         deal_order(c.ranks);
         BlackjackHand hand;
-        for (size_t i = 0; i < c.ranks.size(); ++i) hand.add(int16_t(i));
+        for (size_t i = 0; i < c.ranks.size(); ++i) hand.add(int16_t(i), table_state().deck);
         EXPECT_EQ(hand.total, c.total);
         EXPECT_EQ(hand.softAces, c.softAces);
         EXPECT_EQ(hand.count, int16_t(c.ranks.size()));
