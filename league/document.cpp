@@ -125,19 +125,22 @@ class Fields {
         }
         return value;
     }
-    // The list `key`, at most `most` long; an absent value when it is not one.
-    JsonValue array(const char* key, size_t most) {
+    // The list `key`; an absent value when it is not one.
+    JsonValue array(const char* key) {
         const JsonValue* v = member(key);
         if (!v) return JsonValue();
         if (!v->is_array()) {
             fail(std::string("has a \"") + key + "\" that is not a list");
             return JsonValue();
         }
-        if (JsonElements::count(*v) > most) {
-            fail(std::string("has more than ") + std::to_string(most) + " \"" + key + "\"");
-            return JsonValue();
-        }
         return *v;
+    }
+    // The next element of a list read by array(), while there are at most `most`.
+    bool next(JsonElements& walk, JsonValue& item, const char* key, size_t most, size_t& n) {
+        if (!walk.next(item)) return false;
+        if (++n <= most) return true;
+        fail(std::string("has more than ") + std::to_string(most) + " \"" + key + "\"");
+        return false;
     }
     void fail(const std::string& what) {
         if (why_.empty()) why_ = std::string(where_) + " " + what;
@@ -268,19 +271,20 @@ bool parse_document(std::string_view text, LeagueDocument& doc, std::string& why
 
     JsonValue item;
     if (doc.kind == DocumentKind::kSnapshot) {
-        JsonValue players = f.array("players", kMaxPlayers);
+        JsonValue players = f.array("players");
         if (!f.ok()) return false;
-        doc.players.reserve(JsonElements::count(players));
-        for (JsonElements walk(players); walk.next(item);) {
+        size_t n = 0;
+        for (JsonElements walk(players); f.next(walk, item, "players", kMaxPlayers, n);) {
             Fields pf = fields(item, kPlayerMembers, why, "a player");
             doc.players.push_back(read_player(pf));
             if (!pf.ok()) return false;
         }
         return f.ok();
     }
-    JsonValue boards = f.array("boards", kMaxBoards);
+    JsonValue boards = f.array("boards");
     if (!f.ok()) return false;
-    for (JsonElements walk(boards); walk.next(item);) {
+    size_t n = 0;
+    for (JsonElements walk(boards); f.next(walk, item, "boards", kMaxBoards, n);) {
         Fields bf = fields(item, kBoardMembers, why, "a board of the table");
         TableBoard board;
         board.board = bf.text("board", 1, 16);
@@ -293,9 +297,10 @@ bool parse_document(std::string_view text, LeagueDocument& doc, std::string& why
         if (!bf.ok()) return false;
         doc.boards.push_back(std::move(board));
     }
-    JsonValue top = f.array("top", kMaxTop);
+    JsonValue top = f.array("top");
     if (!f.ok()) return false;
-    for (JsonElements walk(top); walk.next(item);) {
+    n = 0;
+    for (JsonElements walk(top); f.next(walk, item, "top", kMaxTop, n);) {
         Fields ef = fields(item, kEntryMembers, why, "an entry of the table");
         TableEntry entry;
         entry.player = read_player(ef);

@@ -273,11 +273,12 @@ void send_table(const std::vector<Peer>& peers, const std::string& name, const s
         if (!open_outbox(peers[p].outbox, name, boxes[p], errors[p])) return;
         std::string why;
         staged[p] = sent.add(boxes[p].box, name, bytes, 0666, why, &boxes[p].staging);
-        if (staged[p] < 0) errors[p] = "cannot put " + name + " into " + peers[p].outbox + ": " + why;
+        if (staged[p] < 0)
+            errors[p] = "cannot put " + name + " into " + peers[p].outbox + ": " + why;
     });
     std::string error;
     bool committed = sent.commit(error);
-    for_each_index(peers.size(), league_threads(), [&](size_t p) {
+    for_each_index(peers.size(), kDiskThreads, [&](size_t p) {
         if (committed && staged[p] >= 0) remove_older(boxes[p], name, notes[p]);
     });
     for (size_t p = 0; p < peers.size(); ++p) {

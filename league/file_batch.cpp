@@ -16,9 +16,6 @@ namespace league {
 
 namespace {
 
-// Flushes wait on the disk, not on a core: more of them run at once than there are cores.
-constexpr unsigned kFlushThreads = 16;
-
 std::string random_suffix() {
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937 random{std::random_device{}()};
@@ -96,8 +93,6 @@ long FileBatch::add(const platform::Directory& folder, const std::string& name,
         error = "cannot write " + e->temp_path() + ": " + std::strerror(errno);
         return -1;
     }
-    // The disk may start on it now; commit() is what waits for it.
-    ::sync_file_range(e->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     std::lock_guard<std::mutex> lock(impl_->mutex);
     e->number = impl_->next++;
     impl_->entries.push_back(std::move(e));
@@ -125,7 +120,7 @@ bool FileBatch::commit(std::string& error) {
     error.clear();
 
     // 1. Every file's bytes on the disk.
-    for_each_index(entries.size(), kFlushThreads, [&](size_t i) {
+    for_each_index(entries.size(), kDiskThreads, [&](size_t i) {
         StagedEntry& e = *entries[i];
         if (::fsync(e.fd) != 0) fail("cannot write", e.temp_path(), errno);
     });
@@ -136,7 +131,7 @@ bool FileBatch::commit(std::string& error) {
     if (!error.empty()) return false;
 
     // 2. Each in place, in the folders held open.
-    for_each_index(entries.size(), kFlushThreads, [&](size_t i) {
+    for_each_index(entries.size(), kDiskThreads, [&](size_t i) {
         StagedEntry& e = *entries[i];
         if (::renameat(e.tempFolder->fd(), e.tempName.c_str(), e.folder->fd(), e.name.c_str()) !=
             0) {
@@ -151,8 +146,9 @@ bool FileBatch::commit(std::string& error) {
     for (auto& e : entries) targets.push_back(e->folder);
     std::sort(targets.begin(), targets.end());
     targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
-    for_each_index(targets.size(), kFlushThreads, [&](size_t i) {
-        if (::fsync(targets[i]->fd()) != 0) fail("cannot write the folder", targets[i]->path(), errno);
+    for_each_index(targets.size(), kDiskThreads, [&](size_t i) {
+        if (::fsync(targets[i]->fd()) != 0)
+            fail("cannot write the folder", targets[i]->path(), errno);
     });
     entries.clear();
     return error.empty();

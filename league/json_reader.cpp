@@ -87,6 +87,21 @@ void append_utf8(std::string& out, unsigned long cp) {
 bool read_string(std::string_view s, size_t& at, std::string* out, size_t most) {
     size_t i = at + 1;
     while (i < s.size()) {
+        // A run of plain printable ASCII, taken at once.
+        size_t run = i;
+        while (run < s.size()) {
+            unsigned char p = static_cast<unsigned char>(s[run]);
+            if (p < 0x20 || p >= 0x80 || p == '"' || p == '\\') break;
+            ++run;
+        }
+        if (run > i) {
+            if (out) {
+                if (out->size() + (run - i) > most) return false;
+                out->append(s.data() + i, run - i);
+            }
+            i = run;
+            continue;
+        }
         char c = s[i];
         if (c == '"') {
             at = i + 1;
@@ -108,14 +123,30 @@ bool read_string(std::string_view s, size_t& at, std::string* out, size_t most) 
         unsigned long cp;
         size_t used = 2;
         switch (e) {
-            case '"': cp = '"'; break;
-            case '\\': cp = '\\'; break;
-            case '/': cp = '/'; break;
-            case 'b': cp = '\b'; break;
-            case 'f': cp = '\f'; break;
-            case 'n': cp = '\n'; break;
-            case 'r': cp = '\r'; break;
-            case 't': cp = '\t'; break;
+            case '"':
+                cp = '"';
+                break;
+            case '\\':
+                cp = '\\';
+                break;
+            case '/':
+                cp = '/';
+                break;
+            case 'b':
+                cp = '\b';
+                break;
+            case 'f':
+                cp = '\f';
+                break;
+            case 'n':
+                cp = '\n';
+                break;
+            case 'r':
+                cp = '\r';
+                break;
+            case 't':
+                cp = '\t';
+                break;
             case 'u': {
                 long first = hex4(s, i + 2);
                 if (first < 0 || (first >= 0xDC00 && first <= 0xDFFF)) return false;
@@ -125,7 +156,8 @@ bool read_string(std::string_view s, size_t& at, std::string* out, size_t most) 
                     if (i + 7 >= s.size() || s[i + 6] != '\\' || s[i + 7] != 'u') return false;
                     long second = hex4(s, i + 8);
                     if (second < 0xDC00 || second > 0xDFFF) return false;
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<unsigned long>(second) - 0xDC00);
+                    cp = 0x10000 + ((cp - 0xD800) << 10) +
+                         (static_cast<unsigned long>(second) - 0xDC00);
                     used = 12;
                 }
                 break;
@@ -228,12 +260,14 @@ bool read_value(std::string_view s, size_t& at, int depth) {
 size_t pass_value(std::string_view s, size_t at) {
     char c = s[at];
     if (c == '"') {
-        for (size_t i = at + 1;; ++i) {
-            if (s[i] == '\\') {
-                ++i;
-            } else if (s[i] == '"') {
-                return i + 1;
-            }
+        // The closing quote: the first one after an even run of backslashes.
+        for (size_t i = at + 1;;) {
+            const void* q = std::memchr(s.data() + i, '"', s.size() - i);
+            size_t quote = size_t(static_cast<const char*>(q) - s.data());
+            size_t slashes = 0;
+            while (s[quote - 1 - slashes] == '\\') ++slashes;
+            if (slashes % 2 == 0) return quote + 1;
+            i = quote + 1;
         }
     }
     if (c == '[' || c == '{') {
@@ -347,14 +381,6 @@ bool JsonElements::next(JsonValue& element) {
     at_ = skip_space(text_, end);
     if (at_ < text_.size() && text_[at_] == ',') at_ = skip_space(text_, at_ + 1);
     return true;
-}
-
-size_t JsonElements::count(const JsonValue& array) {
-    JsonElements walk(array);
-    JsonValue element;
-    size_t n = 0;
-    while (walk.next(element)) ++n;
-    return n;
 }
 
 }  // namespace league

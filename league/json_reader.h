@@ -54,8 +54,6 @@ class JsonElements {
     explicit JsonElements(const JsonValue& array);
     // The next element, or false at the end.
     bool next(JsonValue& element);
-    // How many elements the array holds.
-    static size_t count(const JsonValue& array);
 
   private:
     std::string_view text_;

@@ -9,8 +9,11 @@
 
 namespace league {
 
-// The threads a run uses: the machine's cores, at most 8.
+// The threads a run uses for work on the processor: the machine's cores, at most 8.
 unsigned league_threads();
+// For work that mostly waits on the disk (flushes, removals): more than there are cores, so
+// that the file system takes many at once (a journal commits the flushes waiting together).
+constexpr unsigned kDiskThreads = 64;
 
 // Calls work(i) once for every i in [0, count), on up to `threads` threads (the caller's
 // among them), and returns when every call has returned.

@@ -22,8 +22,10 @@ int nesting(const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (quoted) {
-            if (c == '\\') ++i;
-            else if (c == '"') quoted = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                quoted = false;
         } else if (c == '"') {
             quoted = true;
         } else if (c == '[' || c == '{') {
@@ -66,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(j.at("bbs").get<std::string>() == doc.bbsName);
     if (doc.kind == DocumentKind::kSnapshot) {
         FUZZ_CHECK(j.at("kind") == "snapshot" && j.at("players").size() == doc.players.size());
-        for (size_t i = 0; i < doc.players.size(); ++i) same_player(doc.players[i], j["players"][i]);
+        for (size_t i = 0; i < doc.players.size(); ++i)
+            same_player(doc.players[i], j["players"][i]);
     } else {
         FUZZ_CHECK(j.at("kind") == "table" && j.at("boards").size() == doc.boards.size() &&
                    j.at("top").size() == doc.top.size());
