@@ -5,6 +5,7 @@ fault a league meets, each with nothing lost and its reason logged."""
 import json
 import os
 import pwd
+import random
 import shutil
 import signal
 import subprocess
@@ -568,6 +569,125 @@ class Killed(unittest.TestCase):
             for b in [hub] + members:
                 b.remove()
             root.remove()
+
+
+def envelope_document(data):
+    """The JSON document of a whole league file, or None when the file is not whole."""
+    if len(data) < 12 or data[:8] != b"MIRALG01":
+        return None
+    n = int.from_bytes(data[8:12], "little")
+    if len(data) != 12 + n + 64:
+        return None
+    return json.loads(data[12:12 + n].decode("utf-8"))
+
+
+class KilledAtRandom(unittest.TestCase):
+    """A coordinator's merge of 50 boards killed (SIGKILL) at a dozen random moments of its
+    run: after the next run, every board's data and every outbox is whole and the table is
+    the one an uninterrupted run makes."""
+
+    MEMBERS = 50
+    PLAYERS = 400
+    KILLS = 12
+
+    def setUp(self):
+        self.root = LeagueRoot()
+        self.hub = Board(self.root.path, "hub", "Hub BBS", hub=True,
+                         records=records(("HAL", "Hal", 1)))
+        self.members = []
+        self.sent = {}  # inbox name -> bytes, as the members sent them
+        for n in range(self.MEMBERS):
+            m = Board(self.root.path, "m%02d" % n, "BBS %d" % n, records=records(
+                *[("P%03d" % k, "Joueur %03d m%02d" % (k, n), (k * 7919 + n * 104729) % 99991)
+                  for k in range(self.PLAYERS)]))
+            self.hub.peer(m)
+            m.peer(self.hub)
+            self.members.append(m)
+            self.assertEqual(m.run().returncode, 0)
+            for path in deliver(m, self.hub):
+                self.sent[os.path.basename(path)] = read(path)
+        self.league = self.hub.path("miraleague")
+        self.fresh = os.path.join(self.root.path, "hub-league-before")
+        shutil.copytree(self.league, self.fresh)
+
+    def tearDown(self):
+        for b in [self.hub] + self.members:
+            b.remove()
+        self.root.remove()
+
+    def start_over(self):
+        """The coordinator as it was before its first run, the 50 snapshots in its inbox."""
+        shutil.rmtree(self.league)
+        shutil.copytree(self.fresh, self.league)
+        for box in self.hub.outboxes.values():
+            shutil.rmtree(box, ignore_errors=True)
+            os.makedirs(box)
+        for name in os.listdir(self.hub.inbox):
+            os.unlink(os.path.join(self.hub.inbox, name))
+        for name, data in self.sent.items():
+            write(os.path.join(self.hub.inbox, name), data)
+
+    def outcome(self):
+        """What a finished merge left: (LEAGUE's lines, the table's top, its members)."""
+        box = self.hub.outboxes[self.members[0].id]
+        tables = self.hub.outbox_files(self.members[0])
+        self.assertEqual(len(tables), 1, tables)
+        doc = envelope_document(read(os.path.join(box, tables[0])))
+        members = sorted((b["board"], b["sequence"], b["players"]) for b in doc["boards"]
+                         if b["board"] != "hub")
+        return self.hub.league_lines(), doc["top"], members
+
+    def assert_whole(self, expected):
+        self.assertEqual(self.hub.inbox_files(), [])
+        self.assertEqual(self.hub.set_aside(), {})
+        # Every board's data as it sent it, and every outbox one whole table, the same one.
+        for m in self.members:
+            stored = read(self.hub.path("miraleague", "boards", m.id + ".mls"))
+            self.assertEqual(stored, self.sent["l7-%s-1.mls" % m.id], m.id)
+            tables = self.hub.outbox_files(m)
+            self.assertEqual(len(tables), 1, (m.id, tables))
+            doc = envelope_document(read(os.path.join(self.hub.outboxes[m.id], tables[0])))
+            self.assertIsNotNone(doc, (m.id, tables[0]))
+            self.assertEqual(doc["top"], expected[1], m.id)
+        with open(os.path.join(self.league, "state.json")) as f:
+            state = json.load(f)
+        self.assertEqual({b: s["sequence"] for b, s in state["boards"].items()},
+                         {m.id: 1 for m in self.members})
+        self.assertEqual(self.outcome(), expected)
+        # No temporary file of a killed run anywhere.
+        for folder in [self.hub.casino.path, self.league, os.path.join(self.league, "boards")] + [
+                os.path.join(box, ".miraleague") for box in self.hub.outboxes.values()]:
+            if os.path.isdir(folder):
+                self.assertEqual([n for n in os.listdir(folder) if n.startswith(".")
+                                  and os.path.isfile(os.path.join(folder, n))], [], folder)
+
+    def test_a_dozen_kills_at_random_moments_lose_nothing(self):
+        self.start_over()
+        started = time.monotonic()
+        done = self.hub.run()
+        whole_run = time.monotonic() - started
+        self.assertEqual(done.returncode, 0, done.stderr)
+        expected = self.outcome()
+        self.assertEqual(len(expected[2]), self.MEMBERS)
+        self.assert_whole(expected)
+
+        chance = random.Random(20261225)
+        interrupted = []
+        for _ in range(self.KILLS):
+            self.start_over()
+            delay = chance.uniform(0, whole_run)
+            proc = subprocess.Popen([MIRALEAGUE, "run", self.hub.casino.path],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(delay)
+            if proc.poll() is None:
+                proc.send_signal(signal.SIGKILL)
+                interrupted.append(round(delay, 3))
+            proc.wait()
+            done = self.hub.run()
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assert_whole(expected)
+        print("\nan uninterrupted run: %.3f s; killed after %s s" % (whole_run, interrupted))
+        self.assertGreaterEqual(len(interrupted), self.KILLS // 2)
 
 
 if __name__ == "__main__":
