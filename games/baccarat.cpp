@@ -12,26 +12,6 @@
 #include "terminal/output.h"
 #include "ui/screen_style.h"
 
-int16_t baccarat_card_value(int rank) {
-    return rank <= 8 ? static_cast<int16_t>(rank + 1) : 0;
-}
-
-int16_t baccarat_add_card(int total, int rank) {
-    int sum = total + baccarat_card_value(rank);
-    if (sum >= 10) sum -= 10;
-    return static_cast<int16_t>(sum);
-}
-
-bool baccarat_dealer_draws(int dealerTotal) {
-    return dealerTotal <= 5;
-}
-
-BaccaratOutcome baccarat_outcome(int playerTotal, int dealerTotal) {
-    if (playerTotal > dealerTotal) return kBaccaratPlayerWins;
-    if (playerTotal == dealerTotal) return kBaccaratTie;
-    return kBaccaratDealerWins;
-}
-
 namespace {
 
 const ScreenLine kBaccaratLines[] = {
@@ -61,6 +41,8 @@ const ScreenLine kBaccaratLines[] = {
     {30, 17, kTextLine, "\033[0m[ ] Carte [ ] Servie"},
 };
 
+}  // namespace
+
 const GameScreen kBaccaratScreen = {
     .lines = kBaccaratLines,
     .lineCount = int16_t(sizeof kBaccaratLines / sizeof kBaccaratLines[0]),
@@ -77,63 +59,58 @@ const GameScreen kBaccaratScreen = {
     .limitColumn = 57,
 };
 
+namespace {
+
 const MarkerPlace kMenuPlaces[2] = {{7, 11}, {7, 12}};      // "Mise", "Sortie"
 const MarkerPlace kActionPlaces[2] = {{30, 17}, {40, 17}};  // "Carte", "Servie"
 const int16_t kCardColumns[3] = {30, 37, 44};
 constexpr int kDealerRow = 7;
 constexpr int kPlayerRow = 12;
 
-const char* const kOutcomeMessages[3] = {
-    "Vous gagner!",
-    "Egalite! Le Donneur gagne!",
-    "Le Donneur gagne!",
-};
+void show_player_total(int16_t total) {
+    show_total(7, "Joueur: %d", total);
+}
+
+void show_dealer_total(int16_t total) {
+    show_total(62, "Donneur: %d", total);
+}
 
 // One hand for an accepted bet; kGameEnded when a line event cut it short (nothing is
 // settled then), 0 when it was settled.
 int16_t play_hand(int32_t bet) {
-    auto& deck = table_state().deck;
+    const Deck& deck = table_state().deck;
     for (int row : {7, 8, 9, 10, 12, 13, 14, 15}) put_at(30, row, "                     ");
     shuffle_deck();
-    int16_t next = 0;
-
-    // Player, dealer, player, dealer: positions 0 to 3; the dealer's two face down.
-    const int16_t playerFirst = next++;
-    const int16_t dealerFirst = next++;
-    const int16_t playerSecond = next++;
-    const int16_t dealerSecond = next++;
-    int16_t player = baccarat_card_value(deck[playerFirst].rank);
-    draw_card_face(playerFirst, kCardColumns[0], kPlayerRow);
-    int16_t dealer = baccarat_card_value(deck[dealerFirst].rank);
+    BaccaratRound round;
+    round.deal(deck);
+    // The player's two cards face up, the dealer's face down.
+    draw_card_face(round.player.cards[0], kCardColumns[0], kPlayerRow);
     draw_card_back(kCardColumns[0], kDealerRow);
-    player = baccarat_add_card(player, deck[playerSecond].rank);
-    draw_card_face(playerSecond, kCardColumns[1], kPlayerRow);
-    dealer = baccarat_add_card(dealer, deck[dealerSecond].rank);
+    draw_card_face(round.player.cards[1], kCardColumns[1], kPlayerRow);
     draw_card_back(kCardColumns[1], kDealerRow);
-    show_total(7, "Joueur: %d", player);
+    show_player_total(round.player.total);
     put_at(62, 16, "Donneur: -");
 
     int16_t action = 0;
     if (run_choice_row(kActionPlaces, 2, &action, kConfirmEmpty) == kMarkerEnded) return kGameEnded;
     if (action == 0) {  // "Carte"
-        player = baccarat_add_card(player, deck[next].rank);
-        draw_card_face(next++, kCardColumns[2], kPlayerRow);
-        show_total(7, "Joueur: %d", player);
+        round.player_draws(deck);
+        draw_card_face(round.player.cards[2], kCardColumns[2], kPlayerRow);
+        show_player_total(round.player.total);
     }
 
-    draw_card_face(dealerFirst, kCardColumns[0], kDealerRow);
-    draw_card_face(dealerSecond, kCardColumns[1], kDealerRow);
-    show_total(62, "Donneur: %d", dealer);
+    draw_card_face(round.dealer.cards[0], kCardColumns[0], kDealerRow);
+    draw_card_face(round.dealer.cards[1], kCardColumns[1], kDealerRow);
+    show_dealer_total(round.dealer.total);
     pause_result(2);
-    if (baccarat_dealer_draws(dealer)) {
-        dealer = baccarat_add_card(dealer, deck[next].rank);
-        draw_card_face(next++, kCardColumns[2], kDealerRow);
-        show_total(62, "Donneur: %d", dealer);
+    if (round.dealer_plays(deck)) {
+        draw_card_face(round.dealer.cards[2], kCardColumns[2], kDealerRow);
+        show_dealer_total(round.dealer.total);
     }
 
-    BaccaratOutcome outcome = baccarat_outcome(player, dealer);
-    change_money(outcome == kBaccaratPlayerWins ? bet : -bet);
-    show_message(kOutcomeMessages[outcome]);
+    Settlement s = round.settle(bet);
+    change_money(s.change);
+    show_message(s.message);
     return 0;
 }
 

@@ -65,13 +65,6 @@ const GameScreen kHighLowScreen = {
     .limitColumn = 57,
 };
 
-Settlement settle_high_low(int16_t bet, int rank, int32_t amount) {
-    // Ace to six is low, eight to king high; the seven loses both bets.
-    bool wins = bet == kBetLow ? rank <= 5 : rank >= 7;
-    if (wins) return {amount, "Felicitation, Vous gagner!"};
-    return {-amount, "Desolee, Vous perder."};
-}
-
 int16_t play_high_low() {
     auto& deck = table_state().deck;
     const ScreenStyle& screenStyle = ui_state().screenStyle;
@@ -92,9 +85,9 @@ int16_t play_high_low() {
         // The bet column is blanked on the row of the card's index.
         goto_xy(kBetPlaces[0].column, kBetPlaces[0].row + cardChoice);
         put_string(screenStyle.markerEmpty);
-        // Whichever card is picked, the first card of the shuffled deck is turned.
-        draw_card_face(0, kFirstCardColumn + kCardSpacing * cardChoice, kCardRow);
-        Settlement s = settle_high_low(betChoice, deck[0].rank, bet);
+        draw_card_face(kHighLowTurnedCard, kFirstCardColumn + kCardSpacing * cardChoice,
+                       kCardRow);
+        Settlement s = settle_high_low(betChoice, deck[kHighLowTurnedCard].rank, bet);
         show_message(s.message);
         change_money(s.change);
         return 0;
