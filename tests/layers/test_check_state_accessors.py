@@ -1,0 +1,104 @@
+"""The state accessor check itself: silent on a tree within its allowance, and failing,
+with the file and the line, on a call past it or in a file it does not list."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CHECKER = os.path.join(HERE, "check_state_accessors.py")
+
+
+class StateAccessorCheckerTest(unittest.TestCase):
+    def setUp(self):
+        self._dir = tempfile.TemporaryDirectory()
+        self.root = self._dir.name
+        # The state made in main and handed down; one screen still fetches it.
+        self.write("casino/main.cpp",
+                   "int main() {\n    DoorState state;\n    run_visit(state);\n}\n")
+        self.write("ui/header.cpp",
+                   "void draw_header(const ScreenStyle& style) {}\n"
+                   "void draw_footer() {\n    draw(ui_state().screenStyle);\n}\n")
+        self.write("games/keno.cpp",
+                   "// ui_state() is no longer called here\n"
+                   "void play(TableState& table) { put_string(\"door_state()\"); }\n")
+        # Below the handed-down folders the accessors are defined and may be used.
+        self.write("data/data_state.cpp", "VisitRecords& visit_records() { return v; }\n")
+        self.write("allowed.txt", "# allowance\nui/header.cpp ui_state 1\n")
+
+    def tearDown(self):
+        self._dir.cleanup()
+
+    def write(self, path, text):
+        full = os.path.join(self.root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w") as f:
+            f.write(text)
+
+    def run_checker(self):
+        done = subprocess.run([sys.executable, CHECKER, self.root,
+                               os.path.join(self.root, "allowed.txt")],
+                              capture_output=True, text=True)
+        return done.returncode, done.stdout
+
+    def test_tree_within_its_allowance_passes_and_counts_what_remains(self):
+        code, out = self.run_checker()
+        self.assertEqual(code, 0, out)
+        self.assertIn("ui/header.cpp:3: ui_state()", out)
+        self.assertIn("1 state accessor calls remain in 1 files", out)
+        # Comments and string literals are not calls.
+        self.assertNotIn("games/keno.cpp", out)
+
+    def test_a_call_past_the_allowance_fails_with_file_and_line(self):
+        self.write("ui/header.cpp",
+                   "void draw_header() {\n    draw(ui_state().screenStyle);\n}\n"
+                   "void draw_footer() {\n    draw(ui_state().screenStyle);\n}\n")
+        code, out = self.run_checker()
+        self.assertEqual(code, 1, out)
+        self.assertIn("ui/header.cpp:5: ui_state() fetches the door state from its global "
+                      "(2 calls in the file, 1 allowed)", out)
+
+    def test_a_file_not_listed_fails(self):
+        self.write("casino/game_menu.cpp",
+                   "void game_menu() {\n    auto& menu = door_state().menu;\n}\n")
+        code, out = self.run_checker()
+        self.assertEqual(code, 1, out)
+        self.assertIn("casino/game_menu.cpp:2: door_state() fetches the door state from its "
+                      "global (1 calls in the file, 0 allowed)", out)
+
+    def test_an_accessor_not_listed_for_its_file_fails(self):
+        self.write("ui/header.cpp",
+                   "void draw_footer() {\n    draw(ui_state().screenStyle);\n"
+                   "    int row = terminal_state ().lineCounter;\n}\n")
+        code, out = self.run_checker()
+        self.assertEqual(code, 1, out)
+        self.assertIn("ui/header.cpp:3: terminal_state() fetches", out)
+
+    def test_every_accessor_is_found(self):
+        names = ["installed_door_state", "terminal_state", "data_layer", "casino_files",
+                 "visit_records", "supervisor_state", "ui_state", "table_state",
+                 "door_state"]
+        self.write("games/all.cpp", "".join(f"int f{i}() {{ return {n}().x; }}\n"
+                                            for i, n in enumerate(names)))
+        code, out = self.run_checker()
+        self.assertEqual(code, 1, out)
+        for i, name in enumerate(names, 1):
+            self.assertIn(f"games/all.cpp:{i}: {name}() fetches", out)
+
+    def test_a_lowered_count_is_pointed_out_and_passes(self):
+        self.write("ui/header.cpp", "void draw_footer(const ScreenStyle& style) {}\n")
+        code, out = self.run_checker()
+        self.assertEqual(code, 0, out)
+        self.assertIn("ui/header.cpp: ui_state() 0 calls, 1 allowed: lower its line", out)
+        self.assertIn("0 state accessor calls remain in 0 files", out)
+
+    def test_an_unreadable_allowance_line_fails(self):
+        self.write("allowed.txt", "ui/header.cpp ui_state\n")
+        code, out = self.run_checker()
+        self.assertEqual(code, 1, out)
+        self.assertIn("allowed.txt:1: write FILE ACCESSOR COUNT", out)
+
+
+if __name__ == "__main__":
+    unittest.main()
