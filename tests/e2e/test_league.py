@@ -463,6 +463,13 @@ class Unsigned(unittest.TestCase):
     BOMBS = 40
     BOUND_MIB = 64
 
+    def setUp(self):
+        # AddressSanitizer keeps freed memory aside a while and maps its own: a sanitized
+        # build is held to a looser bound, still far under what reading them all would take.
+        with open(MIRALEAGUE, "rb") as f:
+            if b"__asan_init" in f.read():
+                self.BOUND_MIB = 1024
+
     def bomb(self):
         document = b"[" * (16 << 20)
         return b"MIRALG01" + len(document).to_bytes(4, "little") + document + b"s" * 64
