@@ -1,6 +1,4 @@
 // Draw poker: five cards, one draw, paid by the table on the screen.
-#include <cstdio>
-
 #include "data/data_state.h"
 #include "data/player_record.h"
 #include "games/card_draw.h"
@@ -78,7 +76,7 @@ int card_column(int i) {
 
 // The player turns the cards to throw face down and confirms on "Rejet". False when a
 // line event ended the choosing.
-bool choose_cards(const int16_t hand[5], bool held[5]) {
+bool choose_cards(PokerRound& round) {
     const ScreenStyle& screenStyle = ui_state().screenStyle;
     int cursor = 0;
     bool onReject = false;
@@ -98,12 +96,11 @@ bool choose_cards(const int16_t hand[5], bool held[5]) {
                 put_at(kRejectColumn, kRejectRow, screenStyle.markerEmpty);
                 return true;
             }
-            if (held[cursor]) {
-                draw_card_back(card_column(cursor), kCardRow);
+            if (round.turn(cursor)) {
+                draw_card_face(round.hand[cursor], card_column(cursor), kCardRow);
             } else {
-                draw_card_face(hand[cursor], card_column(cursor), kCardRow);
+                draw_card_back(card_column(cursor), kCardRow);
             }
-            held[cursor] = !held[cursor];
         } else if (!onReject && (key == '4' || key == '6')) {
             int to = key == '4' ? cursor - 1 : cursor + 1;
             if (to >= 0 && to <= 4) {
@@ -130,30 +127,22 @@ int16_t play_hand(int32_t bet) {
     show_money_line();
     for (int row = 9; row <= 12; ++row) put_at(23, row, "                                 ");
     shuffle_deck();
-    int16_t next = 0;
-    int16_t hand[5];
-    bool held[5];
-    for (int i = 0; i < 5; ++i) {
-        hand[i] = next++;
-        held[i] = true;
-        draw_card_face(hand[i], card_column(i), kCardRow);
-    }
+    PokerRound round;
+    round.deal();
+    for (int i = 0; i < kPokerCards; ++i) draw_card_face(round.hand[i], card_column(i), kCardRow);
 
-    bool chosen = choose_cards(hand, held);
+    bool chosen = choose_cards(round);
     // The thrown cards are replaced even when the line went: the hand on the screen is
     // the one the player had.
-    for (int i = 0; i < 5; ++i) {
-        if (held[i]) continue;
-        hand[i] = next++;
-        draw_card_face(hand[i], card_column(i), kCardRow);
+    round.draw();
+    for (int i = 0; i < kPokerCards; ++i) {
+        if (!round.held[i]) draw_card_face(round.hand[i], card_column(i), kCardRow);
     }
     if (!chosen) return kGameEnded;
 
-    const PokerPay& pay = kPokerPayTable[evaluate_hand(table_state().deck, hand)];
-    int32_t payout = bet * pay.multiplier;
-    char message[64];
-    std::snprintf(message, sizeof message, pay.message, long(payout));
-    show_message(message);
+    PokerClass pokerClass = evaluate_hand(table_state().deck, round.hand);
+    int32_t payout = poker_payout(pokerClass, bet);
+    show_message(poker_message(pokerClass, payout).c_str());
     change_money(payout);
     return 0;
 }

@@ -1,6 +1,8 @@
 // The classes of a five-card hand and the pay table of draw poker.
 #include "games/poker_hand.h"
 
+#include <cstdio>
+
 #include "games/deck.h"
 
 const PokerPay kPokerPayTable[kPokerClassCount] = {
@@ -79,4 +81,33 @@ PokerClass evaluate_hand(Deck& deck, const int16_t hand[5]) {
         suits[i] = deck[hand[i]].suit;
     }
     return classify_sorted_hand(ranks, suits);
+}
+
+int32_t poker_payout(PokerClass pokerClass, int32_t bet) {
+    return bet * kPokerPayTable[pokerClass].multiplier;
+}
+
+std::string poker_message(PokerClass pokerClass, int32_t payout) {
+    char message[64];
+    std::snprintf(message, sizeof message, kPokerPayTable[pokerClass].message, long(payout));
+    return message;
+}
+
+void PokerRound::deal() {
+    for (int i = 0; i < kPokerCards; ++i) {
+        hand[i] = nextCard++;
+        held[i] = true;
+    }
+}
+
+bool PokerRound::turn(int i) {
+    held[i] = !held[i];
+    return held[i];
+}
+
+void PokerRound::draw() {
+    for (int i = 0; i < kPokerCards; ++i) {
+        if (held[i]) continue;
+        hand[i] = nextCard++;
+    }
 }

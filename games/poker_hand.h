@@ -1,7 +1,9 @@
-// Draw poker: the classes of a five-card hand and the pay table.
+// Draw poker on plain values: the deal and the draw, the classes of a five-card hand and
+// the pay table. The screen (games/draw_poker.cpp) lets the player turn the cards and pays.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "games/deck.h"
 
@@ -36,3 +38,27 @@ PokerClass classify_sorted_hand(const int ranks[5], const int suits[5]);
 void sort_hand_in_deck(Deck& deck, const int16_t hand[5]);
 // Sorts the hand in the deck, then classifies it.
 PokerClass evaluate_hand(Deck& deck, const int16_t hand[5]);
+
+// The gross payout of a final hand of class `pokerClass` for a stake of `bet` (already
+// taken): the bet times the class's multiplier, 0 for nothing.
+int32_t poker_payout(PokerClass pokerClass, int32_t bet);
+// The message of that result, the payout written into it.
+std::string poker_message(PokerClass pokerClass, int32_t payout);
+
+constexpr int kPokerCards = 5;
+
+// One hand of a freshly shuffled deck: five cards dealt from position 0, those the player
+// throws replaced from position 5 on, left to right.
+struct PokerRound {
+    int16_t hand[kPokerCards] = {};  // deck positions, left to right
+    bool held[kPokerCards] = {};     // cleared while a card is turned to be thrown
+    int16_t nextCard = 0;
+
+    // Five cards dealt, all held.
+    void deal();
+    // Enter on card `i`: a held card is turned face down to be thrown, a thrown one held
+    // again. Returns whether it is held now.
+    bool turn(int i);
+    // Each thrown card (held clear) replaced by the next of the deck, left to right.
+    void draw();
+};
