@@ -11,6 +11,7 @@
 #include "bbs/monitor.h"
 #include "bbs/monitor_fields.h"
 #include "bbs/readers.h"
+#include "data/door_errors.h"
 #include "data/error_log.h"
 #include "data/shared_file.h"
 #include "platform/dos_file.h"
@@ -23,51 +24,21 @@
 namespace {
 
 struct BbsFailure {
-    int code;
+    int code;    // read_bbs_info's result
+    int number;  // the error it is logged as (data/door_errors.h)
     bool shown;
-    const char* text;
 };
 
-// What start-up says when the drop-file dispatch fails; any other code is error 235.
+// The error of each failed drop-file dispatch; any other code is error 235.
 const BbsFailure kBbsFailures[] = {
-    {-1, false, "Erreur (201) - Peut pas ouvrir la node."},
-    {-2, false, "Erreur (202) - Numero de la node invalide."},
-    {-3, false, "Erreur (203) - Nom de port invalide."},
-    {-11, true, "Erreur (204) - Peut pas ouvrir BBS MESSAGES."},
-    {-12, true, "Erreur (205) - Peut pas lire BBS MESSAGES."},
-    {-13, true, "Erreur (206) - Peut pas ouvrir BBS USERS."},
-    {-14, true, "Erreur (207) - Peut pas localiser les usagers dans BBS USERS."},
-    {-15, true, "Erreur (208) - Peut pas ouvrir BBS PASSWRDS."},
-    {-16, true, "Erreur (209) - La securite ne coordonne pas dans BBS PASSWRDS."},
-    {-21, true, "Erreur (210) - Peut pas ouvrir BBS MESSAGES."},
-    {-22, true, "Erreur (211) - Peut pas lire BBS MESSAGES."},
-    {-23, true, "Erreur (212) - Peut pas ouvrir DORINFOx.DEF"},
-    {-24, true, "Erreur (213) - Peut pas lire DORINFOx.DEF"},
-    {-31, true, "Erreur (214) - Peut pas ouvrir PCBOARD.SYS"},
-    {-32, true, "Erreur (215) - Peut pas lire PCBOARD.SYS"},
-    {-41, true, "Erreur (216) - Peut pas ouvrir CALLINFO.BBS"},
-    {-42, true, "Erreur (217) - Peut pas lire CALLINFO.BBS"},
-    {-51, true, "Erreur (218) - Peut pas ouvrir DORINFOx.DEF"},
-    {-52, true, "Erreur (219) - Peut pas lire DORINFOx.DEF"},
-    {-61, true, "Erreur (220) - Peut pas ouvrir DOOR.SYS"},
-    {-62, true, "Erreur (221) - Peut pas lire DOOR.SYS"},
-    {-71, true, "Erreur (222) - Peut pas ouvrir CHAIN.TXT"},
-    {-72, true, "Erreur (223) - Peut pas lire CHAIN.TXT"},
-    {-81, true, "Erreur (224) - Peut pas ouvrir SFDOORS.DAT"},
-    {-82, true, "Erreur (225) - Peut pas lire SFDOORS.DAT"},
-    {-83, true, "Erreur (226) - Peut pas ouvrir SFMAIN.DAT"},
-    {-84, true, "Erreur (227) - Peut pas lire SFMAIN.DAT"},
-    {-85, true, "Erreur (228) - Peut pas ouvrir SFMESS.DAT"},
-    {-86, true, "Erreur (229) - Peut pas lire SFMESS.DAT"},
-    {-87, true, "Erreur (230) - Peut pas ouvrir SFFILE.DAT"},
-    {-88, true, "Erreur (231) - Peut pas lire SFFILE.DAT"},
-    {-101, true, "Erreur (232) - Peut pas ouvrir le Moniteur TIMEOFFx.DOR."},
-    {-102, true, "Erreur (233) - Peut pas trouver le record dans NAMES.DOR."},
-    {1, true, "Erreur (234) - Sorte de BBS inconnue."},
-    {-91, true, "Erreur (242) - Peut pas ouvrir DOOR32.SYS"},
-    {-92, true, "Erreur (243) - Peut pas lire DOOR32.SYS"},
-    {-93, true, "Erreur (244) - Peut pas comprendre DOOR32.SYS"},
-    {kNoCallerLine, true, "Erreur (245) - Peut pas trouver la ligne de l'appelant."},
+    {-1, 201, false}, {-2, 202, false}, {-3, 203, false}, {-11, 204, true}, {-12, 205, true},
+    {-13, 206, true}, {-14, 207, true}, {-15, 208, true}, {-16, 209, true}, {-21, 210, true},
+    {-22, 211, true}, {-23, 212, true}, {-24, 213, true}, {-31, 214, true}, {-32, 215, true},
+    {-41, 216, true}, {-42, 217, true}, {-51, 218, true}, {-52, 219, true}, {-61, 220, true},
+    {-62, 221, true}, {-71, 222, true}, {-72, 223, true}, {-81, 224, true}, {-82, 225, true},
+    {-83, 226, true}, {-84, 227, true}, {-85, 228, true}, {-86, 229, true}, {-87, 230, true},
+    {-88, 231, true}, {-101, 232, true}, {-102, 233, true}, {1, 234, true}, {-91, 242, true},
+    {-92, 243, true}, {-93, 244, true}, {kNoCallerLine, 245, true},
 };
 
 // The file of each failing reader code, in the BBS directory; "DORINFOx.DEF" takes the
@@ -245,14 +216,11 @@ std::string bbs_failure_text(int code, bool* shown) {
     for (const BbsFailure& f : kBbsFailures) {
         if (f.code == code) {
             if (shown != nullptr) *shown = f.shown;
-            return f.text;
+            return error_text(f.number);
         }
     }
     if (shown != nullptr) *shown = false;
-    char text[80];
-    std::snprintf(text, sizeof text, "Error (235) - Code retour inconnue [%d] de read_bbs_info().",
-                  code);
-    return text;
+    return error_text_with(235, code);
 }
 
 void report_bbs_failure(int code, const std::string& context) {

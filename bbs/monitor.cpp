@@ -11,6 +11,7 @@
 #include "bbs/bbs_state.h"
 #include "bbs/drop_fields.h"
 #include "bbs/monitor_fields.h"
+#include "data/door_errors.h"
 #include "data/error_log.h"
 #include "data/shared_file.h"
 #include "platform/file_trust.h"
@@ -116,7 +117,7 @@ int16_t start_monitor(int node) {
     // Judged again as it is about to run: it may have been changed during the visit.
     const std::string refusal = platform::program_open_to_others(program);
     if (!refusal.empty()) {
-        log_error(0, kMonitorRefusedText, refusal);
+        log_error(0, error_text(kMonitorRefusedError).c_str(), refusal);
         return -1;
     }
     char nodeText[16];

@@ -15,9 +15,8 @@ int16_t write_monitor_points(int node, int32_t points);
 // user may have put there (see monitor_program_refusal) is not run: error 254, and -1.
 int16_t start_monitor(int node);
 
-// The logged message of a supervisor program that is not run.
-inline constexpr const char* kMonitorRefusedText =
-    "Erreur (254) - Le moniteur MONITOR1.EXE n'est pas sur.";
+// The error logged for a supervisor program that is not run (data/door_errors.h).
+inline constexpr int kMonitorRefusedError = 254;
 
 // Why ./MONITOR1.EXE (found in any case) may not be run: not owned by the door's user or
 // root, or writable by its group or others (platform/file_trust.h); empty when it may, or

@@ -6,6 +6,7 @@
 
 #include "casino/exits.h"
 #include "casino/time_control.h"
+#include "data/door_errors.h"
 #include "data/data_state.h"
 #include "data/error_log.h"
 #include "data/player_record.h"
@@ -46,7 +47,7 @@ void apply_time_control() {
             refuse("Desolee, vous n'avez pas la securite requise pour jouer.\r\n", "", 4,
                    "the caller's security level is below the first class");
         case Admission::kTableDamaged:
-            log_error(1, "Erreur (240) - Erreur de control du temps",
+            log_error(1, error_text(240).c_str(),
                       platform::absolute_path("CASINO.TIM") + " is shorter than its 232 bytes");
             wait_seconds(2);
             fatal_exit();

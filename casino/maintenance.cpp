@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/door_errors.h"
 #include "data/casino_files.h"
 #include "data/data_state.h"
 #include "data/error_log.h"
@@ -42,9 +43,7 @@ void purge_players() {
             break;
         }
         if (editedPlayer.recordNumber < 0) {
-            char text[80];
-            std::snprintf(text, sizeof text, "Erreur (241) - Corruption du joueur #%d.", n);
-            log_error(0, text,
+            log_error(0, error_text_with(241, n).c_str(),
                       "record " + std::to_string(n) + " of " +
                           platform::absolute_path(casino_files().playerFile.path));
             editedPlayer = PlayerRecord{};

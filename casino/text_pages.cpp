@@ -8,6 +8,7 @@
 #include "casino/door_state.h"
 #include "casino/start_prompts.h"
 #include "casino/typed_words.h"
+#include "data/door_errors.h"
 #include "data/casino_config.h"
 #include "data/data_state.h"
 #include "data/error_log.h"
@@ -100,7 +101,7 @@ void show_news_and_ask_to_play() {
     if (open_text(news, "MIRABET.NEW")) {
         send_paged(news, kNewPlayerPrompt);
     } else {
-        log_error(0, "Erreur (236) - Peut pas trouver dans le fichier.",
+        log_error(0, error_text(236).c_str(),
                   platform::read_failure("MIRABET.NEW"));
     }
     char answer[kLineBuffer];
@@ -123,9 +124,7 @@ void documentation_menu() {
         clear_screen();
         SharedFile doc;
         if (!open_text(doc, casinoConfig.docFilePath)) {
-            log_error(0,
-                      choice == 1 ? "Erreur (237) - Peut pas trouver la documentation."
-                                  : "Erreur (238) - Peut pas trouver la documentation.",
+            log_error(0, error_text(choice == 1 ? 237 : 238).c_str(),
                       platform::read_failure(casinoConfig.docFilePath));
             return;
         }
@@ -150,7 +149,7 @@ void show_title() {
     int mode = currentPlayer.graphicsMode;
     SharedFile title;
     if (mode < 0 || mode > 3 || !open_text(title, kTitleFiles[mode])) {
-        log_error(0, "Erreur (239) - Peut pas localiser les titres.",
+        log_error(0, error_text(239).c_str(),
                   mode < 0 || mode > 3 ? "graphics mode " + std::to_string(mode) + " has none"
                                        : platform::read_failure(kTitleFiles[mode]));
     } else {

@@ -9,6 +9,7 @@
 #include "bbs/bbs_state.h"
 #include "bbs/monitor.h"
 #include "casino/exits.h"
+#include "data/door_errors.h"
 #include "data/casino_config.h"
 #include "data/casino_files.h"
 #include "data/data_state.h"
@@ -41,13 +42,11 @@ const char* const kFullLine =
     refusal_exit();
 }
 
-const char* const kOpenCasinoText =
-    "Erreur (253) - Le repertoire du casino est ouvert aux autres usagers.";
-
-const char* const kClosedMessage = "Erreur (252) - Le casino ne peut pas sauvegarder la partie.";
+constexpr int kOpenCasinoError = 253;
+constexpr int kClosedError = 252;
 
 [[noreturn]] void refuse_closed(const std::string& reason) {
-    refuse(kClosedMessage, reason, kClosedLine);
+    refuse(error_text(kClosedError).c_str(), reason, kClosedLine);
 }
 
 }  // namespace
@@ -57,7 +56,7 @@ StartRefusal directory_refusal() {
     if (::getcwd(here, sizeof here) == nullptr) return {};
     const std::string why = platform::directory_open_to_others(here);
     if (why.empty()) return {};
-    return {kOpenCasinoText, why, kClosedLine};
+    return {error_text(kOpenCasinoError), why, kClosedLine};
 }
 
 void keep_log_to_own_file() {
@@ -74,7 +73,7 @@ StartRefusal supervisor_program_refusal() {
     if (supervisor_state().monitorPresent == 0) return {};
     const std::string why = monitor_program_refusal();
     if (why.empty()) return {};
-    return {kMonitorRefusedText, why, kClosedLine};
+    return {error_text(kMonitorRefusedError), why, kClosedLine};
 }
 
 void guard_supervisor_program() {
@@ -95,7 +94,7 @@ StartRefusal casino_refusal() {
                  {kVisitLockFile, false}};
     for (const auto& file : files) {
         std::string failure = platform::write_failure(file.path, file.replacedWhole);
-        if (!failure.empty()) return {kClosedMessage, failure, kClosedLine};
+        if (!failure.empty()) return {error_text(kClosedError), failure, kClosedLine};
     }
     return {};
 }
@@ -112,9 +111,7 @@ StartRefusal node_refusal(int node) {
         case VisitLock::kTaken:
             return {};
         case VisitLock::kInUse: {
-            char text[80];
-            std::snprintf(text, sizeof text, "Erreur (251) - La node %d est deja en usage.", node);
-            return {text,
+            return {error_text_with(251, node),
                     "node " + std::to_string(node) + " (lock in " +
                         platform::absolute_path(kVisitLockFile) + ")",
                     kNodeBusyLine};
@@ -122,7 +119,7 @@ StartRefusal node_refusal(int node) {
         case VisitLock::kFailed:
             break;
     }
-    return {kClosedMessage, failure, kClosedLine};
+    return {error_text(kClosedError), failure, kClosedLine};
 }
 
 void guard_node(int node) {
@@ -137,7 +134,7 @@ void guard_player(int record) {
         case VisitLock::kTaken:
             return;
         case VisitLock::kInUse:
-            refuse("Erreur (250) - Le joueur est deja dans le casino sur une autre node.",
+            refuse(error_text(250).c_str(),
                    "record " + std::to_string(record) + " of " +
                        platform::absolute_path(casino_files().playerFile.path) + " (lock in " +
                        platform::absolute_path(kVisitLockFile) + ")",
@@ -165,10 +162,7 @@ int guard_new_player_slot(int firstFree, int end) {
     }
     // Every record number a player can hold is taken (a slot is freed again by the daily
     // purge, 30 days after its player's last visit).
-    char text[96];
-    std::snprintf(text, sizeof text, "Erreur (260) - Le casino est plein: %d joueurs.",
-                  kMaxRecords);
-    refuse(text,
+    refuse(error_text_with(260, kMaxRecords).c_str(),
            platform::absolute_path(casino_files().playerFile.path) + ": every record from 1 to " +
                std::to_string(kMaxRecords) + " holds a player",
            kFullLine);

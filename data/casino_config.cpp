@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/door_errors.h"
 #include "data/error_log.h"
 #include "data/shared_file.h"
 #include "platform/dos_file.h"
@@ -26,13 +27,10 @@ struct LineField {
 ConfigProblem load_casino_config(CasinoConfig& casinoConfig, const char* tag) {
     static_assert(sizeof casinoConfig.sysopName == kSysopNameLength + 1, "31 and a NUL");
     ConfigProblem problem;
-    char message[80];
     SharedFile config;
     std::snprintf(config.path, sizeof config.path, "%s", kConfigFile);
     if (open_shared(config, kModeRead, 0, 0) != 0) {
-        std::snprintf(message, sizeof message,
-                      "Erreur (100) - Peut pas ouvrir la configuration. [%s]", tag);
-        problem.message = message;
+        problem.message = error_text(100, tag);
         problem.reason = platform::path_error(config.path, platform::last_file_error());
         return problem;
     }
@@ -44,10 +42,7 @@ ConfigProblem load_casino_config(CasinoConfig& casinoConfig, const char* tag) {
     for (int k = 0; k < 5; ++k) {
         char piece[kPieceBuffer];
         if (!shared_gets(config, piece, sizeof piece)) {
-            std::snprintf(message, sizeof message,
-                          "Erreur (%d) - Peut pas lire la configuration, ligne %d. [%s]",
-                          lines[k].errorCode, k + 1, tag);
-            problem.message = message;
+            problem.message = error_text(lines[k].errorCode, tag);
             problem.shown = true;
             problem.reason = platform::absolute_path(config.path) + ": it ends before line " +
                              std::to_string(k + 1);

@@ -8,6 +8,7 @@
 
 #include "data/casino_config.h"
 #include "data/data_state.h"
+#include "data/door_errors.h"
 #include "data/error_log.h"
 #include "data/player_slot.h"
 #include "platform/dos_file.h"
@@ -15,34 +16,6 @@
 #include "platform/sysop_report.h"
 
 namespace {
-
-// The messages of the data files. Those with a record number take it before the tag.
-struct Message {
-    int code;
-    bool withRecord;
-    const char* text;
-};
-
-constexpr Message kMessages[] = {
-    {108, false, "Erreur (108) - Peut pas ouvrir le fichier d'information. [%s]"},
-    {109, false, "Erreur (109) - Peut pas lire le fichier d'information. [%s]"},
-    {110, false, "Erreur (110) - Peut pas ouvrir le fichier des joueurs. [%s]"},
-    {111, false, "Erreur (111) - Peut pas acceder au fichier des joueurs. [%s]"},
-    {112, true, "Erreur (112) - Peut pas trouver le record %d des joueurs. [%s]"},
-    {113, false, "Erreur (113) - Peut pas ecrire dans le fichier joueur. [%s]"},
-    {116, false, "Erreur (116) - Peut pas acceder a l'information general. [%s]"},
-    {117, false, "Erreur (117) - Peut pas trouver l'information general du record. [%s]"},
-    {118, false, "Erreur (118) - Peut pas lire l'information general du record. [%s]"},
-    {119, false, "Erreur (119) - Peut pas trouver l'information generaldu record. [%s]"},
-    {120, false, "Erreur (120) - Peut pas ecrire l'information general du record. [%s]"},
-    {121, true, "Erreur (121) - Peut pas trouver le record %d des joueurs. [%s]"},
-    {122, true, "Erreur (122) - Peut pas lire le record %d des joueurs. [%s]"},
-    {128, true, "Erreur (128) - Peut pas trouver le record %d des joueurs. [%s]"},
-    {129, true, "Erreur (129) - Peut pas lire le record %d des joueurs. [%s]"},
-    {130, false, "Erreur (130) - Peut pas acceder au fichier des joueurs. [%s]"},
-    {133, true, "Erreur (133) - Peut pas trouver le record %d des joueurs. [%s]"},
-    {134, true, "Erreur (134) - Peut pas ecrire le record %d des joueurs. [%s]"},
-};
 
 // For the sysop's report: the file's full path and why the last open or write of it failed.
 std::string failure(const SharedFile& file) {
@@ -54,18 +27,11 @@ std::string record_of(const SharedFile& file, int record) {
 }
 
 void report(int code, int show, const char* tag, int record, const std::string& context) {
-    for (const Message& m : kMessages) {
-        if (m.code != code) continue;
-        char text[80];
-        if (m.withRecord) {
-            std::snprintf(text, sizeof text, m.text, record, tag);
-        } else {
-            std::snprintf(text, sizeof text, m.text, tag);
-        }
-        log_error(show, text, context);
-        return;
-    }
-    std::abort();  // every code raised here is in the table
+    const DoorError* e = door_error(code);
+    const std::string text = e != nullptr && e->fields == ErrorFields::kValueTag
+                                 ? error_text_with(code, record, tag)
+                                 : error_text(code, tag);
+    log_error(show, text.c_str(), context);
 }
 
 [[noreturn]] void fatal(int code, const char* tag, int record, const std::string& context) {
@@ -159,13 +125,7 @@ int open_data_files(std::string& reason) {
 }
 
 std::string data_file_message(int code, const char* tag) {
-    for (const Message& m : kMessages) {
-        if (m.code != code || m.withRecord) continue;
-        char text[80];
-        std::snprintf(text, sizeof text, m.text, tag);
-        return text;
-    }
-    std::abort();  // only the messages without a record number are asked for
+    return error_text(code, tag);  // only the messages without a record number are asked for
 }
 
 int16_t open_casino_files(const char* tag) {

@@ -33,7 +33,7 @@ constexpr int kLongestPauseMs = 100;
 constexpr int kAllPausesMs = 3000;
 
 void report(const char* text, const std::string& context, const std::string& logFailure) {
-    const SysopMessage* m = sysop_message_for(text);
+    const DoorError* m = sysop_message_for(text);
     platform::sysop_report(m ? m->kind : platform::ReportKind::kError,
                            sysop_report_line(text, context, logFailure));
 }

@@ -1,24 +1,18 @@
-// The sysop's English report of an entry of MIRABET.ERR: the meaning of each numbered
-// message (and of the unnumbered ones), with what the caller of log_error knows about it
-// (a path and the system's error text, a node number, a record number).
+// The sysop's English report of an entry of MIRABET.ERR: the meaning of its message from
+// the table of errors (data/door_errors.h), with what the caller of log_error knows about
+// it (a path and the system's error text, a node number, a record number).
 #pragma once
 
 #include <string>
 
+#include "data/door_errors.h"
 #include "platform/sysop_report.h"
-
-struct SysopMessage {
-    int number;           // the number in "Erreur (n)", or 0 for an unnumbered entry
-    const char* french;   // the start of an unnumbered entry's text; null for a numbered one
-    const char* english;  // what it means, in the sysop's words
-    platform::ReportKind kind;
-};
 
 // The number of a logged text ("Erreur (n) - ..." or "Error (n) - ..."), or 0.
 int logged_error_number(const char* text);
 
 // The table entry of a logged text; null when it has none.
-const SysopMessage* sysop_message_for(const char* text);
+const DoorError* sysop_message_for(const char* text);
 
 // The report line of a logged text: "error 110 [MNT01]: cannot open the player file
 // CSPLAYER.DAT: <context>", or the logged text itself when the table has no entry for it.
