@@ -8,10 +8,17 @@
 #include "data/time_table.h"
 #include "games/games_state.h"
 
+// How much of the game menu is drawn again before its next key.
+enum class MenuRedraw : uint8_t {
+    kNone,  // nothing: the menu is on the screen as it was
+    kMenu,  // the menu's rows over the play area
+    kAll,   // the whole screen with the casino's header
+};
+
 // The game menu's position for the whole run: the caller comes back to the item he chose.
 struct GameMenuState {
     int selection = 0;
-    int redrawLevel = 2;  // the whole screen first
+    MenuRedraw redraw = MenuRedraw::kAll;  // the whole screen first
 };
 
 // The sysop's editor: may this player open it, and has the password been given this run.
@@ -27,10 +34,13 @@ struct PlayTime {
 };
 
 // The start-up's answers cut into words, and the two upper-cased copies compared.
+constexpr int kAnswerWords = 16;     // words split_words keeps of a line
+constexpr int kAnswerWordSize = 32;  // a word's 31 characters and its NUL
+constexpr int kUpperCopySize = 128;  // an upper-cased copy's 127 characters and its NUL
 struct TypedWords {
-    char wordTable[16][32] = {};
-    char upperA[128] = {};
-    char upperB[128] = {};
+    char answerWords[kAnswerWords][kAnswerWordSize] = {};  // split_words' words of a line
+    char upperCopyA[kUpperCopySize] = {};                  // what upper_copy_a returns
+    char upperCopyB[kUpperCopySize] = {};                  // what upper_copy_b returns
 };
 
 class DoorState : public GamesLayer {

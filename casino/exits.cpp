@@ -128,7 +128,7 @@ void fatal_exit() {
     end_without_saving(0);
 }
 
-void fatal_error_exit() {
+void fatal_data_error_exit() {
     end_without_saving(1);
 }
 

@@ -9,7 +9,7 @@ extern const char* const kVisitNotSavedLine;
 [[noreturn]] void fatal_exit();
 // fatal_exit after a fatal error of the data files (108 to 134): exit code 1, so that the
 // BBS does not take the failure for a visit.
-[[noreturn]] void fatal_error_exit();
+[[noreturn]] void fatal_data_error_exit();
 [[noreturn]] void plain_exit();
 // A refusal before play (the casino cannot save, the node or the player is in use):
 // nothing saved, exit code 1.

@@ -34,13 +34,11 @@ const char* const kItems[kLastItem + 1] = {
     "[ ]  Retourner au BBS",
 };
 
-enum Redraw { kRedrawNone = 0, kRedrawMenu = 1, kRedrawAll = 2 };
-
 void draw_menu() {
     PlayerRecord& currentPlayer = visit_records().currentPlayer;
     const ScreenStyle& screenStyle = ui_state().screenStyle;
     const int mode = currentPlayer.graphicsMode;
-    if (door_state().menu.redrawLevel == kRedrawAll || mode == kModeIbmColour) {
+    if (door_state().menu.redraw == MenuRedraw::kAll || mode == kModeIbmColour) {
         draw_game_screen(kMenuColour);
     } else {
         clear_play_area();
@@ -59,7 +57,7 @@ void draw_menu() {
         goto_xy(kColumn, kFirstRow + i);
         put_string(kItems[i]);
     }
-    door_state().menu.redrawLevel = kRedrawNone;
+    door_state().menu.redraw = MenuRedraw::kNone;
 }
 
 enum class Choice { kItem, kRedraw, kEditor, kDone };
@@ -78,7 +76,7 @@ Choice read_choice() {
             case kMarkerChosen:
                 return Choice::kItem;
             case kMarkerRedraw:
-                door_state().menu.redrawLevel = kRedrawAll;
+                door_state().menu.redraw = MenuRedraw::kAll;
                 return Choice::kRedraw;
             case kMarkerEnded:
                 return Choice::kDone;
@@ -108,7 +106,7 @@ void game_menu() {
             malloc_trim(0);
             arriving = false;
         }
-        if (door_state().menu.redrawLevel != kRedrawNone) draw_menu();
+        if (door_state().menu.redraw != MenuRedraw::kNone) draw_menu();
         Choice choice = read_choice();
         arriving = choice == Choice::kEditor || choice == Choice::kItem;
         switch (choice) {
@@ -121,20 +119,20 @@ void game_menu() {
                 const int marked = door_state().menu.selection;
                 done = run_player_editor() != 0;
                 door_state().menu.selection = marked;
-                door_state().menu.redrawLevel = kRedrawMenu;
+                door_state().menu.redraw = MenuRedraw::kMenu;
                 break;
             }
             case Choice::kItem:
                 if (door_state().menu.selection <= 5) {
                     done = play_game(door_state().menu.selection + 1) != 0;
-                    door_state().menu.redrawLevel =
-                        door_state().menu.selection == 5 ? kRedrawAll : kRedrawMenu;
+                    door_state().menu.redraw =
+                        door_state().menu.selection == 5 ? MenuRedraw::kAll : MenuRedraw::kMenu;
                 } else if (door_state().menu.selection == 6) {
                     done = pause_menu() != 0;
-                    door_state().menu.redrawLevel = kRedrawMenu;
+                    door_state().menu.redraw = MenuRedraw::kMenu;
                 } else if (door_state().menu.selection == 7) {
                     done = graphics_menu() != 0;
-                    door_state().menu.redrawLevel = kRedrawMenu;
+                    door_state().menu.redraw = MenuRedraw::kMenu;
                 } else {
                     done = true;
                 }

@@ -110,7 +110,7 @@ void show_news_and_ask_to_play() {
     put_string("\r\n");
     ask("Voulez vous jouer ([O]/N)? ", answer);
     split_words(answer);
-    if (std::strcmp(upper_copy_a(door_state().words.wordTable[0]), "N") == 0) abandon();
+    if (std::strcmp(upper_copy_a(door_state().words.answerWords[0]), "N") == 0) abandon();
 }
 
 void documentation_menu() {

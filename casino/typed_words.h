@@ -8,5 +8,5 @@
 char* upper_copy_a(const char* text);
 char* upper_copy_b(const char* text);
 // Cuts `line` into at most 16 words of at most 31 characters at blanks and tabs, each "_"
-// read as a blank, into wordTable; the words not found are empty.
+// read as a blank, into answerWords; the words not found are empty.
 void split_words(const char* line);

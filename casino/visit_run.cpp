@@ -13,7 +13,7 @@ void run_visit(int argc, char** argv) {
         end_visit();
     } catch (const DataFatalError&) {
         try {
-            fatal_error_exit();
+            fatal_data_error_exit();
         } catch (const DataFatalError&) {
             platform::exit_program(1);  // the files could not even be closed
         }

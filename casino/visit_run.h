@@ -3,5 +3,5 @@
 
 // Runs the visit of the command line `argc`/`argv`. Every way out throws
 // platform::ProgramExit with the program's exit code; a fatal error of the data files ends
-// through fatal_error_exit, which saves nothing.
+// through fatal_data_error_exit, which saves nothing.
 [[noreturn]] void run_visit(int argc, char** argv);

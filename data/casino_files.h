@@ -33,6 +33,6 @@ int16_t write_edited_player(const char* tag);
 
 // A fatal error of this layer, its message shown and logged: the run ends without saving.
 // Thrown by data_fatal_exit; the program's entry ends the run its own way (the casino with
-// fatal_error_exit, exit code 1).
+// fatal_data_error_exit, exit code 1).
 struct DataFatalError {};
 [[noreturn]] void data_fatal_exit();

@@ -56,7 +56,7 @@ TEST(DoorState, ResetPutsEveryPartBackAsARunStarts) {
     door.menu.selection = 4;
     door.editor.editorUnlocked = 1;
     door.playTime.timeClass = 2;
-    door.words.wordTable[0][0] = 'A';
+    door.words.answerWords[0][0] = 'A';
 
     door.reset();
 
@@ -79,7 +79,7 @@ TEST(DoorState, ResetPutsEveryPartBackAsARunStarts) {
     EXPECT_EQ(door.menu.selection, 0);
     EXPECT_EQ(door.editor.editorUnlocked, 0);
     EXPECT_EQ(door.playTime.timeClass, -1);
-    EXPECT_EQ(door.words.wordTable[0][0], '\0');
+    EXPECT_EQ(door.words.answerWords[0][0], '\0');
 }
 
 }  // namespace

@@ -164,16 +164,16 @@ TEST_F(ScreenTest, LineEventMessages) {
 
 TEST_F(ScreenTest, SplitWords) {
     split_words("  n  oui");
-    EXPECT_STREQ(door_state().words.wordTable[0], "n");
-    EXPECT_STREQ(door_state().words.wordTable[1], "oui");
-    EXPECT_STREQ(door_state().words.wordTable[2], "");
+    EXPECT_STREQ(door_state().words.answerWords[0], "n");
+    EXPECT_STREQ(door_state().words.answerWords[1], "oui");
+    EXPECT_STREQ(door_state().words.answerWords[2], "");
     split_words("Jean_Paul\tx\r\ny");
-    EXPECT_STREQ(door_state().words.wordTable[0], "Jean Paul");
-    EXPECT_STREQ(door_state().words.wordTable[1], "x");
-    EXPECT_STREQ(door_state().words.wordTable[2], "");
+    EXPECT_STREQ(door_state().words.answerWords[0], "Jean Paul");
+    EXPECT_STREQ(door_state().words.answerWords[1], "x");
+    EXPECT_STREQ(door_state().words.answerWords[2], "");
     split_words(std::string(40, 'a').c_str());
-    EXPECT_EQ(std::string(door_state().words.wordTable[0]), std::string(31, 'a'));
-    EXPECT_EQ(std::string(door_state().words.wordTable[1]), std::string(9, 'a'));
+    EXPECT_EQ(std::string(door_state().words.answerWords[0]), std::string(31, 'a'));
+    EXPECT_EQ(std::string(door_state().words.answerWords[1]), std::string(9, 'a'));
 }
 
 TEST_F(ScreenTest, UpperCopiesAreTwoBuffers) {
