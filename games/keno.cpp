@@ -15,11 +15,6 @@
 #include "ui/screen_style.h"
 #include "ui/ui_state.h"
 
-int32_t keno_payout(int hits) {
-    static const int32_t kPays[kKenoPicks + 1] = {0, 0, 0, 3, 100, 1000, 10000};
-    return hits >= 0 && hits <= kKenoPicks ? kPays[hits] : 0;
-}
-
 int16_t keno_screen_row(int gridRow) {
     return static_cast<int16_t>(gridRow < 4 ? 8 + gridRow : 9 + gridRow);
 }
@@ -29,12 +24,7 @@ int16_t keno_screen_column(int gridColumn) {
 }
 
 int16_t keno_draw_number(bool drawn[kKenoNumbers]) {
-    for (;;) {
-        int g = random_next() & 127;
-        if (g >= kKenoNumbers || drawn[g]) continue;
-        drawn[g] = true;
-        return static_cast<int16_t>(g);
-    }
+    return keno_draw_number(drawn, random_next);
 }
 
 namespace {
@@ -123,9 +113,9 @@ void put_number(int n, bool marked) {
 }
 
 // The player marks six numbers. False when a line event ended the marking.
-bool mark_ticket(bool marked[kKenoNumbers]) {
-    int column = 0, row = 0, count = 0;
-    while (count < kKenoPicks) {
+bool mark_ticket(KenoTicket& ticket) {
+    int column = 0, row = 0;
+    while (!ticket.complete()) {
         goto_xy(keno_screen_column(column), keno_screen_row(row));
         int key = read_game_key();
         if (key < 0) return false;
@@ -135,16 +125,14 @@ bool mark_ticket(bool marked[kKenoNumbers]) {
         if (key == '2' && row < 7) ++row;
         if (key == 13 || key == ' ') {
             int index = 10 * row + column;
-            marked[index] = !marked[index];
-            count += marked[index] ? 1 : -1;
-            put_number(index + 1, marked[index]);
+            put_number(index + 1, ticket.toggle(index));
         }
     }
     return true;
 }
 
 // Twenty numbers drawn, one every 3 seconds, shown in the draw colour; the hits.
-int draw_numbers(const bool marked[kKenoNumbers]) {
+int draw_numbers(const KenoTicket& ticket) {
     PlayerRecord& currentPlayer = visit_records().currentPlayer;
     const ScreenStyle& screenStyle = ui_state().screenStyle;
     bool drawn[kKenoNumbers] = {};
@@ -152,7 +140,7 @@ int draw_numbers(const bool marked[kKenoNumbers]) {
     const char* colour = screenStyle.fgColour[currentPlayer.graphicsMode == 3 ? 4 : 15];
     for (int i = 0; i < kKenoDraws; ++i) {
         int g = keno_draw_number(drawn);
-        if (marked[g]) ++hits;
+        if (ticket.marked[g]) ++hits;
         put_string(colour);
         goto_xy(keno_screen_column(g % 10), keno_screen_row(g / 10));
         char text[8];
@@ -171,20 +159,12 @@ int16_t play_ticket() {
         goto_xy(20, 8 + i);
         put_string(kGridRows[i]);
     }
-    bool marked[kKenoNumbers] = {};
-    if (!mark_ticket(marked)) return kGameEnded;
-    int hits = draw_numbers(marked);
+    KenoTicket ticket;
+    if (!mark_ticket(ticket)) return kGameEnded;
+    int hits = draw_numbers(ticket);
     int32_t payout = keno_payout(hits);
     put_string(screenStyle.fgColour[7]);
-    char message[80];
-    if (payout > 0) {
-        std::snprintf(message, sizeof message, "Vous en avez %d sur 6.  Bravo!, Vous Gagner $%ld!",
-                      hits, long(payout));
-    } else {
-        std::snprintf(message, sizeof message, "Vous en avez %d sur 6.  Desoler, Vous Perder!",
-                      hits);
-    }
-    show_message(message);
+    show_message(keno_message(hits, payout).c_str());
     change_money(payout);
     return 0;
 }
@@ -195,8 +175,9 @@ int16_t play_keno() {
     int16_t menu = 0;
     return run_game_table({kKenoScreen, kMenuPlaces, 2, show_keno_money}, &menu, [](int16_t) {
         PlayerRecord& currentPlayer = visit_records().currentPlayer;
-        if (currentPlayer.money < kKenoTicket) {
-            show_message("Desolee, Vous n'avez pas assez d'argents.\a");
+        const char* refusal = keno_ticket_refusal(currentPlayer.money);
+        if (refusal != nullptr) {
+            show_message(refusal);
             return int16_t(0);
         }
         currentPlayer.money -= kKenoTicket;
