@@ -14,51 +14,8 @@
 #include "ui/screen_style.h"
 #include "ui/ui_state.h"
 
-const char kStable[kStableSize][13] = {
-    "Annabelle   ", "Bar Hopper  ", "Blossom     ", "Bullet      ", "Calif. Girl ", "Cleopatra   ",
-    "Determined  ", "Dreamer     ", "Elsewhere   ", "Fire Storm  ", "Golden Girl ", "Grey Lady   ",
-    "Hot Dog     ", "Just Lucky  ", "Katie       ", "Last Chance ", "Lightning   ", "Lucky Streak",
-    "Morning Star", "No Guarantee", "Ogre        ", "Prancer     ", "Quicksilver ", "Rain Dancer ",
-    "Shamrock    ", "Silver Shoes", "Socrates    ", "Tap Dancer  ", "Torpedo     ", "Under Rated ",
-    "Velvet      ", "Warlord     ",
-};
-
-void lower_odds(HorseField& field) {
-    for (;;) {
-        for (int i = 0; i < kHorses; ++i) {
-            if (field.odds[i] == 1) return;
-        }
-        for (int i = 0; i < kHorses; ++i) {
-            --field.odds[i];
-            ++field.weight[i];
-        }
-        field.totalWeight = static_cast<int16_t>(field.totalWeight + kHorses);
-    }
-}
-
 void draw_new_field(HorseField& field) {
-    bool used[kStableSize] = {};
-    field.totalWeight = 0;
-    for (int i = 0; i < kHorses; ++i) {
-        int name;
-        do {
-            name = random_next() & 31;
-        } while (used[name]);
-        used[name] = true;
-        field.name[i] = static_cast<int16_t>(name);
-        field.odds[i] = static_cast<int16_t>((random_next() & 3) + 1);
-        field.weight[i] = static_cast<int16_t>(11 - field.odds[i]);
-        field.totalWeight = static_cast<int16_t>(field.totalWeight + field.weight[i]);
-    }
-    lower_odds(field);
-}
-
-int16_t pick_horse(const HorseField& field, int r) {
-    for (int i = 0; i < kHorses - 1; ++i) {
-        if (r < field.weight[i]) return static_cast<int16_t>(i);
-        r -= field.weight[i];
-    }
-    return kHorses - 1;
+    draw_new_field(field, random_next);
 }
 
 namespace {
@@ -192,14 +149,34 @@ const MarkerPlace kChoicePlaces[kHorses + 1] = {{5, 9},  {5, 10}, {5, 11},
 constexpr int16_t kSortie = kHorses;
 constexpr int kMessageLine = 23;
 
-// Runs the race to its end and gives the winner.
-int run_race(int16_t position[kHorses], const HorseField& field) {
-    for (;;) {
-        int horse = pick_horse(field, random_next() % field.totalWeight);
-        ++position[horse];
-        draw_horse(horse, position[horse]);
-        if (position[horse] >= kFinish) return horse;
+// Runs the race to its end, each step drawn as it is run, and gives the winner.
+int16_t run_race(const HorseField& field) {
+    HorseRace race;
+    while (!race.over()) {
+        int16_t horse = race.step(field, random_next());
+        draw_horse(horse, race.position[horse]);
     }
+    return race.winner;
+}
+
+// An accepted bet on horse `chosen`: the stake taken and shown, the race run, the result
+// paid and shown.
+void run_bet(const HorseField& field, int16_t chosen, int32_t bet) {
+    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
+    currentPlayer.money -= bet;
+    put_string(screenStyle.fgColour[7]);
+    show_money(currentPlayer.money);
+    char text[24];
+    std::snprintf(text, sizeof text, "%d", chosen + 1);
+    put_at(16, 20, text);
+    std::snprintf(text, sizeof text, "%ld", long(bet));
+    put_at(16, 21, text);
+    pause_result(3);
+
+    int16_t winner = run_race(field);
+    change_money(horse_race_payout(field, chosen, winner, bet));
+    show_message(horse_race_message(chosen, winner).c_str(), kMessageLine, 4);
 }
 
 }  // namespace
@@ -224,20 +201,15 @@ void draw_horse(int i, int p) {
 
 int16_t play_horse_race() {
     PlayerRecord& currentPlayer = visit_records().currentPlayer;
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
     int16_t choice = 0;
     int32_t defaultBet = 25;
     HorseField field{};
-    int16_t position[kHorses] = {};
     bool newField = true;
     int redraw = 2;
     for (;;) {
         int mode = currentPlayer.graphicsMode;
         if (redraw == 2) draw_whole_screen(mode);
-        if (redraw >= 1) {
-            draw_track(mode);
-            for (int16_t& p : position) p = 0;
-        }
+        if (redraw >= 1) draw_track(mode);
         if (newField) draw_new_field(field);
         if (redraw >= 1) show_field(field);
         redraw = 0;
@@ -255,24 +227,7 @@ int16_t play_horse_race() {
         if (asked == kBetEnded) return kGameEnded;
         if (asked == kBetRefused) continue;
 
-        currentPlayer.money -= bet;
-        put_string(screenStyle.fgColour[7]);
-        show_money(currentPlayer.money);
-        char text[80];
-        std::snprintf(text, sizeof text, "%d", choice + 1);
-        put_at(16, 20, text);
-        std::snprintf(text, sizeof text, "%ld", long(bet));
-        put_at(16, 21, text);
-        pause_result(3);
-
-        int winner = run_race(position, field);
-        if (winner == choice) {
-            change_money(bet * (field.odds[winner] + 1));
-            show_message("Felicatation, Vous avez choisi le Cheval Gagnant!", kMessageLine, 4);
-        } else {
-            std::snprintf(text, sizeof text, "Desolee, Le Gagnant est le Cheval #%d.", winner + 1);
-            show_message(text, kMessageLine, 4);
-        }
+        run_bet(field, choice, bet);
         newField = true;
         redraw = 1;
     }
