@@ -124,7 +124,7 @@ void game_menu() {
             }
             case Choice::kItem:
                 if (door_state().menu.selection <= 5) {
-                    done = play_game(door_state().menu.selection + 1) != 0;
+                    done = play_game(door_state().menu.selection + 1) == PlayOutcome::kVisitEnds;
                     door_state().menu.redraw =
                         door_state().menu.selection == 5 ? MenuRedraw::kAll : MenuRedraw::kMenu;
                 } else if (door_state().menu.selection == 6) {

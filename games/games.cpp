@@ -6,26 +6,35 @@
 #include "terminal/time_routines.h"
 #include "ui/message_line.h"
 
-int16_t play_game(int n) {
+namespace {
+
+// A game's result: 0 its "Sortie", anything else the end of the visit.
+PlayOutcome outcome_of(int16_t gameResult) {
+    return gameResult == 0 ? PlayOutcome::kBackToMenu : PlayOutcome::kVisitEnds;
+}
+
+}  // namespace
+
+PlayOutcome play_game(int n) {
     switch (n) {
         case 0:
             log_error(1, "Erreur - Mauvais chois de jeu.\a");
             wait_seconds(4);
             clear_message_line();
-            return 0;
+            return PlayOutcome::kBackToMenu;
         case 1:
-            return play_high_low();
+            return outcome_of(play_high_low());
         case 2:
-            return play_baccarat();
+            return outcome_of(play_baccarat());
         case 3:
-            return play_draw_poker();
+            return outcome_of(play_draw_poker());
         case 4:
-            return play_keno();
+            return outcome_of(play_keno());
         case 5:
-            return play_blackjack();
+            return outcome_of(play_blackjack());
         case 6:
-            return play_horse_race();
+            return outcome_of(play_horse_race());
         default:
-            return 0;
+            return PlayOutcome::kBackToMenu;
     }
 }

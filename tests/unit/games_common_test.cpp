@@ -255,13 +255,21 @@ TEST_F(CommonTest, MoneyChangesStopAtThe32BitBounds) {
     }
 }
 
+// A game ended by a line event ends the visit: the menu is told so, whatever the game.
+TEST_F(CommonTest, GameEndedByTheLineEndsTheVisit) {
+    type("\r200\r");
+    host->drop_carrier(2000);
+    EXPECT_EQ(play_game(1), PlayOutcome::kVisitEnds);
+    EXPECT_EQ(visit_records().currentPlayer.money, 10000);
+}
+
 TEST_F(CommonTest, GameNumbers) {
     testdir::ScopedCasinoDir dir;
-    EXPECT_EQ(play_game(7), 0);
-    EXPECT_EQ(play_game(100), 0);
+    EXPECT_EQ(play_game(7), PlayOutcome::kBackToMenu);
+    EXPECT_EQ(play_game(100), PlayOutcome::kBackToMenu);
     EXPECT_EQ(sent(), "");
     int64_t before = host->clock_.ms;
-    EXPECT_EQ(play_game(0), 0);
+    EXPECT_EQ(play_game(0), PlayOutcome::kBackToMenu);
     EXPECT_TRUE(shown("Erreur - Mauvais chois de jeu.\a"));
     EXPECT_GE(host->clock_.ms - before, 7000);
     EXPECT_EQ(sent().substr(sent().size() - 10), "\033[23;2H\033[K");
