@@ -159,11 +159,10 @@ int16_t run_race(const HorseField& field) {
     return race.winner;
 }
 
-// An accepted bet on horse `chosen`: the stake taken and shown, the race run, the result
-// paid and shown.
-void run_bet(const HorseField& field, int16_t chosen, int32_t bet) {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
+// An accepted bet of `currentPlayer` on horse `chosen`: the stake taken and shown, the race
+// run, the result paid and shown.
+void run_bet(PlayerRecord& currentPlayer, const ScreenStyle& screenStyle,
+             const HorseField& field, int16_t chosen, int32_t bet) {
     currentPlayer.money -= bet;
     put_string(screenStyle.fgColour[7]);
     show_money(currentPlayer.money);
@@ -175,7 +174,8 @@ void run_bet(const HorseField& field, int16_t chosen, int32_t bet) {
     pause_result(3);
 
     int16_t winner = run_race(field);
-    change_money(horse_race_payout(field, chosen, winner, bet));
+    int32_t payout = horse_race_payout(field, chosen, winner, bet);
+    currentPlayer.money = money_after(currentPlayer.money, payout);
     show_message(horse_race_message(chosen, winner).c_str(), kMessageLine, 4);
 }
 
@@ -201,6 +201,7 @@ void draw_horse(int i, int p) {
 
 int16_t play_horse_race() {
     PlayerRecord& currentPlayer = visit_records().currentPlayer;
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
     int16_t choice = 0;
     int32_t defaultBet = 25;
     HorseField field{};
@@ -227,7 +228,7 @@ int16_t play_horse_race() {
         if (asked == kBetEnded) return kGameEnded;
         if (asked == kBetRefused) continue;
 
-        run_bet(field, choice, bet);
+        run_bet(currentPlayer, screenStyle, field, choice, bet);
         newField = true;
         redraw = 1;
     }
