@@ -23,8 +23,8 @@ struct GameMenuState {
 
 // The sysop's editor: may this player open it, and has the password been given this run.
 struct EditorFlags {
-    int16_t editorAllowed = 0;   // the player is the sysop
-    int16_t editorUnlocked = 0;  // the password was given at the first Ctrl-E
+    bool editorAllowed = false;   // the player is the sysop
+    bool editorUnlocked = false;  // the password was given at the first Ctrl-E
 };
 
 // CASINO.TIM as read at start-up, and the caller's class in it.

@@ -448,8 +448,8 @@ class Editor {
 }  // namespace
 
 int16_t request_editor() {
-    if (door_state().editor.editorAllowed == 0) return 0;
-    if (door_state().editor.editorUnlocked != 0) return 1;
+    if (!door_state().editor.editorAllowed) return 0;
+    if (door_state().editor.editorUnlocked) return 1;
     char typed[kLineLength + 1];
     goto_xy(kMessageColumn, kMessageRow);
     put_string("Entrer le mot de passe: ");
@@ -461,7 +461,7 @@ int16_t request_editor() {
     wipe(typed, sizeof typed);
     if (granted) {
         log_error(0, "-> Entre du Editeur!");
-        door_state().editor.editorUnlocked = 1;
+        door_state().editor.editorUnlocked = true;
         return 1;
     }
     log_error(0, "-> Acces interdit a l'Editeur!");

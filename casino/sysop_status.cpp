@@ -17,7 +17,7 @@ void recognise_sysop() {
     CasinoConfig& casinoConfig = casino_files().casinoConfig;
     PlayerRecord& currentPlayer = visit_records().currentPlayer;
     if (!same_player_name(currentPlayer.name, casinoConfig.sysopName)) return;
-    door_state().editor.editorAllowed = 1;
+    door_state().editor.editorAllowed = true;
     put_string("Acces a l'editeur accorder...\r\n");
     put_string("Entrez CTRL E dans le MENU PRINCIPAL pour entrer dans l'EDITEUR.");
     wait_seconds(6);

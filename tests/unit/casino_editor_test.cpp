@@ -69,8 +69,8 @@ class EditorTest : public ::testing::Test {
         visit_records().currentPlayer = records[0];
         visit_records().currentRecord = 1;
         load_screen_style(ui_state().screenStyle, 0);
-        door_state().editor.editorAllowed = 1;
-        door_state().editor.editorUnlocked = 0;
+        door_state().editor.editorAllowed = true;
+        door_state().editor.editorUnlocked = false;
         write_all("MIRABET.CFG", std::string("Test BBS\r\nMIRABET.DOC\r\nBULLET\r\nSysop\r\n") +
                                      kPassword + "\r\n");
         write_all("CSINFO.DAT", kInfo);
@@ -78,8 +78,8 @@ class EditorTest : public ::testing::Test {
     }
     void TearDown() override {
         close_casino_files(0, "CAS05");
-        door_state().editor.editorAllowed = 0;
-        door_state().editor.editorUnlocked = 0;
+        door_state().editor.editorAllowed = false;
+        door_state().editor.editorUnlocked = false;
         visit_records().currentPlayer = PlayerRecord{};
         visit_records().currentRecord = 0;
         visit_records().editedPlayer = PlayerRecord{};
@@ -119,7 +119,7 @@ class EditorTest : public ::testing::Test {
 // --- The password at the first Ctrl-E ---
 
 TEST_F(EditorTest, NotTheSysopGetsNothing) {
-    door_state().editor.editorAllowed = 0;
+    door_state().editor.editorAllowed = false;
     open_casino_files("MNT01");
     EXPECT_EQ(request_editor(), 0);
     EXPECT_EQ(sent(), "");
@@ -130,7 +130,7 @@ TEST_F(EditorTest, RightPasswordOpensForTheRestOfTheRun) {
     open_casino_files("MNT01");
     host->type_line("Sesamx\be\r");
     EXPECT_EQ(request_editor(), 1);
-    EXPECT_EQ(door_state().editor.editorUnlocked, 1);
+    EXPECT_TRUE(door_state().editor.editorUnlocked);
     EXPECT_TRUE(shown("\033[23;2HEntrer le mot de passe: ******\b \b*\033[23;2H\033[K"));
     EXPECT_EQ(sent().find("Sesam"), std::string::npos);
     EXPECT_NE(log().find("-> Entre du Editeur!"), std::string::npos);
@@ -160,7 +160,7 @@ TEST_P(EditorRefusalTest, IsLoggedAndShowsNothing) {
     std::string before = log();
     host->type_line(c.typed);
     EXPECT_EQ(request_editor(), 0);
-    EXPECT_EQ(door_state().editor.editorUnlocked, 0);
+    EXPECT_FALSE(door_state().editor.editorUnlocked);
     std::string entry = log().substr(before.size());
     EXPECT_NE(entry.find("-> Acces interdit a l'Editeur!\r\n"), std::string::npos);
     std::string typed(c.typed, std::strlen(c.typed) - 1);  // without the Enter
@@ -215,7 +215,7 @@ TEST_F(EditorTest, LineEventAtThePasswordEndsTheVisit) {
     open_casino_files("MNT01");
     host->type_line("Ses");  // then 180 seconds of silence
     EXPECT_EQ(request_editor(), -1);
-    EXPECT_EQ(door_state().editor.editorUnlocked, 0);
+    EXPECT_FALSE(door_state().editor.editorUnlocked);
     EXPECT_TRUE(shown("Erreur - Pas de ligne, Fin de la Partie!!!"));
     EXPECT_NE(log().find("-> Acces interdit a l'Editeur!"), std::string::npos);
 }

@@ -58,7 +58,7 @@ class StartupTest : public ::testing::Test {
         host_->set_time(2026, 12, 22, 12, 0, 0);
         visit_records().currentPlayer = PlayerRecord{};
         visit_records().currentRecord = 0;
-        door_state().editor.editorAllowed = 0;
+        door_state().editor.editorAllowed = false;
         visitfiles::write_info("Dec 22 2026");
         visitfiles::write_config();
     }
@@ -113,7 +113,7 @@ TEST_F(StartupTest, FirstStartOfAFreshCasinoRegistersTheCaller) {
     EXPECT_EQ(terminal_state().callerInfo.graphicsLevel, 2);
     EXPECT_GE(terminal_state().callerInfo.timeEntered, 12 * 3600 + 1);  // after the banner's pause
     EXPECT_LE(terminal_state().callerInfo.timeEntered, 12 * 3600 + 3);
-    EXPECT_EQ(door_state().editor.editorAllowed, 0);
+    EXPECT_FALSE(door_state().editor.editorAllowed);
     EXPECT_EQ(std::string(terminal_state().statusLine),
               "Casino de Tolvane" + std::string(51, ' ') + "Edition 1.30");
     EXPECT_EQ(terminal_state().statusAttribute, 0x6F);
@@ -275,7 +275,7 @@ TEST_F(StartupTest, SysopNamedInLowerCaseGetsTheEditor) {
     host_->type_local("Alice Martin\r");
     int64_t before = host_->waitedMs;
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(door_state().editor.editorAllowed, 1);
+    EXPECT_TRUE(door_state().editor.editorAllowed);
     EXPECT_TRUE(
         saw("Acces a l'editeur accorder...\r\n"
             "Entrez CTRL E dans le MENU PRINCIPAL pour entrer dans l'EDITEUR."));

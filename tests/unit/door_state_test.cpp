@@ -54,7 +54,7 @@ TEST(DoorState, ResetPutsEveryPartBackAsARunStarts) {
     door.ui.screenStyle.attrBold[0] = 'x';
     door.table.deck[0].rank = 5;
     door.menu.selection = 4;
-    door.editor.editorUnlocked = 1;
+    door.editor.editorUnlocked = true;
     door.playTime.timeClass = 2;
     door.words.answerWords[0][0] = 'A';
 
@@ -77,7 +77,7 @@ TEST(DoorState, ResetPutsEveryPartBackAsARunStarts) {
     EXPECT_EQ(door.ui.screenStyle.horizontalRule[0], '\xC4');
     EXPECT_EQ(door.table.deck[0].rank, 0);
     EXPECT_EQ(door.menu.selection, 0);
-    EXPECT_EQ(door.editor.editorUnlocked, 0);
+    EXPECT_FALSE(door.editor.editorUnlocked);
     EXPECT_EQ(door.playTime.timeClass, -1);
     EXPECT_EQ(door.words.answerWords[0][0], '\0');
 }
