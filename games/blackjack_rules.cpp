@@ -75,8 +75,7 @@ void BlackjackRound::deal(const Deck& deck) {
 }
 
 bool BlackjackRound::insurance_offered(const Deck& deck, int32_t money) const {
-    return deck[dealer.cards[1]].rank == kAce && player.total != kBlackjack &&
-           bet * 3 / 2 <= money;
+    return deck[dealer.cards[1]].rank == kAce && player.total != kBlackjack && bet * 3 / 2 <= money;
 }
 
 void BlackjackRound::hit(const Deck& deck) {

@@ -29,7 +29,6 @@ void show_money_line();
 // to a debt on the next win.
 void change_money(int32_t change);
 
-
 // ---- Bets ------------------------------------------------------------------------------
 
 enum BetOutcome : int16_t {

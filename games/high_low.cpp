@@ -85,8 +85,7 @@ int16_t play_high_low() {
         // The bet column is blanked on the row of the card's index.
         goto_xy(kBetPlaces[0].column, kBetPlaces[0].row + cardChoice);
         put_string(screenStyle.markerEmpty);
-        draw_card_face(kHighLowTurnedCard, kFirstCardColumn + kCardSpacing * cardChoice,
-                       kCardRow);
+        draw_card_face(kHighLowTurnedCard, kFirstCardColumn + kCardSpacing * cardChoice, kCardRow);
         Settlement s = settle_high_low(betChoice, deck[kHighLowTurnedCard].rank, bet);
         show_message(s.message);
         change_money(s.change);

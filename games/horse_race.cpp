@@ -161,8 +161,8 @@ int16_t run_race(const HorseField& field) {
 
 // An accepted bet of `currentPlayer` on horse `chosen`: the stake taken and shown, the race
 // run, the result paid and shown.
-void run_bet(PlayerRecord& currentPlayer, const ScreenStyle& screenStyle,
-             const HorseField& field, int16_t chosen, int32_t bet) {
+void run_bet(PlayerRecord& currentPlayer, const ScreenStyle& screenStyle, const HorseField& field,
+             int16_t chosen, int32_t bet) {
     currentPlayer.money -= bet;
     put_string(screenStyle.fgColour[7]);
     show_money(currentPlayer.money);

@@ -40,13 +40,13 @@ TEST(BlackjackRules, SoftAcesDropToOneOnlyWhenOver21) {
         int16_t total, softAces;
     } cases[] = {
         {{A}, 11, 1},
-        {{A, A}, 12, 1},             // the second ace counts 1 at once
-        {{A, N6}, 17, 1},            // a soft 17
-        {{A, N6, N5}, 12, 0},        // the ace gives back 10
-        {{A, N9, A}, 21, 1},         // 11 + 9 + 1
-        {{A, A, A, A, A}, 15, 1},    // five aces
-        {{A, A, T, K}, 22, 0},       // hard over 21
-        {{K, A}, 21, 1},             // the order does not matter
+        {{A, A}, 12, 1},           // the second ace counts 1 at once
+        {{A, N6}, 17, 1},          // a soft 17
+        {{A, N6, N5}, 12, 0},      // the ace gives back 10
+        {{A, N9, A}, 21, 1},       // 11 + 9 + 1
+        {{A, A, A, A, A}, 15, 1},  // five aces
+        {{A, A, T, K}, 22, 0},     // hard over 21
+        {{K, A}, 21, 1},           // the order does not matter
         {{N5, N5, A}, 21, 1},
         {{N5, N5, A, A}, 12, 0},
         {{T, N6, A, A, A}, 19, 0},
@@ -74,11 +74,9 @@ TEST(BlackjackRound, DealAndNaturals) {
         int16_t player, dealer, outcome;
     } cases[] = {
         {{A, Q, K, A}, 21, 21, kPlayerBlackjack},  // the player's 21 first
-        {{A, N5, K, N2}, 21, 7, kPlayerBlackjack},
-        {{N9, K, N7, A}, 16, 21, kDealerBlackjack},
+        {{A, N5, K, N2}, 21, 7, kPlayerBlackjack},  {{N9, K, N7, A}, 16, 21, kDealerBlackjack},
         {{N9, A, N7, K}, 16, 21, kDealerBlackjack},  // the hole card makes it
-        {{T, T, N8, N6}, 18, 16, kUndecided},
-        {{A, A, A, A}, 12, 12, kUndecided},
+        {{T, T, N8, N6}, 18, 16, kUndecided},       {{A, A, A, A}, 12, 12, kUndecided},
     };
     for (const Case& c : cases) {
         StackedDeck d(c.ranks);
@@ -114,7 +112,7 @@ TEST(BlackjackRound, InsuranceOnAnAceWithinThreeHalvesOfTheBet) {
     } cases[] = {
         {{N9, N5, N7, A}, 600, 899, false},  // 600 x 3 / 2 is 900
         {{N9, N5, N7, A}, 600, 900, true},
-        {{N9, N5, N7, A}, 25, 37, true},     // 37.5 truncated
+        {{N9, N5, N7, A}, 25, 37, true},  // 37.5 truncated
         {{N9, N5, N7, A}, 25, 36, false},
         {{N9, A, N7, N5}, 100, 10000, false},  // the ace is the hole card
         {{A, T, K, A}, 100, 10000, false},     // the player has 21
@@ -163,13 +161,13 @@ TEST(BlackjackRound, DoubleOnlyOnTenOrElevenWithTwoCardsAndTheMoney) {
         int32_t money;
         const char* refusal;
     } cases[] = {
-        {{N5, T, N6, N9}, 0, 10000, nullptr},  // 11
-        {{N4, T, N6, N9}, 0, 10000, nullptr},  // 10
-        {{N4, T, N5, N9}, 0, 10000, notThisHand},  // 9
-        {{N6, T, N6, N9}, 0, 10000, notThisHand},  // 12
-        {{A, T, A, N9}, 0, 10000, notThisHand},    // two aces: 12
+        {{N5, T, N6, N9}, 0, 10000, nullptr},          // 11
+        {{N4, T, N6, N9}, 0, 10000, nullptr},          // 10
+        {{N4, T, N5, N9}, 0, 10000, notThisHand},      // 9
+        {{N6, T, N6, N9}, 0, 10000, notThisHand},      // 12
+        {{A, T, A, N9}, 0, 10000, notThisHand},        // two aces: 12
         {{N2, T, N3, N9, N5}, 1, 10000, notThisHand},  // 10 on three cards
-        {{N5, T, N6, N9}, 0, 199, noMoney},    // twice the bet of 100 is 200
+        {{N5, T, N6, N9}, 0, 199, noMoney},            // twice the bet of 100 is 200
         {{N5, T, N6, N9}, 0, 200, nullptr},
         {{N4, T, N5, N9}, 0, 10, notThisHand},  // the total is judged first
     };
@@ -217,14 +215,14 @@ TEST(BlackjackRound, DealerDrawsTo17AndStandsOnSoft17) {
         int draws;
         int16_t outcome;
     } cases[] = {
-        {{T, A, N8, N6, K}, 17, 0, kUndecided},       // ace and six: a soft 17 stands
-        {{T, T, N8, N7, K}, 17, 0, kUndecided},       // a hard 17 stands
-        {{T, T, N8, N6, K}, 26, 1, kDealerBust},      // 16 draws
-        {{T, A, N8, N5, A}, 17, 1, kUndecided},       // soft 16 draws to soft 17
-        {{T, A, N8, N5, N6, N5}, 17, 2, kUndecided},  // soft 16, a six: hard 12; a five
-        {{T, A, N8, N5, N6, K}, 22, 2, kDealerBust},  // soft 16, a six: hard 12; a king
+        {{T, A, N8, N6, K}, 17, 0, kUndecided},            // ace and six: a soft 17 stands
+        {{T, T, N8, N7, K}, 17, 0, kUndecided},            // a hard 17 stands
+        {{T, T, N8, N6, K}, 26, 1, kDealerBust},           // 16 draws
+        {{T, A, N8, N5, A}, 17, 1, kUndecided},            // soft 16 draws to soft 17
+        {{T, A, N8, N5, N6, N5}, 17, 2, kUndecided},       // soft 16, a six: hard 12; a five
+        {{T, A, N8, N5, N6, K}, 22, 2, kDealerBust},       // soft 16, a six: hard 12; a king
         {{T, N2, N8, N2, N2, N2, N2}, 10, 3, kUndecided},  // five cards: stands on 10
-        {{T, A, N8, A, N4, N5}, 21, 2, kUndecided},   // two aces 12, a four: soft 16 draws
+        {{T, A, N8, A, N4, N5}, 21, 2, kUndecided},        // two aces 12, a four: soft 16 draws
     };
     for (const Case& c : cases) {
         StackedDeck d(c.ranks);

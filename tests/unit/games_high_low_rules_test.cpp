@@ -11,13 +11,11 @@ TEST(HighLowRules, EachRankAgainstBothBets) {
         int rank;
         bool low, high;
     } cases[] = {
-        {kAce, true, false},  // the ace is low
-        {1, true, false},     {4, true, false},
-        {5, true, false},     // the six: the last low card
-        {6, false, false},    // the seven: the house's
-        {7, false, true},     // the eight: the first high card
-        {kTen, false, true},  {kJack, false, true},
-        {kQueen, false, true}, {kKing, false, true},
+        {kAce, true, false},                                          // the ace is low
+        {1, true, false},    {4, true, false},     {5, true, false},  // the six: the last low card
+        {6, false, false},                                            // the seven: the house's
+        {7, false, true},  // the eight: the first high card
+        {kTen, false, true}, {kJack, false, true}, {kQueen, false, true}, {kKing, false, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(high_low_wins(kBetLow, c.rank), c.low) << c.rank;

@@ -31,11 +31,11 @@ class ScriptedDraws {
 TEST(HorseRaceRules, FieldFromTheDraws) {
     // Per horse: name draws until a new one (AND 31), then the odds draw ((AND 3) + 1).
     ScriptedDraws script({
-        7, 2,          // horse 1: "Dreamer", odds 3
-        7 + 32, 3, 4,  // horse 2: 7 again (thrown away), then 3 "Bullet", odds 1
-        31, 1,         // horse 3: "Warlord", odds 2
+        7, 2,             // horse 1: "Dreamer", odds 3
+        7 + 32, 3, 4,     // horse 2: 7 again (thrown away), then 3 "Bullet", odds 1
+        31, 1,            // horse 3: "Warlord", odds 2
         64 + 7, 3, 0, 6,  // horse 4: 7 and 3 again, then 0 "Annabelle", odds 3
-        16, 32767,     // horse 5: "Lightning", odds 4
+        16, 32767,        // horse 5: "Lightning", odds 4
     });
     HorseField field{};
     draw_new_field(field, script.source());
@@ -93,9 +93,9 @@ TEST(HorseRaceRules, EachStepMovesTheHorseOfTheDrawModuloTheWeights) {
     struct Case {
         int draw;
         int16_t horse;
-    } cases[] = {{0, 0}, {9, 0}, {10, 1}, {18, 1}, {19, 2}, {26, 2}, {27, 3},
-                 {33, 3}, {34, 4}, {43, 4}, {44, 0}, {44 + 27, 3},
-                 {32767, 3}};  // 32767 modulo 44 is 31
+    } cases[] = {
+        {0, 0},  {9, 0},  {10, 1}, {18, 1}, {19, 2},      {26, 2},   {27, 3},
+        {33, 3}, {34, 4}, {43, 4}, {44, 0}, {44 + 27, 3}, {32767, 3}};  // 32767 modulo 44 is 31
     HorseRace race;
     for (const Case& c : cases) {
         int16_t before = race.position[c.horse];

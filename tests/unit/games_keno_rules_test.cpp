@@ -29,8 +29,8 @@ TEST(KenoRules, PayTableAndItsBounds) {
     struct Case {
         int hits;
         int32_t payout;
-    } cases[] = {{-1, 0}, {0, 0}, {1, 0}, {2, 0}, {3, 3}, {4, 100}, {5, 1000}, {6, 10000}, {7, 0},
-                 {80, 0}};
+    } cases[] = {{-1, 0},  {0, 0},    {1, 0},     {2, 0}, {3, 3},
+                 {4, 100}, {5, 1000}, {6, 10000}, {7, 0}, {80, 0}};
     for (const Case& c : cases) EXPECT_EQ(keno_payout(c.hits), c.payout) << c.hits;
     // Three hits pay back less than the ticket.
     EXPECT_LT(kKenoPays[3], kKenoTicket);
@@ -77,10 +77,10 @@ TEST(KenoDrawing, ThrowsAwayEightyAndAboveAndNumbersAlreadyDrawn) {
     } cases[] = {
         {{}, {5}, 5},
         {{}, {79}, 79},
-        {{}, {80, 127, 0}, 0},       // the low 7 bits 80 to 127 are thrown away
-        {{}, {128 + 33}, 33},        // only the low 7 bits count
-        {{}, {32767, 2}, 2},         // 127
-        {{3}, {3, 3 + 128, 4}, 4},   // 3 drawn before
+        {{}, {80, 127, 0}, 0},      // the low 7 bits 80 to 127 are thrown away
+        {{}, {128 + 33}, 33},       // only the low 7 bits count
+        {{}, {32767, 2}, 2},        // 127
+        {{3}, {3, 3 + 128, 4}, 4},  // 3 drawn before
         {{0, 1, 2}, {2, 1, 0, 80, 9}, 9},
     };
     for (const Case& c : cases) {

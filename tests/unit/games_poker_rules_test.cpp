@@ -60,19 +60,34 @@ TEST(PokerRules, FinalHandsAndTheirPay) {
         const char* message;
     } cases[] = {
         {{"Ah", "2d", "3c", "4s", "Kh", "5h"}, {4}, kStraight, 125, "Suite!  Vous Gagner $125!"},
-        {{"Th", "Jh", "Qh", "Kh", "2c", "Ah"}, {4}, kRoyalFlush, 2500,
+        {{"Th", "Jh", "Qh", "Kh", "2c", "Ah"},
+         {4},
+         kRoyalFlush,
+         2500,
          "Suite Royal!  Vous Gagner $2500!"},
-        {{"9s", "Ts", "Js", "Qs", "Ks"}, {}, kStraightFlush, 500,
+        {{"9s", "Ts", "Js", "Qs", "Ks"},
+         {},
+         kStraightFlush,
+         500,
          "Suite de Couleur!  Vous Gagner $500!"},
-        {{"Ad", "2d", "3d", "4d", "5d"}, {}, kStraightFlush, 500,
+        {{"Ad", "2d", "3d", "4d", "5d"},
+         {},
+         kStraightFlush,
+         500,
          "Suite de Couleur!  Vous Gagner $500!"},  // the ace low in a straight flush
         {{"Tc", "Jd", "Qh", "Ks", "Ac"}, {}, kStraight, 125, "Suite!  Vous Gagner $125!"},
         {{"Qc", "Kd", "Ah", "2s", "3c"}, {}, kNothing, 0, "Rien! Vous Perder!"},  // no wrap
         {{"Th", "Td", "4c", "7s", "9h"}, {}, kNothing, 0, "Rien! Vous Perder!"},
-        {{"Ah", "Ad", "4c", "7s", "9h"}, {}, kJacksOrBetter, 25,
+        {{"Ah", "Ad", "4c", "7s", "9h"},
+         {},
+         kJacksOrBetter,
+         25,
          "Valet ou Plus!  Vous Gagner $25!"},
         {{"Qh", "Qd", "Kc", "Ks", "Ah"}, {}, kTwoPairs, 50, "Deux Paires!  Vous Gagner $50!"},
-        {{"7h", "7d", "7c", "2s", "3h", "7s"}, {3}, kFourOfAKind, 1250,
+        {{"7h", "7d", "7c", "2s", "3h", "7s"},
+         {3},
+         kFourOfAKind,
+         1250,
          "Carre! Vous Gagner $1250!"},
         {{"7h", "7d", "7c", "2s", "2h"}, {}, kFullHouse, 200, "Foule!  Vous Gagner $200!"},
         {{"2h", "9h", "4h", "Jh", "Kh"}, {}, kFlush, 250, "Quinte!  Vous Gagner $250!"},
@@ -101,11 +116,11 @@ TEST(PokerRules, PayTableAsOnTheScreen) {
         const char* label;
         int32_t multiplier;
     } rows[] = {
-        {kRoyalFlush, "S. Royal", 100}, {kFourOfAKind, "Carre", 50},
+        {kRoyalFlush, "S. Royal", 100},     {kFourOfAKind, "Carre", 50},
         {kStraightFlush, "S. Couleur", 20}, {kFlush, "Quinte", 10},
-        {kFullHouse, "Foule", 8},       {kStraight, "Suite", 5},
-        {kThreeOfAKind, "Brelan", 3},   {kTwoPairs, "2 Paires", 2},
-        {kJacksOrBetter, "Valet+", 1},  {kNothing, "", 0},
+        {kFullHouse, "Foule", 8},           {kStraight, "Suite", 5},
+        {kThreeOfAKind, "Brelan", 3},       {kTwoPairs, "2 Paires", 2},
+        {kJacksOrBetter, "Valet+", 1},      {kNothing, "", 0},
     };
     for (const Row& r : rows) {
         EXPECT_STREQ(kPokerPayTable[r.pokerClass].label, r.label);
