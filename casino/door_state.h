@@ -19,6 +19,7 @@ enum class MenuRedraw : uint8_t {
 struct GameMenuState {
     int selection = 0;
     MenuRedraw redraw = MenuRedraw::kAll;  // the whole screen first
+    bool startGivenBack = false;  // the free memory the start-up left is given back once
 };
 
 // The sysop's editor: may this player open it, and has the password been given this run.

@@ -96,19 +96,18 @@ Choice read_choice() {
 }  // namespace
 
 void game_menu() {
+    if (!door_state().menu.startGivenBack) {
+        // The menu is where a caller sits longest: the heap's free pages that the start of
+        // the visit let go (drop file, configuration, files read whole) go back to the
+        // system once, instead of staying with the node for the whole visit. What a game
+        // lets go stays for the next game.
+        malloc_trim(0);
+        door_state().menu.startGivenBack = true;
+    }
     bool done = false;
-    bool arriving = true;  // first come, or back from a game or a screen of its own
     while (!done) {
-        if (arriving) {
-            // The menu is where a caller sits longest: the heap's free pages (what the start
-            // of the visit or the last game let go) go back to the system instead of staying
-            // with the node. A redraw asked for at the menu has nothing to give back.
-            malloc_trim(0);
-            arriving = false;
-        }
         if (door_state().menu.redraw != MenuRedraw::kNone) draw_menu();
         Choice choice = read_choice();
-        arriving = choice == Choice::kEditor || choice == Choice::kItem;
         switch (choice) {
             case Choice::kDone:
                 done = true;
