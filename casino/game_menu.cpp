@@ -96,17 +96,18 @@ Choice read_choice() {
 }  // namespace
 
 void game_menu() {
-    if (!door_state().menu.startGivenBack) {
+    GameMenuState& menu = door_state().menu;
+    if (!menu.startGivenBack) {
         // The menu is where a caller sits longest: the heap's free pages that the start of
         // the visit let go (drop file, configuration, files read whole) go back to the
         // system once, instead of staying with the node for the whole visit. What a game
         // lets go stays for the next game.
         malloc_trim(0);
-        door_state().menu.startGivenBack = true;
+        menu.startGivenBack = true;
     }
     bool done = false;
     while (!done) {
-        if (door_state().menu.redraw != MenuRedraw::kNone) draw_menu();
+        if (menu.redraw != MenuRedraw::kNone) draw_menu();
         Choice choice = read_choice();
         switch (choice) {
             case Choice::kDone:
@@ -115,23 +116,22 @@ void game_menu() {
             case Choice::kRedraw:
                 break;
             case Choice::kEditor: {
-                const int marked = door_state().menu.selection;
+                const int marked = menu.selection;
                 done = run_player_editor() != 0;
-                door_state().menu.selection = marked;
-                door_state().menu.redraw = MenuRedraw::kMenu;
+                menu.selection = marked;
+                menu.redraw = MenuRedraw::kMenu;
                 break;
             }
             case Choice::kItem:
-                if (door_state().menu.selection <= 5) {
-                    done = play_game(door_state().menu.selection + 1) == PlayOutcome::kVisitEnds;
-                    door_state().menu.redraw =
-                        door_state().menu.selection == 5 ? MenuRedraw::kAll : MenuRedraw::kMenu;
-                } else if (door_state().menu.selection == 6) {
+                if (menu.selection <= 5) {
+                    done = play_game(menu.selection + 1) == PlayOutcome::kVisitEnds;
+                    menu.redraw = menu.selection == 5 ? MenuRedraw::kAll : MenuRedraw::kMenu;
+                } else if (menu.selection == 6) {
                     done = pause_menu() != 0;
-                    door_state().menu.redraw = MenuRedraw::kMenu;
-                } else if (door_state().menu.selection == 7) {
+                    menu.redraw = MenuRedraw::kMenu;
+                } else if (menu.selection == 7) {
                     done = graphics_menu() != 0;
-                    door_state().menu.redraw = MenuRedraw::kMenu;
+                    menu.redraw = MenuRedraw::kMenu;
                 } else {
                     done = true;
                 }
