@@ -29,6 +29,16 @@ constexpr int kSharingAttempts = 3;
 SharedFile::SharedFile() = default;
 SharedFile::~SharedFile() = default;
 
+SharedMode SharedFile::open_mode() const {
+    if (!is_open()) std::abort();
+    return SharedMode(state - 1);
+}
+
+SharedMode SharedFile::saved_mode() const {
+    if (!was_open()) std::abort();
+    return SharedMode(savedState - 1);
+}
+
 int16_t open_shared(SharedFile& file, int mode, int binary, int create) {
     if (mode < kModeRead || mode > kModeRewrite) std::abort();
     // A file reopened without being closed first: let its handle (and lock) go.
@@ -45,8 +55,8 @@ int16_t open_shared(SharedFile& file, int mode, int binary, int create) {
     bool sharing = true;
     bool firstCreation = true;
     bool creating = false;
-    file.state = -kSharingAttempts;
-    while (file.state < 0) {
+    file.mark_attempts_left(kSharingAttempts);
+    while (file.attempts_left() > 0) {
         platform::OpenRequest request;
         request.write = info.write;
         request.truncate = info.truncate;
@@ -57,11 +67,11 @@ int16_t open_shared(SharedFile& file, int mode, int binary, int create) {
         platform::FileHandle handle = platform::open_handle(path.c_str(), request, error);
         if (handle.valid()) {
             int fd = handle.fd();
-            file.state = int16_t(mode + 1);
+            file.mark_open(SharedMode(mode));
             file.binary = int16_t(binary ? 1 : 0);
             file.stream = platform::DosFile::attach(handle, modeText);
             if (!file.stream) {
-                file.state = 0;
+                file.mark_closed();
                 return -4;  // the handle closes as it goes out of scope
             }
             file.handle = int16_t(fd);
@@ -75,19 +85,20 @@ int16_t open_shared(SharedFile& file, int mode, int binary, int create) {
                     // write its first entry between the two attempts.
                     if (mode != kModeAppend) modeText[0] = 'w';
                     firstCreation = false;
-                    --file.state;  // the creation is an extra attempt
+                    // the creation is an extra attempt
+                    file.mark_attempts_left(file.attempts_left() + 1);
                     continue;
                 }
-                file.state = 0;
+                file.mark_closed();
                 return -3;
             case platform::OpenError::kDenied:
-                ++file.state;
+                file.mark_attempts_left(file.attempts_left() - 1);
                 continue;
             case platform::OpenError::kExists:
-                file.state = 0;
+                file.mark_closed();
                 return -1;
             case platform::OpenError::kNoHandle:
-                file.state = 0;
+                file.mark_closed();
                 return -2;
             case platform::OpenError::kInvalid:
                 if (sharing) {
@@ -99,24 +110,24 @@ int16_t open_shared(SharedFile& file, int mode, int binary, int create) {
                 break;
         }
         // Nothing another attempt could change.
-        file.state = 0;
+        file.mark_closed();
         return -5;
     }
-    file.state = 0;
+    file.mark_closed();
     return -5;
 }
 
 int16_t close_shared(SharedFile& file) {
     file.stream.reset();
     file.handle = -1;
-    file.state = 0;
+    file.mark_closed();
     return 0;
 }
 
 int16_t switch_shared_mode(SharedFile& file, int mode, int binary, int create) {
     file.savedState = file.state;
     file.savedBinary = file.binary;
-    if (file.state != 0) {
+    if (file.is_open()) {
         file.savedPosition = shared_tell(file);
         close_shared(file);
         create = 0;
@@ -127,8 +138,8 @@ int16_t switch_shared_mode(SharedFile& file, int mode, int binary, int create) {
 int16_t restore_shared_mode(SharedFile& file) {
     close_shared(file);
     // A file that was closed when it was switched is restored to closed.
-    if (file.savedState <= 0) return 0;
-    int16_t result = open_shared(file, file.savedState - 1, file.savedBinary, 0);
+    if (!file.was_open()) return 0;
+    int16_t result = open_shared(file, file.saved_mode(), file.savedBinary, 0);
     if (result == 0) shared_seek(file, file.savedPosition);
     return result;
 }

@@ -16,12 +16,27 @@ struct SharedFile {
     char path[80] = {};   // NUL-terminated DOS name or path; filled before opening
     int16_t handle = -1;  // descriptor while open
     std::unique_ptr<platform::DosFile> stream;  // the open file with its buffer and text mode
-    int16_t state = 0;  // 0 closed; mode + 1 while open; minus attempts left while opening
-    int16_t binary = 0;
-    int16_t savedState = 0;
-    int16_t savedBinary = 0;
+    // 0 closed; mode + 1 while open; minus the attempts left while an open is under way.
+    // Read and set through the members below, which say which of these it is.
+    int16_t state = 0;
+    int16_t binary = 0;       // 1 binary, 0 text, as last opened
+    int16_t savedState = 0;   // `state` when switch_shared_mode was called
+    int16_t savedBinary = 0;  // `binary` then
     int32_t savedPosition = 0;
     bool ownFileOnly = false;  // opened only as a plain file of the door's user, never a link
+
+    bool is_open() const { return state > 0; }
+    // The mode the file is open in; asking a file that is not open is a broken invariant.
+    SharedMode open_mode() const;
+    // While an open is under way: the attempts it still has, else 0.
+    int attempts_left() const { return state < 0 ? -state : 0; }
+    // Whether the file was open when switch_shared_mode saved its state, and in which mode.
+    bool was_open() const { return savedState > 0; }
+    SharedMode saved_mode() const;
+
+    void mark_closed() { state = 0; }
+    void mark_open(SharedMode mode) { state = int16_t(mode + 1); }
+    void mark_attempts_left(int attempts) { state = int16_t(-attempts); }
 
     SharedFile();
     ~SharedFile();

@@ -46,12 +46,16 @@ TEST_F(SharedFileTest, ModesOfAnExistingFile) {
         set_path(file, "F.DAT");
         ASSERT_EQ(open_shared(file, row.mode, row.binary, 0), 0);
         EXPECT_EQ(file.state, row.state);
+        EXPECT_TRUE(file.is_open());
+        EXPECT_EQ(file.open_mode(), row.mode);
+        EXPECT_EQ(file.attempts_left(), 0);
         EXPECT_EQ(file.binary, row.binary);
         EXPECT_GE(file.handle, 0);
         EXPECT_EQ(mode_text(file), row.modeText);
         EXPECT_EQ(read_all("F.DAT"), row.left);
         EXPECT_EQ(close_shared(file), 0);
         EXPECT_EQ(file.state, 0);
+        EXPECT_FALSE(file.is_open());
     }
 }
 
@@ -233,6 +237,9 @@ TEST_F(SharedFileTest, SwitchAndRestoreKeepModeTextModeAndPosition) {
     EXPECT_EQ(file.state, 2);
     EXPECT_EQ(file.binary, 1);
     EXPECT_EQ(file.savedState, 1);
+    EXPECT_TRUE(file.was_open());
+    EXPECT_EQ(file.saved_mode(), kModeRead);
+    EXPECT_EQ(file.open_mode(), kModeUpdate);
     EXPECT_EQ(file.savedBinary, 0);
     EXPECT_EQ(file.savedPosition, 7);
     EXPECT_TRUE(shared_seek(file, 0));
@@ -259,8 +266,12 @@ TEST_F(SharedFileTest, SwitchOfAnOpenFileNeverCreatesIt) {
     EXPECT_EQ(switch_shared_mode(file, kModeRewrite, 1, 1), 0);
     EXPECT_TRUE(fs::exists("GONE.DAT"));
     // Restoring its closed state closes it.
+    EXPECT_FALSE(file.was_open());
     EXPECT_EQ(restore_shared_mode(file), 0);
     EXPECT_EQ(file.state, 0);
+    // A closed file has no mode to give: asking for one is a fault of the caller.
+    EXPECT_DEATH(file.open_mode(), "");
+    EXPECT_DEATH(file.saved_mode(), "");
 }
 
 TEST_F(SharedFileTest, FailedRestoreLeavesTheFileClosed) {
