@@ -43,21 +43,7 @@ const ScreenLine kBaccaratLines[] = {
 
 }  // namespace
 
-const GameScreen kBaccaratScreen = {
-    .lines = kBaccaratLines,
-    .lineCount = int16_t(sizeof kBaccaratLines / sizeof kBaccaratLines[0]),
-    .name = "BACCARAT!",
-    .colours = {.frame = "\033[1;32m",
-                .label = "\033[0;37m",
-                .title = "\033[1;37;40m",
-                .titleRule = "\033[1;32;40m",
-                .name = "\033[1;37m"},
-    .headerColour = 2,
-    .ruleColour = 10,
-    .ruleColourMode3 = 10,
-    .limitText = "Mise Limite de : $5000",
-    .limitColumn = 57,
-};
+const GameScreen kBaccaratScreen = {kBaccaratLines, int16_t(sizeof kBaccaratLines / sizeof kBaccaratLines[0]), 2};
 
 namespace {
 

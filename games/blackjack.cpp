@@ -62,21 +62,7 @@ int card_column(int16_t count) {
 
 }  // namespace
 
-const GameScreen kBlackjackScreen = {
-    .lines = kLines,
-    .lineCount = int16_t(sizeof kLines / sizeof kLines[0]),
-    .name = "BLACKJACK",
-    .colours = {.frame = "\033[1;34m",
-                .label = "\033[0;37m",
-                .title = "\033[1;37m",
-                .titleRule = "\033[1;34m",
-                .name = "\033[1;37m"},
-    .headerColour = 1,
-    .ruleColour = 9,
-    .ruleColourMode3 = 9,
-    .limitText = "Mise Limite de : $5000",
-    .limitColumn = 57,
-};
+const GameScreen kBlackjackScreen = {kLines, int16_t(sizeof kLines / sizeof kLines[0]), 5};
 
 namespace {
 

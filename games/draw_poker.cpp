@@ -48,21 +48,7 @@ const ScreenLine kPokerLines[] = {
      "+----------------+                                     +----------------+\033[0m"},
 };
 
-const GameScreen kPokerScreen = {
-    .lines = kPokerLines,
-    .lineCount = int16_t(sizeof kPokerLines / sizeof kPokerLines[0]),
-    .name = "POKER",
-    .colours = {.frame = "\033[1;35m",
-                .label = "\033[0;37m",
-                .title = "\033[1;37m",
-                .titleRule = "\033[35m",
-                .name = "\033[1;37m"},
-    .headerColour = 5,
-    .ruleColour = 13,
-    .ruleColourMode3 = 13,
-    .limitText = "Mise Limite de : $500",
-    .limitColumn = 58,
-};
+const GameScreen kPokerScreen = {kPokerLines, int16_t(sizeof kPokerLines / sizeof kPokerLines[0]), 3};
 
 const MarkerPlace kMenuPlaces[2] = {{7, 12}, {7, 13}};  // "Mise", "Sortie"
 constexpr int kCardRow = 9;

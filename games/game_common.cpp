@@ -56,9 +56,10 @@ int16_t ask_bet(const BetRules& rules, int32_t* defaultBet, int32_t* bet, int ro
 void draw_screen_table(const GameScreen& screen) {
     PlayerRecord& currentPlayer = visit_records().currentPlayer;
     const ScreenStyle& screenStyle = ui_state().screenStyle;
+    const GameLook& look = game_look(screen.game);
     int mode = currentPlayer.graphicsMode;
     if (mode == 3) {
-        draw_game_screen(screen.headerColour);
+        draw_game_screen(look.headerColour);
     } else {
         clear_play_area();
     }
@@ -68,16 +69,16 @@ void draw_screen_table(const GameScreen& screen) {
         goto_xy(line.column, line.row);
         put_string(screen_line_text(screen, line, mode).c_str());
     }
-    put_string(screenStyle.fgColour[mode == 3 ? screen.ruleColourMode3 : screen.ruleColour]);
+    put_string(screenStyle.fgColour[mode == 3 ? look.ruleColourMode3 : look.ruleColour]);
     goto_xy(1, 19);
     put_string(screenStyle.horizontalRule);
     put_string(screenStyle.fgColour[7]);
-    if (screen.limitText != nullptr) {
-        goto_xy(screen.limitColumn, 20);
-        put_string(screen.limitText);
+    if (look.limitText != nullptr) {
+        goto_xy(look.limitColumn, 20);
+        put_string(look.limitText);
     }
 }
 
 void clear_game_screen(const GameScreen& screen) {
-    draw_game_screen(screen.headerColour);
+    draw_game_screen(game_look(screen.game).headerColour);
 }

@@ -1,6 +1,7 @@
 // The mode variants of the games' screen tables, made from the plain text.
 #include "games/game_screens.h"
 
+#include <cstdlib>
 #include <cstring>
 
 const char kCasinoTitle[] = "D U R O Z A D   A R U R E R";
@@ -145,5 +146,36 @@ std::string screen_line_text(const GameScreen& screen, const ScreenLine& line, i
     if (mode != 2 && mode != 3) return line.text;
     std::string drawn = to_line_drawing(line.text, line.kind);
     if (mode == 2) return drawn;
-    return to_colour(drawn, line.kind, screen.colours, screen.name);
+    const GameLook& look = game_look(screen.game);
+    return to_colour(drawn, line.kind, look.colours, look.name);
+}
+
+namespace {
+
+// The five framed games by game number: their names, their colours in mode 3 (frame,
+// labels, casino title, the rule under it, the name), the casino header's and the rule's
+// colour indexes, and the limit text with its column.
+// clang-format off
+const GameLook kGameLooks[] = {
+    //              frame         labels        title            rule under it    name
+    //              header rule mode 3  limit text                column
+    {"HIGH / LOW", {"\033[1;36m", "\033[0;37m", "\033[1;37m",    "\033[1;36m",    "\033[1;37m"},
+                    3,     11,  11,     "Mise limite de : $5000", 57},
+    {"BACCARAT!",  {"\033[1;32m", "\033[0;37m", "\033[1;37;40m", "\033[1;32;40m", "\033[1;37m"},
+                    2,     10,  10,     "Mise Limite de : $5000", 57},
+    {"POKER",      {"\033[1;35m", "\033[0;37m", "\033[1;37m",    "\033[35m",      "\033[1;37m"},
+                    5,     13,  13,     "Mise Limite de : $500",  58},
+    {"KENO",       {"\033[31m",   "\033[37m",   "\033[1;37m",    "\033[0;31m",    "\033[1;37m"},
+                    4,     15,  4,      nullptr,                  0},
+    {"BLACKJACK",  {"\033[1;34m", "\033[0;37m", "\033[1;37m",    "\033[1;34m",    "\033[1;37m"},
+                    1,     9,   9,      "Mise Limite de : $5000", 57},
+};
+// clang-format on
+constexpr int kFramedGames = int(sizeof kGameLooks / sizeof kGameLooks[0]);
+
+}  // namespace
+
+const GameLook& game_look(int game) {
+    if (game < 1 || game > kFramedGames) std::abort();  // only the framed games have a look
+    return kGameLooks[game - 1];
 }

@@ -40,9 +40,8 @@ struct ScreenColours {
 
 extern const char kCasinoTitle[];  // "D U R O Z A D   A R U R E R"
 
-struct GameScreen {
-    const ScreenLine* lines;
-    int16_t lineCount;
+// How a framed game looks apart from its lines: its name, colours and limit text.
+struct GameLook {
     const char* name;         // the game's name inside the frame, e.g. "HIGH / LOW"
     ScreenColours colours;    // for mode 3
     int16_t headerColour;     // colour index of the casino header (draw_game_screen)
@@ -50,6 +49,15 @@ struct GameScreen {
     int16_t ruleColourMode3;  // the same in mode 3
     const char* limitText;    // bet-limit text on row 20, or null
     int16_t limitColumn;
+};
+// The look of framed game `game`: 1 High/Low, 2 Baccarat, 3 Draw poker, 4 Keno,
+// 5 Blackjack (the horse race draws a screen of its own).
+const GameLook& game_look(int game);
+
+struct GameScreen {
+    const ScreenLine* lines;
+    int16_t lineCount;
+    int16_t game;  // its look: game_look(game)
 };
 
 // The frame of `text` in code page 437 (mode 2).

@@ -49,21 +49,7 @@ constexpr int kCardSpacing = 7;
 
 }  // namespace
 
-const GameScreen kHighLowScreen = {
-    .lines = kLines,
-    .lineCount = int16_t(sizeof kLines / sizeof kLines[0]),
-    .name = "HIGH / LOW",
-    .colours = {.frame = "\033[1;36m",
-                .label = "\033[0;37m",
-                .title = "\033[1;37m",
-                .titleRule = "\033[1;36m",
-                .name = "\033[1;37m"},
-    .headerColour = 3,
-    .ruleColour = 11,
-    .ruleColourMode3 = 11,
-    .limitText = "Mise limite de : $5000",
-    .limitColumn = 57,
-};
+const GameScreen kHighLowScreen = {kLines, int16_t(sizeof kLines / sizeof kLines[0]), 1};
 
 int16_t play_high_low() {
     auto& deck = table_state().deck;

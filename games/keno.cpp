@@ -59,21 +59,7 @@ const ScreenLine kKenoLines[] = {
      "\033[1m+---------------+\033[0m"},
 };
 
-const GameScreen kKenoScreen = {
-    .lines = kKenoLines,
-    .lineCount = int16_t(sizeof kKenoLines / sizeof kKenoLines[0]),
-    .name = "KENO",
-    .colours = {.frame = "\033[31m",
-                .label = "\033[37m",
-                .title = "\033[1;37m",
-                .titleRule = "\033[0;31m",
-                .name = "\033[1;37m"},
-    .headerColour = 4,
-    .ruleColour = 15,
-    .ruleColourMode3 = 4,
-    .limitText = nullptr,
-    .limitColumn = 0,
-};
+const GameScreen kKenoScreen = {kKenoLines, int16_t(sizeof kKenoLines / sizeof kKenoLines[0]), 4};
 
 // The grid as redrawn at the start of each ticket, at column 20 of rows 8 to 16.
 const char* const kGridRows[9] = {
