@@ -268,8 +268,20 @@ bool check_casino(int node) {
     const std::string configPath = platform::absolute_path(kConfigFile);
     const ConfigProblem problem = load_casino_config(config, "MNT01");
     if (!problem.message.empty()) {
-        say("Warning: %s; a visit goes on with the default settings",
-            printable(sysop_report_line(problem.message.c_str(), problem.reason, "")).c_str());
+        // What mends it: a missing file is put there, one this user cannot read is given
+        // to him, a short one gets its five lines.
+        const char* mend =
+            problem.shown ? " for the lines missing: give it every line, each ended"
+            : access(configPath.c_str(), F_OK) == 0
+                ? " (the BBS named \"BBS\", the bulletin BULLET, no player editor): let the "
+                  "door's user read it"
+                : " (the BBS named \"BBS\", the bulletin BULLET, no player editor): put one "
+                  "there, a copy of examples/MIRABET.CFG of the package's documentation, edited";
+        say("Warning: %s; a visit goes on with the default settings%s (five lines: your BBS's "
+            "name, the documentation file, the bulletin file, the sysop's name and the player "
+            "editor's password)",
+            printable(sysop_report_line(problem.message.c_str(), problem.reason, "")).c_str(),
+            mend);
     } else {
         say("Configuration: %s", printable(configPath).c_str());
     }

@@ -1,6 +1,7 @@
 #include "platform/sysop_report.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,12 +47,49 @@ std::string read_failure(const std::string& dosPath) {
     return absolute_path(dosPath);
 }
 
+namespace {
+
+std::string user_name(uid_t uid) {
+    const struct passwd* pw = ::getpwuid(uid);
+    return pw != nullptr ? std::string(pw->pw_name) : "uid " + std::to_string(uid);
+}
+
+}  // namespace
+
+std::string permission_mend(const std::string& path, int err) {
+    if (err != EACCES && err != EPERM) return "";
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return "";
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+    const bool folder = S_ISDIR(st.st_mode);
+    std::string where = absolute_path(path);
+    while (where.size() > 1 && where.back() == '/') where.pop_back();
+    const uid_t self = ::geteuid();
+    const std::string user = user_name(self);
+    if (st.st_uid == self)
+        return std::string("; it is ") + user + "'s own, mode " + mode + ": chmod " +
+               (folder ? "u+wx " : "u+w ") + where;
+    // A casino made by another user (root, most often) is that user's throughout: the
+    // working directory and what lies in it are given back whole.
+    char cwd[PATH_MAX];
+    std::string casino = ::getcwd(cwd, sizeof cwd) != nullptr ? std::string(cwd) : "";
+    const size_t slash = where.rfind('/');
+    const bool inCasino =
+        !casino.empty() && (where == casino || (slash != std::string::npos &&
+                                                 where.compare(0, slash, casino) == 0 &&
+                                                 slash == casino.size()));
+    return "; it belongs to " + user_name(st.st_uid) + " (mode " + mode +
+           ") and the door runs as " + user + ": " +
+           (inCasino ? "chown -R " + user + ": " + casino : "chown " + user + ": " + where);
+}
+
 std::string write_failure(const std::string& dosPath, bool replacedWhole) {
     std::string path = resolve_dos_path(dosPath.c_str());
     int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     const int err = errno;
     if (fd >= 0) ::close(fd);
-    if (fd < 0 && err != ENOENT) return path_error(dosPath, err);
+    if (fd < 0 && err != ENOENT) return path_error(dosPath, err) + permission_mend(path, err);
     if (fd >= 0 && !replacedWhole) return {};
     // A link's target is what is replaced, in the target's directory.
     char real[PATH_MAX];
@@ -59,8 +97,9 @@ std::string write_failure(const std::string& dosPath, bool replacedWhole) {
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     if (::access(dir.c_str(), W_OK | X_OK) == 0) return {};
+    const int dirErr = errno;
     return absolute_path(dosPath) + (fd >= 0 ? " cannot be replaced: " : " cannot be created: ") +
-           path_error(dir, errno);
+           path_error(dir, dirErr) + permission_mend(dir, dirErr);
 }
 
 std::string printable(const std::string& outside, size_t limit) {

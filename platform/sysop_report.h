@@ -30,8 +30,15 @@ std::string read_failure(const std::string& dosPath);
 // creating anything: an existing file is opened for writing (no truncation, no append)
 // and closed again; for a missing one, or one that is replaced whole (written beside and
 // renamed, `replacedWhole`), its directory must let files be created. Empty when it can;
-// else "path: error text".
+// else "path: error text", and for a write refused by the file's rights what mends it
+// (permission_mend).
 std::string write_failure(const std::string& dosPath, bool replacedWhole = false);
+
+// For a write of `path` (a file, or the folder a file is made in) refused with errno `err`
+// (EACCES, EPERM): "; it belongs to root (mode 0644) and the door runs as bbs: chown -R bbs:
+// /opt/casino" (the whole working directory when it is that or lies directly in it), or for
+// this user's own "; it is bbs's own, mode 0444: chmod u+w <path>". Empty for another error.
+std::string permission_mend(const std::string& path, int err);
 
 // Bytes from outside (a drop-file field, a command-line argument) made safe for a log: a
 // control or non-ASCII byte becomes \xNN, at most `limit` bytes are kept.

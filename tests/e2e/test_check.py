@@ -5,6 +5,7 @@ configuration); where the report goes besides standard output (the report file, 
 log). It changes no casino file and logs nothing in MIRABET.ERR."""
 
 import os
+import pwd
 import re
 import shutil
 import socket
@@ -237,9 +238,15 @@ class TheVisitsChecks(CheckFixture, unittest.TestCase):
         door = reachable_program(MIRABET) if AS_ROOT else MIRABET
         code, out = self.check(["1", self.bbs, "GAP"], prefix=prefix, program=door)
         self.assertEqual(code, 1, out)
+        # What mends it: the casino given to the door's user (run as root, the casino is
+        # root's and the check runs as "nobody"), or this user's own file made writable.
+        mend = ("; it belongs to root (mode 0644) and the door runs as nobody: chown -R nobody: "
+                + os.path.realpath(self.cwd) if AS_ROOT else
+                "; it is %s's own, mode 0444: chmod u+w %s" % (pwd.getpwuid(os.geteuid()).pw_name,
+                                                              player_file))
         self.assertIn("No visit: Erreur (252) - Le casino ne peut pas sauvegarder la partie.\n"
                       "  because error 252: refused before play: the visit could not be saved: "
-                      "%s: Permission denied\n" % player_file, out)
+                      "%s: Permission denied%s\n" % (player_file, mend), out)
         self.assertNotIn("A visit would start.", out)
         if AS_ROOT:
             self.assertIn("as user nobody", out)
@@ -290,8 +297,21 @@ class TheVisitsChecks(CheckFixture, unittest.TestCase):
         self.assertEqual(code, 0, out)
         self.assertIn("Warning: error 100 [MNT01]: cannot open the configuration file "
                       "MIRABET.CFG: %s: No such file or directory; a visit goes on with the "
-                      "default settings" % path, out)
+                      "default settings (the BBS named \"BBS\", the bulletin BULLET, no player "
+                      "editor): put one there, a copy of examples/MIRABET.CFG of the package's "
+                      "documentation, edited (five lines: your BBS's name, the documentation "
+                      "file, the bulletin file, the sysop's name and the player editor's "
+                      "password)\n" % path, out)
         self.assertNotIn("sample", out)
+        # One that stops short is told to have every line.
+        with open(path, "w", newline="") as cfg:
+            cfg.write("Le Relais\r\nMIRABET.DOC\r\n")
+        code, out = self.check(["1", self.bbs, "GAP"])
+        self.assertEqual(code, 0, out)
+        self.assertIn("Warning: error 105 [MNT01]: the configuration file MIRABET.CFG has no "
+                      "line 3 (bulletin file): %s: it ends before line 3; a visit goes on with "
+                      "the default settings for the lines missing: give it every line, each "
+                      "ended (five lines: " % path, out)
 
     def test_another_door_on_the_node(self):
         self.write({"DOOR.SYS": door_sys()})

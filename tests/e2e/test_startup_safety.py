@@ -4,6 +4,7 @@ number are in one visit at a time (and a killed node frees both at once), and wh
 must mend is said in English with its path, on standard error and in the system log."""
 
 import os
+import pwd
 import re
 import resource
 import shutil
@@ -170,9 +171,16 @@ class UnwritableCasino(SessionsTestCase):
                 self.assertNotIn(play, caller)
             err = s.stderr()
             player_file = os.path.realpath(self.casino.file("CSPLAYER.DAT"))
-            self.assertRegex(err, r"mirabet: error 252: refused before play: the visit could "
-                                  r"not be saved: " + re.escape(player_file) + ": Permission "
-                                  r"denied \(not in MIRABET.ERR, which cannot be written: ")
+            # The reason says what mends it: the casino given to the door's user (run as
+            # root, the casino is root's and the door "nobody"), or its own file made writable.
+            casino = os.path.realpath(self.casino.path)
+            mend = ("; it belongs to root (mode 0644) and the door runs as nobody: "
+                    "chown -R nobody: " + casino if AS_ROOT else
+                    "; it is %s's own, mode 0444: chmod u+w %s" % (pwd.getpwuid(os.geteuid())
+                                                                  .pw_name, player_file))
+            self.assertIn("mirabet: error 252: refused before play: the visit could not be "
+                          "saved: " + player_file + ": Permission denied" + mend +
+                          " (not in MIRABET.ERR, which cannot be written: ", err)
             if listener:
                 logged = [m for m in listener.messages() if "error 252" in m]
                 self.assertEqual(len(logged), 1, listener.messages())

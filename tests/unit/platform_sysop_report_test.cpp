@@ -1,12 +1,15 @@
 // Where the sysop's report goes (never onto the caller's line), what the file checks say
 // without changing anything, and a write the file system takes only in part, undone.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -109,6 +112,29 @@ TEST(SysopReport, WriteChecksChangeNothing) {
               cwd + "/NOPE/BULLET cannot be created: " + cwd + "/NOPE/: No such file or directory");
     std::filesystem::create_directory("ADIR");
     EXPECT_EQ(platform::write_failure("ADIR"), cwd + "/ADIR: Is a directory");
+}
+
+// A write refused by the rights says what gives it back: a file or folder of this user's
+// own is made writable (another user's is given back with chown: the whole-program tests
+// of a casino made by root show it).
+TEST(SysopReport, ARefusedWriteSaysWhatMendsIt) {
+    testfs::ScopedDir dir;
+    testfs::write_all("CSPLAYER.DAT", "abc");
+    ::chmod("CSPLAYER.DAT", 0444);
+    std::filesystem::create_directory("BBS");
+    ::chmod("BBS", 0555);
+    const std::string cwd = std::filesystem::current_path().string();
+    const struct passwd* me = ::getpwuid(::geteuid());
+    ASSERT_NE(me, nullptr);
+    const std::string user = me->pw_name;
+    EXPECT_EQ(platform::permission_mend("CSPLAYER.DAT", EACCES),
+              "; it is " + user + "'s own, mode 0444: chmod u+w " + cwd + "/CSPLAYER.DAT");
+    EXPECT_EQ(platform::permission_mend("BBS/", EACCES),
+              "; it is " + user + "'s own, mode 0555: chmod u+wx " + cwd + "/BBS");
+    // Another error, or nothing there to look at: nothing is said.
+    EXPECT_EQ(platform::permission_mend("CSPLAYER.DAT", ENOSPC), "");
+    EXPECT_EQ(platform::permission_mend("NOPE", EACCES), "");
+    ::chmod("BBS", 0755);
 }
 
 TEST(SysopReport, OutsideBytesArePrintable) {
