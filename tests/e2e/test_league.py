@@ -678,23 +678,32 @@ class KilledAtRandom(unittest.TestCase):
         self.assertEqual(len(expected[2]), self.MEMBERS)
         self.assert_whole(expected)
 
+        # A dozen runs killed, each at a random moment of an uninterrupted run's length; a
+        # run that ended before its moment (the machine was faster then) is checked all the
+        # same, and the moments are drawn from a shorter span from then on.
         chance = random.Random(20261225)
-        interrupted = []
-        for _ in range(self.KILLS):
+        span = whole_run
+        interrupted, finished = [], 0
+        while len(interrupted) < self.KILLS and finished < 5 * self.KILLS:
             self.start_over()
-            delay = chance.uniform(0, whole_run)
+            delay = chance.uniform(0, span)
             proc = subprocess.Popen([MIRALEAGUE, "run", self.hub.casino.path],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             time.sleep(delay)
             if proc.poll() is None:
                 proc.send_signal(signal.SIGKILL)
                 interrupted.append(round(delay, 3))
+            else:
+                finished += 1
+                span *= 0.8
             proc.wait()
-            done = self.hub.run()
-            self.assertEqual(done.returncode, 0, done.stderr)
-            self.assert_whole(expected)
-        print("\nan uninterrupted run: %.3f s; killed after %s s" % (whole_run, interrupted))
-        self.assertGreaterEqual(len(interrupted), self.KILLS // 2)
+            with self.subTest(killed_after=delay):
+                done = self.hub.run()
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assert_whole(expected)
+        print("\nan uninterrupted run: %.3f s; killed after %s s; %d runs ended before their "
+              "moment" % (whole_run, interrupted, finished))
+        self.assertEqual(len(interrupted), self.KILLS)
 
 
 if __name__ == "__main__":
