@@ -95,8 +95,8 @@ int read_game_key() {
     }
 }
 
-int16_t line_event_ends(const char* line) {
-    if (show_line_event(line) == 0) return 0;
+bool line_event_ends(const char* line) {
+    if (show_line_event(line) == 0) return false;
     wait_seconds(4);
-    return 1;
+    return true;
 }

@@ -22,7 +22,7 @@ int16_t game_key_event(int key);
 // get_key for the games: the warning is handled here; -1 after an ending event (shown),
 // otherwise the key code 1-127.
 int read_game_key();
-// A line read with get_line: 1 when it holds an ending event token (the message shown
-// and 4 more seconds waited), 0 otherwise (the time warning is shown and the token
+// A line read with get_line: true when it holds an ending event token (the message shown
+// and 4 more seconds waited), false otherwise (the time warning is shown and the token
 // stands as the typed text).
-int16_t line_event_ends(const char* line);
+bool line_event_ends(const char* line);
