@@ -6,18 +6,20 @@
 
 #include <string>
 
-// The context of read_bbs_info's result `code` for the node and BBS type of the command
-// line, read from callerInfo's bbsDirectory and the files as they are now.
-std::string bbs_failure_context(int code, int node, const char* bbsType);
+#include "platform/failure.h"
+
+// The context of read_bbs_info's failure for the node and BBS type of the command line: the
+// file it names with the system's error, or what was wrong with what it held.
+std::string bbs_failure_context(const platform::Failure& failure, int node, const char* bbsType);
 
 // For a drop file of the type that is not there: the drop files of other types the BBS
 // directory holds, and the type to give ("the BBS directory holds DOOR.SYS (type GAP): give
 // that type on the command line"); empty when it holds none.
 std::string other_drop_files(int node, const char* bbsType);
 
-// The numbered message of a failed read_bbs_info result, and whether start-up shows it;
-// any code not in the table is error 235.
-std::string bbs_failure_text(int code, bool* shown);
-// Logs (and for most codes shows) the message of a failed read_bbs_info result; `context`
-// (the file, node or value concerned) goes to the sysop's report.
-void report_bbs_failure(int code, const std::string& context = std::string());
+// The message of read_bbs_info's failure with error `number`, and whether start-up shows it
+// (not those of NODES.BBS); a number that is not one of the dispatch's is error 235.
+std::string bbs_failure_text(int number, bool* shown);
+// Logs (and for most errors shows) the message of read_bbs_info's failure; `context` (the
+// file, node or value concerned) goes to the sysop's report.
+void report_bbs_failure(int number, const std::string& context = std::string());

@@ -1,5 +1,6 @@
 #include "bbs/bbs_info.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,8 +11,10 @@
 #include "bbs/readers.h"
 #include "data/shared_file.h"
 #include "platform/ascii.h"
+#include "platform/dos_file.h"
 #include "platform/host.h"
 #include "platform/line_settings.h"
+#include "platform/sysop_report.h"
 #include "terminal/caller_info.h"
 #include "terminal/output.h"
 #include "terminal/random.h"
@@ -19,35 +22,39 @@
 
 namespace {
 
-using DropReader = int16_t (*)(int node, const char* fileName);
+using DropReader = platform::Result<void> (*)(int node, const char* fileName, int firstError);
 
 struct BbsType {
     const char* name;  // type argument, upper case
     DropReader reader;
     const char* fileName;  // the drop file, for the readers of one file
-    int16_t offset;        // added to a failing reader's code
+    int firstError;        // the reader's first error: its file cannot be opened
 };
 
 // Compared in this order; the first exact match selects the reader.
 constexpr BbsType kBbsTypes[] = {
-    {"DOOR32", read_door32_info, "DOOR32.SYS", -90},
-    {"SPITFIRE", read_spitfire_info, "SFDOORS.DAT", -80},
-    {"SPITFIREK", read_spitfire_info, "SFMAIN.DAT", -82},
-    {"SPITFIREM", read_spitfire_info, "SFMESS.DAT", -84},
-    {"SPITFIREF", read_spitfire_info, "SFFILE.DAT", -86},
-    {"WWIV", read_wwiv_info, "CHAIN.TXT", -70},
-    {"GAP", read_gap_info, "DOOR.SYS", -60},
-    {"QBBS", read_qbbs_info, "DORINFOx.DEF", -50},
-    {"WILDCAT", read_wildcat_info, "CALLINFO.BBS", -40},
-    {"PCBOARD14", read_pcboard14_info, "PCBOARD.SYS", -30},
-    {"PCBOARD", read_pcboard12_info, "PCBOARD.SYS", -30},
-    {"RBBS", read_rbbs_info, "MESSAGES", -20},
-    {"RBBS15", read_rbbs15_info, "MESSAGES", -10},
-    {"", read_rbbs15_info, "MESSAGES", -10},
+    {"DOOR32", read_door32_info, "DOOR32.SYS", 242},
+    {"SPITFIRE", read_spitfire_info, "SFDOORS.DAT", 224},
+    {"SPITFIREK", read_spitfire_info, "SFMAIN.DAT", 226},
+    {"SPITFIREM", read_spitfire_info, "SFMESS.DAT", 228},
+    {"SPITFIREF", read_spitfire_info, "SFFILE.DAT", 230},
+    {"WWIV", read_wwiv_info, "CHAIN.TXT", 222},
+    {"GAP", read_gap_info, "DOOR.SYS", 220},
+    {"QBBS", read_qbbs_info, "DORINFOx.DEF", 218},
+    {"WILDCAT", read_wildcat_info, "CALLINFO.BBS", 216},
+    {"PCBOARD14", read_pcboard14_info, "PCBOARD.SYS", 214},
+    {"PCBOARD", read_pcboard12_info, "PCBOARD.SYS", 214},
+    {"RBBS", read_rbbs_info, "MESSAGES", 210},
+    {"RBBS15", read_rbbs15_info, "MESSAGES", 204},
+    {"", read_rbbs15_info, "MESSAGES", 204},
 };
 
-constexpr int16_t kUnknownBbsType = 1;
-constexpr int16_t kNoNodesFile = 1;    // lookup_node_port: there is no NODES.BBS
+constexpr int kUnknownBbsType = 234;
+constexpr int kNodesNotOpened = 201;
+constexpr int kNodesTooShort = 202;
+constexpr int kNodesNoPort = 203;
+constexpr int kTimeoffNotOpened = 232;
+constexpr int kNotInNamesDor = 233;
 constexpr int16_t kOpenNotFound = -3;  // open_shared: no such file
 constexpr size_t kLongestTypeName = 9;
 
@@ -81,31 +88,44 @@ bool set_bbs_directory(const char* directory) {
 
 }  // namespace
 
-int16_t lookup_node_port(int node) {
+platform::Result<bool> lookup_node_port(int node) {
     CallerInfo& callerInfo = terminal_state().callerInfo;
     callerInfo.sysopSnoop = '1';
     SharedFile file;
     const int written =
         std::snprintf(file.path, sizeof file.path, "%sNODES.BBS", callerInfo.bbsDirectory);
-    if (written < 0 || static_cast<size_t>(written) >= sizeof file.path) return -1;
+    if (written < 0 || static_cast<size_t>(written) >= sizeof file.path)
+        return platform::Failure{kNodesNotOpened, file.path, ENAMETOOLONG, ""};
     const int16_t opened = open_shared(file, kModeRead, 0, 0);
     if (opened == kOpenNotFound) {
         // No Linux BBS package writes NODES.BBS: the caller is on the first line, which the
         // line choice finds from what the BBS handed over.
         callerInfo.comPort = 1;
-        return kNoNodesFile;
+        return false;
     }
-    if (opened != 0) return -1;
+    if (opened != 0)
+        return platform::Failure{kNodesNotOpened, file.path, platform::last_file_error(), ""};
     const int wanted = node > 1 ? node : 1;
     std::string line;
     int lineNumber = 0;
     while (lineNumber < wanted && next_drop_line(file, kNodesLineChars, line)) ++lineNumber;
     close_shared(file);
-    if (lineNumber < wanted) return -2;
-    return take_nodes_line(line.c_str(), callerInfo);
+    if (lineNumber < wanted) {
+        return platform::Failure{kNodesTooShort, file.path, 0,
+                                 "has " + std::to_string(lineNumber) + " line" +
+                                     (lineNumber == 1 ? "" : "s") + ", the node needs line " +
+                                     std::to_string(wanted)};
+    }
+    if (take_nodes_line(line.c_str(), callerInfo) != 0) {
+        return platform::Failure{
+            kNodesNoPort, file.path, 0,
+            "line " + std::to_string(wanted) + " is \"" + platform::printable(line) + "\""};
+    }
+    return true;
 }
 
-int16_t read_caller_files(int node, const char* directory, const char* bbsType, bool* readerRan) {
+platform::Result<void> read_caller_files(int node, const char* directory, const char* bbsType,
+                                         bool* readerRan) {
     CallerInfo& callerInfo = terminal_state().callerInfo;
     if (readerRan != nullptr) *readerRan = false;
     if (directory == nullptr) directory = "";
@@ -117,53 +137,59 @@ int16_t read_caller_files(int node, const char* directory, const char* bbsType, 
     }
     if (node == -1) {
         callerInfo.comPort = 0;
-    } else {
+    } else if (!directoryFits) {
         // A directory too long for its field names no NODES.BBS that can be opened.
-        const int16_t lookup = directoryFits ? lookup_node_port(node) : int16_t{-1};
-        if (lookup != 0 && lookup != kNoNodesFile) return lookup;
+        return platform::Failure{kNodesNotOpened, directory, ENAMETOOLONG, ""};
+    } else {
+        const platform::Result<bool> lookup = lookup_node_port(node);
+        if (!lookup) return lookup.failure();
     }
 
     seed_random(platform::host().clock().timer_seed());
 
-    if (callerInfo.comPort == 0) return 0;
+    if (callerInfo.comPort == 0) return {};
 
     if (directory[0] == '\0') {
-        if (read_monitor_timeoff(node) == 0) return -101;
+        if (read_monitor_timeoff(node) == 0) {
+            char name[24];
+            std::snprintf(name, sizeof name, "timeoff%d.dor", node);
+            return platform::Failure{kTimeoffNotOpened, name, platform::last_file_error(), ""};
+        }
         if (read_monitor_name(callerInfo.callerName, supervisor_state().namesRecord) != 0)
-            return -102;
+            return platform::Failure{kNotInNamesDor, "", 0, ""};
     } else {
         const BbsType* type = find_bbs_type(bbsType);
-        if (type == nullptr) return kUnknownBbsType;
-        const int16_t result = type->reader(node, type->fileName);
-        if (result != 0) return static_cast<int16_t>(result + type->offset);
+        if (type == nullptr) return platform::Failure{kUnknownBbsType, "", 0, ""};
+        platform::Result<void> read = type->reader(node, type->fileName, type->firstError);
+        if (!read) return read;
         if (readerRan != nullptr) *readerRan = true;
     }
 
     if (callerInfo.comPort != 0 &&
         platform::host().choose_line(callerInfo.comPort).kind == platform::LineKind::kNone)
-        return kNoCallerLine;
+        return platform::Failure{kNoCallerLine, "", 0, ""};
     // A telnet or character-set setting the door does not take: no line it could speak.
     platform::LineSettings settings;
     std::string settingsError;
     if (callerInfo.comPort != 0 && !platform::choose_line_settings(-1, settings, settingsError))
-        return kNoCallerLine;
-    return 0;
+        return platform::Failure{kNoCallerLine, "", 0, settingsError};
+    return {};
 }
 
-int16_t read_bbs_info(int node, const char* directory, const char* bbsType) {
+platform::Result<void> read_bbs_info(int node, const char* directory, const char* bbsType) {
     CallerInfo& callerInfo = terminal_state().callerInfo;
     bool readerRan = false;
-    const int16_t result = read_caller_files(node, directory, bbsType, &readerRan);
-    if (result != 0) return result;
+    platform::Result<void> result = read_caller_files(node, directory, bbsType, &readerRan);
+    if (!result) return result;
     if (readerRan && callerInfo.sysopSnoop != '1') {
         clear_local_screen();
         hide_local_cursor();
     }
-    return 0;
+    return {};
 }
 
-const char* bbs_type_file(const char* bbsType, int16_t* offset) {
+const char* bbs_type_file(const char* bbsType, int* openError) {
     const BbsType* type = find_bbs_type(bbsType == nullptr ? "" : bbsType);
-    if (offset != nullptr) *offset = type == nullptr ? 0 : type->offset;
+    if (openError != nullptr) *openError = type == nullptr ? 0 : type->firstError;
     return type == nullptr ? nullptr : type->fileName;
 }

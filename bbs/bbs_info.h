@@ -3,24 +3,31 @@
 
 #include <cstdint>
 
+#include "platform/failure.h"
+
 //
 // NODES.BBS is optional: without it the caller is on COM1, whose line MIRABET_COM1 names
 // or, unset, the line choice finds from what the BBS handed over (platform/line_choice.h).
 // With a remote caller, a line choice that finds no line gives kNoCallerLine. DOOR32.SYS
-// gives -91 (cannot be opened), -92 (fewer than 11 lines) and -93 (damaged).
-int16_t read_bbs_info(int node, const char* directory, const char* bbsType);
+// gives errors 242 (cannot be opened), 243 (fewer than 11 lines) and 244 (damaged). A
+// failure carries the number of its error (data/door_errors.h), the file it concerns and the
+// system's error of the call that failed.
+platform::Result<void> read_bbs_info(int node, const char* directory, const char* bbsType);
 
-constexpr int16_t kNoCallerLine = -95;
+// The error of a remote caller whose line the door cannot find or speak.
+constexpr int kNoCallerLine = 245;
 
 // read_bbs_info without touching the local screen (nothing is shown or blanked): what
 // `mirabet --check` runs. `readerRan` tells whether a drop-file reader filled the record.
-int16_t read_caller_files(int node, const char* directory, const char* bbsType, bool* readerRan);
+platform::Result<void> read_caller_files(int node, const char* directory, const char* bbsType,
+                                         bool* readerRan);
 
 // The file the reader of a BBS type reads first ("DOOR32.SYS", "DORINFOx.DEF", ...), and the
-// offset read_bbs_info adds to its codes; null (offset 0) for an unknown type.
-const char* bbs_type_file(const char* bbsType, int16_t* offset = nullptr);
+// error when that file cannot be opened (the next one: when it cannot be read); null (error
+// 0) for an unknown type.
+const char* bbs_type_file(const char* bbsType, int* openError = nullptr);
 
 // Sets sysopSnoop to "1" and comPort from line max(node, 1) of bbsDirectory's NODES.BBS:
-// 0, -1 the file cannot be opened, -2 it has fewer lines, -3 the line names no COM port;
-// 1 when there is no NODES.BBS (comPort is then 1).
-int16_t lookup_node_port(int node);
+// true, or false when there is no NODES.BBS (comPort is then 1); error 201 the file cannot
+// be opened, 202 it has fewer lines, 203 the line names no COM port.
+platform::Result<bool> lookup_node_port(int node);

@@ -1,5 +1,6 @@
 #include "bbs/readers.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,6 +8,7 @@
 #include "bbs/door32.h"
 #include "bbs/drop_fields.h"
 #include "data/shared_file.h"
+#include "platform/dos_file.h"
 #include "platform/host.h"
 #include "terminal/caller_info.h"
 #include "terminal/terminal_state.h"
@@ -14,13 +16,27 @@
 
 namespace {
 
-// Opens bbsDirectory + name for reading, binary, without creation.
-bool open_drop_file(SharedFile& file, const char* name) {
+using platform::Failure;
+using platform::Result;
+
+// The steps of a reader's errors after its first.
+constexpr int kCannotRead = 1;
+
+// The failure of a file that was opened but does not hold what the reader needs.
+Failure not_whole(int number, const SharedFile& file, const std::string& detail) {
+    return Failure{number, file.path, 0, detail};
+}
+
+// Opens bbsDirectory + name for reading, binary, without creation; when it cannot, error
+// `number` with the path and the system's error.
+Result<void> open_drop_file(SharedFile& file, const char* name, int number) {
     CallerInfo& callerInfo = terminal_state().callerInfo;
-    const int written =
-        std::snprintf(file.path, sizeof file.path, "%s%s", callerInfo.bbsDirectory, name);
-    if (written < 0 || static_cast<size_t>(written) >= sizeof file.path) return false;
-    return open_shared(file, kModeRead, 1, 0) == 0;
+    const std::string path = std::string(callerInfo.bbsDirectory) + name;
+    if (path.size() >= sizeof file.path) return Failure{number, path, ENAMETOOLONG, ""};
+    std::snprintf(file.path, sizeof file.path, "%s", path.c_str());
+    if (open_shared(file, kModeRead, 1, 0) != 0)
+        return Failure{number, path, platform::last_file_error(), ""};
+    return {};
 }
 
 bool read_record(SharedFile& file, int32_t offset, uint8_t* record, size_t size) {
@@ -37,60 +53,69 @@ void read_lines(SharedFile& file, DropLines& lines) {
     lines.end();
 }
 
-// MESSAGES record of the node, with the sysop's switches taken: 0, -1 or -2.
-int16_t read_messages(int node, uint8_t record[kRbbsRecordSize]) {
+// MESSAGES record of the node, with the sysop's switches taken; errors `first` and the next.
+Result<void> read_messages(int node, uint8_t record[kRbbsRecordSize], int first) {
     CallerInfo& callerInfo = terminal_state().callerInfo;
     SharedFile file;
-    if (!open_drop_file(file, "MESSAGES")) return -1;
+    if (Result<void> open = open_drop_file(file, "MESSAGES", first); !open) return open;
     const bool ok = read_record(file, messages_offset(node), record, kRbbsRecordSize);
     close_shared(file);
-    if (!ok) return -2;
+    if (!ok)
+        return not_whole(first + kCannotRead, file, "no record for node " + std::to_string(node));
     take_messages_flags(record, callerInfo);
-    return 0;
+    return {};
 }
 
-// Reads up to the table's lines of a line-oriented door file: 0, -1, or -2 below minLines.
-int16_t read_door_lines(const char* fileName, int minLines, DropLines& lines) {
+// Reads up to the table's lines of a line-oriented door file; errors `first` (cannot be
+// opened) and the next (fewer than minLines).
+Result<void> read_door_lines(const char* fileName, int minLines, DropLines& lines, int first) {
     SharedFile file;
-    if (!open_drop_file(file, fileName)) return -1;
+    if (Result<void> open = open_drop_file(file, fileName, first); !open) return open;
     read_lines(file, lines);
     close_shared(file);
-    return lines.count() < minLines ? -2 : 0;
+    if (lines.count() < minLines)
+        return not_whole(first + kCannotRead, file,
+                         "it has " + std::to_string(lines.count()) + " lines of the " +
+                             std::to_string(minLines) + " it needs");
+    return {};
 }
 
-// DORINFOx.DEF of the node: 0, -1 cannot be opened, -2 fewer than 12 lines.
-int16_t read_dorinfo(int node, DropLines& lines) {
+// DORINFOx.DEF of the node: errors `first` cannot be opened, the next fewer than 12 lines.
+Result<void> read_dorinfo(int node, DropLines& lines, int first) {
     char name[13];
-    if (!dorinfo_name(node, name)) return -1;
-    return read_door_lines(name, 12, lines);
+    if (!dorinfo_name(node, name))
+        return Failure{first, "", 0, "the node has no DORINFOx.DEF name (nodes 0 to 35 have one)"};
+    return read_door_lines(name, 12, lines, first);
 }
 
 // The door file of a line-oriented family (maxLines read, fewer than minLines refused)
 // taken into the caller's information; nothing for a local caller.
-int16_t read_line_family(const char* fileName, int maxLines, int minLines,
-                         void (*take)(const DropLines&, int32_t, CallerInfo&)) {
+Result<void> read_line_family(const char* fileName, int maxLines, int minLines, int first,
+                              void (*take)(const DropLines&, int32_t, CallerInfo&)) {
     CallerInfo& callerInfo = terminal_state().callerInfo;
-    if (callerInfo.comPort == 0) return 0;
+    if (callerInfo.comPort == 0) return {};
     DropLines lines(maxLines, kDropLineChars);
-    const int16_t result = read_door_lines(fileName, minLines, lines);
-    if (result != 0) return result;
+    Result<void> read = read_door_lines(fileName, minLines, lines, first);
+    if (!read) return read;
     take(lines, seconds_now(), callerInfo);
-    return 0;
+    return {};
 }
 
 // PCBOARD.SYS taken by the version's `take`; nothing for a local caller.
-int16_t read_pcboard(const char* fileName,
-                     void (*take)(const uint8_t[kPcboardSize], int32_t, CallerInfo&)) {
+Result<void> read_pcboard(const char* fileName, int first,
+                          void (*take)(const uint8_t[kPcboardSize], int32_t, CallerInfo&)) {
     CallerInfo& callerInfo = terminal_state().callerInfo;
-    if (callerInfo.comPort == 0) return 0;
+    if (callerInfo.comPort == 0) return {};
     uint8_t data[kPcboardSize];
     SharedFile file;
-    if (!open_drop_file(file, fileName)) return -1;
+    if (Result<void> open = open_drop_file(file, fileName, first); !open) return open;
     const bool ok = read_record(file, 0, data, kPcboardSize);
     close_shared(file);
-    if (!ok) return -2;
+    if (!ok)
+        return not_whole(first + kCannotRead, file,
+                         "it is shorter than " + std::to_string(kPcboardSize) + " bytes");
     take(data, seconds_now(), callerInfo);
-    return 0;
+    return {};
 }
 
 }  // namespace
@@ -113,16 +138,19 @@ bool dorinfo_name(int node, char name[13]) {
     return true;
 }
 
-int16_t read_rbbs15_info(int node, const char*) {
+Result<void> read_rbbs15_info(int node, const char*, int first) {
+    // The steps of its errors after MESSAGES's two.
+    constexpr int kUsersNotOpened = 2, kNotInUsers = 3, kPasswrdsNotOpened = 4, kNoLevelLine = 5;
     CallerInfo& callerInfo = terminal_state().callerInfo;
-    if (callerInfo.comPort == 0) return 0;
+    if (callerInfo.comPort == 0) return {};
     uint8_t record[kRbbsRecordSize];
-    const int16_t messages = read_messages(node, record);
-    if (messages != 0) return messages;
+    Result<void> messages = read_messages(node, record, first);
+    if (!messages) return messages;
     raw_caller_name(callerInfo.callerName, record);
 
     SharedFile users;
-    if (!open_drop_file(users, "USERS")) return -3;
+    if (Result<void> open = open_drop_file(users, "USERS", first + kUsersNotOpened); !open)
+        return open;
     uint8_t user[kRbbsRecordSize];
     bool found = false;
     while (shared_read(users, user, kRbbsRecordSize) == kRbbsRecordSize) {
@@ -132,12 +160,15 @@ int16_t read_rbbs15_info(int node, const char*) {
         }
     }
     close_shared(users);
-    if (!found) return -4;
+    if (!found)
+        return not_whole(first + kNotInUsers, users, "the caller named in MESSAGES is not in it");
     const int32_t now = seconds_now();
     take_users_record(user, now, callerInfo);
 
     SharedFile passwords;
-    if (!open_drop_file(passwords, "PASSWRDS")) return -5;
+    if (Result<void> open = open_drop_file(passwords, "PASSWRDS", first + kPasswrdsNotOpened);
+        !open)
+        return open;
     std::string line;
     int32_t minutes = 0;
     bool matched = false;
@@ -145,72 +176,79 @@ int16_t read_rbbs15_info(int node, const char*) {
         matched = passwrds_minutes(line.c_str(), callerInfo.securityLevel, &minutes);
     }
     close_shared(passwords);
-    if (!matched) return -6;
+    if (!matched)
+        return not_whole(first + kNoLevelLine, passwords,
+                         "no line has the caller's security level");
     callerInfo.timeToLeave =
         saturate32(static_cast<int64_t>(minutes) * 60 + callerInfo.timeLoggedOn);
     callerInfo.timeEntered = now;
-    return 0;
+    return {};
 }
 
-int16_t read_rbbs_info(int node, const char*) {
+Result<void> read_rbbs_info(int node, const char*, int first) {
+    constexpr int kDorinfo = 2;  // DORINFOx.DEF's errors follow MESSAGES's two
     CallerInfo& callerInfo = terminal_state().callerInfo;
-    if (callerInfo.comPort == 0) return 0;
+    if (callerInfo.comPort == 0) return {};
     uint8_t record[kRbbsRecordSize];
-    const int16_t messages = read_messages(node, record);
-    if (messages != 0) return messages;
+    Result<void> messages = read_messages(node, record, first);
+    if (!messages) return messages;
     DropLines lines(12, kDropLineChars);
-    const int16_t door = read_dorinfo(node, lines);
-    if (door != 0) return static_cast<int16_t>(door - 2);
+    Result<void> door = read_dorinfo(node, lines, first + kDorinfo);
+    if (!door) return door;
     take_dorinfo(lines, false, seconds_now(), callerInfo);
-    return 0;
+    return {};
 }
 
-int16_t read_qbbs_info(int node, const char*) {
+Result<void> read_qbbs_info(int node, const char*, int first) {
     CallerInfo& callerInfo = terminal_state().callerInfo;
-    if (callerInfo.comPort == 0) return 0;
+    if (callerInfo.comPort == 0) return {};
     DropLines lines(12, kDropLineChars);
-    const int16_t door = read_dorinfo(node, lines);
-    if (door != 0) return door;
+    Result<void> door = read_dorinfo(node, lines, first);
+    if (!door) return door;
     callerInfo.sysopSnoop = '1';
     callerInfo.sysopAvailable = '1';
     callerInfo.sysopAnnoy = '0';
     take_dorinfo(lines, true, seconds_now(), callerInfo);
-    return 0;
+    return {};
 }
 
-int16_t read_pcboard12_info(int, const char* fileName) {
-    return read_pcboard(fileName, take_pcboard12);
+Result<void> read_pcboard12_info(int, const char* fileName, int first) {
+    return read_pcboard(fileName, first, take_pcboard12);
 }
 
-int16_t read_pcboard14_info(int, const char* fileName) {
-    return read_pcboard(fileName, take_pcboard14);
+Result<void> read_pcboard14_info(int, const char* fileName, int first) {
+    return read_pcboard(fileName, first, take_pcboard14);
 }
 
-int16_t read_wildcat_info(int, const char* fileName) {
-    return read_line_family(fileName, kWildcatLines, kWildcatLines, take_wildcat);
+Result<void> read_wildcat_info(int, const char* fileName, int first) {
+    return read_line_family(fileName, kWildcatLines, kWildcatLines, first, take_wildcat);
 }
 
-int16_t read_gap_info(int, const char* fileName) {
-    return read_line_family(fileName, kGapMaxLines, kGapMinLines, take_gap);
+Result<void> read_gap_info(int, const char* fileName, int first) {
+    return read_line_family(fileName, kGapMaxLines, kGapMinLines, first, take_gap);
 }
 
-int16_t read_wwiv_info(int, const char* fileName) {
-    return read_line_family(fileName, kWwivMaxLines, kWwivMinLines, take_wwiv);
+Result<void> read_wwiv_info(int, const char* fileName, int first) {
+    return read_line_family(fileName, kWwivMaxLines, kWwivMinLines, first, take_wwiv);
 }
 
-int16_t read_spitfire_info(int, const char* fileName) {
-    return read_line_family(fileName, kSpitfireMaxLines, kSpitfireMinLines, take_spitfire);
+Result<void> read_spitfire_info(int, const char* fileName, int first) {
+    return read_line_family(fileName, kSpitfireMaxLines, kSpitfireMinLines, first, take_spitfire);
 }
 
-int16_t read_door32_info(int, const char* fileName) {
+Result<void> read_door32_info(int, const char* fileName, int first) {
+    constexpr int kDamaged = 2;  // after: cannot be opened, fewer than 11 lines
     CallerInfo& callerInfo = terminal_state().callerInfo;
-    if (callerInfo.comPort == 0) return 0;
+    if (callerInfo.comPort == 0) return {};
     DropLines lines(kDoor32Lines, kDropLineChars);
-    const int16_t result = read_door_lines(fileName, kDoor32Lines, lines);
-    if (result != 0) return result;
+    Result<void> read = read_door_lines(fileName, kDoor32Lines, lines, first);
+    if (!read) return read;
     platform::LineOffer offer;
-    const int16_t taken = take_door32(lines, seconds_now(), callerInfo, offer);
-    if (taken != 0) return taken;
+    if (take_door32(lines, seconds_now(), callerInfo, offer) != 0) {
+        return Failure{first + kDamaged,
+                       std::string(terminal_state().callerInfo.bbsDirectory) + fileName, 0,
+                       "line 1 must be 0, 1 or 2, and line 7 (or 6) the caller's name"};
+    }
     platform::host().offer_line(offer);
-    return 0;
+    return {};
 }

@@ -102,63 +102,64 @@ std::string drop_file_name(const char* type, int node) {
 }
 
 // What a failed read means, in plain words.
-std::string failure_reason(int code, int node, const char* type) {
+std::string failure_reason(const platform::Failure& failure, int node, const char* type) {
     CallerInfo& callerInfo = terminal_state().callerInfo;
     const std::string nodes = bbs_path("NODES.BBS");
     const std::string n = std::to_string(node < 1 ? 1 : node);
-    switch (code) {
-        case -1:
+    switch (failure.number) {
+        case 201:
             return nodes + " exists but cannot be opened";
-        case -2:
+        case 202:
             return nodes + " has no line " + n + " for node " + std::to_string(node);
-        case -3:
+        case 203:
             return "line " + n + " of " + nodes + " does not name a port COM1 to COM9";
-        case -11:
-        case -21:
+        case 204:
+        case 210:
             return cannot_open(bbs_path("MESSAGES"));
-        case -12:
-        case -22:
+        case 205:
+        case 211:
             return bbs_path("MESSAGES") + " has no record for node " + std::to_string(node);
-        case -13:
+        case 206:
             return cannot_open(bbs_path("USERS"));
-        case -14:
+        case 207:
             return "the caller named in MESSAGES is not in " + bbs_path("USERS");
-        case -15:
+        case 208:
             return cannot_open(bbs_path("PASSWRDS"));
-        case -16:
+        case 209:
             return "no line of " + bbs_path("PASSWRDS") + " has the caller's security level";
-        case -23:
+        case 212:
             return cannot_open(bbs_path(drop_file_name("QBBS", node).c_str()));
-        case -24:
+        case 213:
             return bbs_path(drop_file_name("QBBS", node).c_str()) + " has fewer than 12 lines";
-        case -93:
+        case 244:
             return bbs_path("DOOR32.SYS") +
                    " is damaged: line 1 must be 0, 1 or 2, and line 7 (or 6) the caller's name";
         case kNoCallerLine:
             return platform::host().choose_line(callerInfo.comPort).reason;
-        case 1:
+        case 234:
             return std::string("\"") + printable(type, std::strlen(type)) +
                    "\" is not a BBS type (DOOR32, GAP, WWIV, QBBS, RBBS, RBBS15, PCBOARD, "
                    "PCBOARD14, WILDCAT, SPITFIRE, SPITFIREK, SPITFIREM, SPITFIREF)";
-        case -101:
+        case 232:
             return "TIMEOFF" + std::to_string(node) + ".DOR of the supervisor cannot be opened";
-        case -102:
+        case 233:
             return "the caller's record is not in the supervisor's NAMES.DOR";
         default:
             break;
     }
-    int16_t offset = 0;
+    int openError = 0;
     const std::string file = drop_file_name(type, node);
-    bbs_type_file(type, &offset);
-    if (!file.empty() && offset <= -30) {
-        const int reader = code - offset;  // -1 cannot be opened, -2 too short
-        if (reader == -1) {
+    bbs_type_file(type, &openError);
+    // The readers of one drop file: the RBBS readers' errors are those above.
+    if (!file.empty() && openError >= 214) {
+        if (failure.number == openError) {
             const std::string hint = other_drop_files(node, type);
             return cannot_open(bbs_path(file.c_str())) + (hint.empty() ? "" : "; " + hint);
         }
-        if (reader == -2) return bbs_path(file.c_str()) + " is too short to be read";
+        if (failure.number == openError + 1)
+            return bbs_path(file.c_str()) + " is too short to be read";
     }
-    return "read_bbs_info gave code " + std::to_string(code);
+    return "read_bbs_info gave error " + std::to_string(failure.number);
 }
 
 void print_line_choice(const platform::LineChoice& choice) {
@@ -222,7 +223,7 @@ void say_refusal(const std::string& message, const std::string& reason) {
 // and under the supervisor the program the visit hands over to.
 bool check_caller(int node, const char* directory, const char* type) {
     CallerInfo& callerInfo = terminal_state().callerInfo;
-    const int16_t result = read_caller_files(node, directory, type, nullptr);
+    const platform::Result<void> result = read_caller_files(node, directory, type, nullptr);
     const std::string file = directory[0] != '\0' ? drop_file_name(type, node) : "";
     if (!file.empty()) say("Drop file: %s", printable(bbs_path(file.c_str())).c_str());
     const std::string nodes = bbs_path("NODES.BBS");
@@ -230,12 +231,13 @@ bool check_caller(int node, const char* directory, const char* type) {
         say("NODES.BBS: none in the BBS directory (the caller is on COM1)");
     else
         say("NODES.BBS: %s", printable(nodes).c_str());
-    if (result != 0) {
-        say("No visit: %s", bbs_failure_text(result, nullptr).c_str());
-        if (result == kNoCallerLine)
+    if (!result) {
+        const platform::Failure& failure = result.failure();
+        say("No visit: %s", bbs_failure_text(failure.number, nullptr).c_str());
+        if (failure.number == kNoCallerLine)
             print_line_choice(platform::host().choose_line(callerInfo.comPort));
         else
-            say("  because %s", printable(failure_reason(result, node, type)).c_str());
+            say("  because %s", printable(failure_reason(failure, node, type)).c_str());
         return false;
     }
     print_caller(node);

@@ -71,9 +71,11 @@ int16_t start_visit(int argc, char** argv) {
     if (!openCasino.message.empty()) keep_log_to_own_file();
     if (argc > 1 && !maintenance) {
         const char* type = argc > 3 ? argv[3] : "";
-        int r = read_bbs_info(answer_number(argv[1]), argc > 2 ? argv[2] : "", type);
-        if (r != 0) {
-            report_bbs_failure(r, bbs_failure_context(r, answer_number(argv[1]), type));
+        const platform::Result<void> read =
+            read_bbs_info(answer_number(argv[1]), argc > 2 ? argv[2] : "", type);
+        if (!read) {
+            report_bbs_failure(read.failure().number,
+                               bbs_failure_context(read.failure(), answer_number(argv[1]), type));
             if (!openCasino.message.empty()) refuse_open_casino(openCasino);
             platform::exit_program(1);
         }

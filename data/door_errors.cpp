@@ -25,8 +25,7 @@ constexpr const char* kRbbs = "the BBS directory argument, the type, the files o
 constexpr const char* kDrop =
     "the BBS directory and the type on the command line; `/usr/games/mirabet --check` run as "
     "the door";
-constexpr const char* kDoor32 =
-    "the BBS directory, `/usr/games/mirabet --check` run as the door";
+constexpr const char* kDoor32 = "the BBS directory, `/usr/games/mirabet --check` run as the door";
 constexpr const char* kSupervisor = "the supervisor's files in the casino directory";
 constexpr const char* kFault = "a fault of the door: report it";
 constexpr const char* kDoc = "the file named on line 2";
@@ -43,8 +42,7 @@ constexpr DoorError kErrors[] = {
     {105, "Erreur (105) - Peut pas lire la configuration, ligne 3. [%s]", kTag,
      "the configuration file MIRABET.CFG has no line 3 (bulletin file)", kConfigLines, kError},
     {106, "Erreur (106) - Peut pas lire la configuration, ligne 2. [%s]", kTag,
-     "the configuration file MIRABET.CFG has no line 2 (documentation file)", kConfigLines,
-     kError},
+     "the configuration file MIRABET.CFG has no line 2 (documentation file)", kConfigLines, kError},
     {107, "Erreur (107) - Peut pas lire la configuration, ligne 1. [%s]", kTag,
      "the configuration file MIRABET.CFG has no line 1 (BBS name)", kConfigLines, kError},
     {108, "Erreur (108) - Peut pas ouvrir le fichier d'information. [%s]", kTag,
@@ -57,11 +55,9 @@ constexpr DoorError kErrors[] = {
      "cannot open the player file CSPLAYER.DAT for writing: the visit is not saved", kSaveRights,
      kError},
     {112, "Erreur (112) - Peut pas trouver le record %d des joueurs. [%s]", kValueTag,
-     "cannot find the player's record in CSPLAYER.DAT: the visit is not saved", kSaveDisk,
-     kError},
+     "cannot find the player's record in CSPLAYER.DAT: the visit is not saved", kSaveDisk, kError},
     {113, "Erreur (113) - Peut pas ecrire dans le fichier joueur. [%s]", kTag,
-     "cannot write the player's record to CSPLAYER.DAT: the visit is not saved", kSaveDisk,
-     kError},
+     "cannot write the player's record to CSPLAYER.DAT: the visit is not saved", kSaveDisk, kError},
     {116, "Erreur (116) - Peut pas acceder a l'information general. [%s]", kTag,
      "cannot open the casino file CSINFO.DAT for writing (daily maintenance)", kRights, kError},
     {117, "Erreur (117) - Peut pas trouver l'information general du record. [%s]", kTag,
@@ -129,8 +125,8 @@ constexpr DoorError kErrors[] = {
      kDrop, kError},
     {221, "Erreur (221) - Peut pas lire DOOR.SYS", kNone, "cannot read the drop file DOOR.SYS",
      kDrop, kError},
-    {222, "Erreur (222) - Peut pas ouvrir CHAIN.TXT", kNone,
-     "cannot open the drop file CHAIN.TXT", kDrop, kError},
+    {222, "Erreur (222) - Peut pas ouvrir CHAIN.TXT", kNone, "cannot open the drop file CHAIN.TXT",
+     kDrop, kError},
     {223, "Erreur (223) - Peut pas lire CHAIN.TXT", kNone, "cannot read the drop file CHAIN.TXT",
      kDrop, kError},
     {224, "Erreur (224) - Peut pas ouvrir SFDOORS.DAT", kNone,

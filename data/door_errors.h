@@ -12,15 +12,15 @@
 
 // What a French text takes besides its fixed words, in this order.
 enum class ErrorFields {
-    kNone,       // the text as it stands
-    kTag,        // " [%s]": the site tag naming the data-file operation that failed
-    kValueTag,   // a record number ("%d"), then the site tag
-    kValue,      // a number ("%d"): a record, a node, a count, a reader's result
+    kNone,      // the text as it stands
+    kTag,       // " [%s]": the site tag naming the data-file operation that failed
+    kValueTag,  // a record number ("%d"), then the site tag
+    kValue,     // a number ("%d"): a record, a node, a count, a reader's result
 };
 
 struct DoorError {
-    int number;           // the n of "Erreur (n)"; 0 for an unnumbered entry
-    const char* french;   // the logged text, "%d" and "%s" standing for its fields
+    int number;          // the n of "Erreur (n)"; 0 for an unnumbered entry
+    const char* french;  // the logged text, "%d" and "%s" standing for its fields
     ErrorFields fields;
     const char* english;  // what it means, in the sysop's words
     const char* check;    // what the sysop looks at to mend it

@@ -53,9 +53,9 @@ void read_drop_files(const char* bbsType, std::initializer_list<const char*> fil
     size_t i = 0;
     for (const char* name : files) write_file(std::string("BBS/") + name, parts[i++]);
 
-    const int16_t result = read_bbs_info(1, "BBS", bbsType);
+    const platform::Result<void> result = read_bbs_info(1, "BBS", bbsType);
     check_caller_fields();
-    if (result != 0) return;
+    if (!result) return;
     check_padded(terminal_state().callerInfo.callerName, 31, "callerName after a successful read");
     take_a_key();
 }

@@ -18,10 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::write_file("BBS/NODES.BBS", std::string(reinterpret_cast<const char*>(data), size));
     std::snprintf(terminal_state().callerInfo.bbsDirectory,
                   sizeof terminal_state().callerInfo.bbsDirectory, "BBS\\");
-    const int16_t result = lookup_node_port(node);
-    FUZZ_CHECK(result == 0 || result == -2 || result == -3);
+    const platform::Result<bool> result = lookup_node_port(node);
+    // The file is there: it names the node's port, or has no line for it (202), or the line
+    // names no port (203).
+    FUZZ_CHECK(result ? result.value()
+                      : result.failure().number == 202 || result.failure().number == 203);
     FUZZ_CHECK(terminal_state().callerInfo.sysopSnoop == '1');
-    if (result == 0)
+    if (result)
         FUZZ_CHECK(terminal_state().callerInfo.comPort >= 1 &&
                    terminal_state().callerInfo.comPort <= 9);
     fuzzing::check_caller_fields();

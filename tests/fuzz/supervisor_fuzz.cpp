@@ -27,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::write_file("NAMES.DOR", files[1]);
     fuzzing::write_file("MON/NAMES.DOR", files[1]);
 
-    const int16_t result = read_bbs_info(1, "", "");
+    const platform::Result<void> result = read_bbs_info(1, "", "");
     fuzzing::check_caller_fields();
-    FUZZ_CHECK(result == 0 || result == -101 || result == -102);
-    if (result != 0) return 0;
+    FUZZ_CHECK(result || result.failure().number == 232 || result.failure().number == 233);
+    if (!result) return 0;
     FUZZ_CHECK(supervisor_state().monitorPresent == 1);
     fuzzing::check_padded(terminal_state().callerInfo.callerName, 31, "callerName from NAMES.DOR");
     fuzzing::take_a_key();

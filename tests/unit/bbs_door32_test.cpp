@@ -24,11 +24,11 @@ std::vector<std::string> door32(std::map<int, std::string> set = {}) {
 
 class Door32Test : public bbsfix::BbsDirTest {
   protected:
-    int16_t run(const std::string& file, const std::string& bytes, int node = 3) {
+    int run(const std::string& file, const std::string& bytes, int node = 3) {
         write_bbs(file, bytes);
         fake::reset_terminal_state();
         host->offer_line(platform::LineOffer{});
-        return read_bbs_info(node, "BBS", "DOOR32");
+        return bbsfix::error_of(read_bbs_info(node, "BBS", "DOOR32"));
     }
     const platform::LineOffer& offer() { return host->line_offer(); }
 };
@@ -207,14 +207,14 @@ TEST_F(Door32Test, ShortAndDamagedFiles) {
         int16_t result;
     };
     const Bad cases[] = {
-        {"ten lines", join(bbsfix::lines(10)), -92},
-        {"empty", "", -92},
-        {"comm type 3", join(door32({{1, "3"}})), -93},
-        {"comm type -1", join(door32({{1, "-1"}})), -93},
-        {"comm type text", join(door32({{1, "telnet"}})), -93},
-        {"comm type empty", join(door32({{1, ""}})), -93},
-        {"no name", join(door32({{6, ""}, {7, ""}})), -93},
-        {"binary", std::string(200, '\xff'), -92},
+        {"ten lines", join(bbsfix::lines(10)), 243},
+        {"empty", "", 243},
+        {"comm type 3", join(door32({{1, "3"}})), 244},
+        {"comm type -1", join(door32({{1, "-1"}})), 244},
+        {"comm type text", join(door32({{1, "telnet"}})), 244},
+        {"comm type empty", join(door32({{1, ""}})), 244},
+        {"no name", join(door32({{6, ""}, {7, ""}})), 244},
+        {"binary", std::string(200, '\xff'), 243},
     };
     for (const Bad& b : cases) {
         EXPECT_EQ(run("DOOR32.SYS", b.bytes), b.result) << b.name;
@@ -222,14 +222,14 @@ TEST_F(Door32Test, ShortAndDamagedFiles) {
     }
     std::filesystem::remove(dir.path() / "BBS" / "DOOR32.SYS");
     fake::reset_terminal_state();
-    EXPECT_EQ(read_bbs_info(1, "BBS", "door32"), -91);
+    EXPECT_EQ(bbsfix::error_of(read_bbs_info(1, "BBS", "door32")), 242);
 }
 
 TEST_F(Door32Test, NodesBbsStillNamesThePort) {
     nodes("COM1\r\nCOM2\r\nCOM3\r\n");
     EXPECT_EQ(run("DOOR32.SYS", join(door32()), 2), 0);
     EXPECT_EQ(terminal_state().callerInfo.comPort, 2);
-    EXPECT_EQ(run("DOOR32.SYS", join(door32()), 4), -2);
+    EXPECT_EQ(run("DOOR32.SYS", join(door32()), 4), 202);
 }
 
 TEST_F(Door32Test, PureTakeOfTheLines) {

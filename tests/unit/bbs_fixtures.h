@@ -15,6 +15,7 @@
 
 #include "bbs/bbs_state.h"
 #include "bbs/monitor.h"
+#include "platform/failure.h"
 #include "support/fake_host.h"
 #include "support/temp_dir.h"
 
@@ -25,6 +26,11 @@ using testfs::ScopedDir;
 using testfs::write_all;
 
 constexpr int32_t kNoon = 12 * 3600;  // the fake clock's time of day
+
+// The error of a failed read (data/door_errors.h), 0 when it succeeded.
+inline int error_of(const platform::Result<void>& result) {
+    return result ? 0 : result.failure().number;
+}
 
 // `count` lines "line N", with the given lines (numbered from 1) replaced.
 inline std::vector<std::string> lines(int count, const std::map<int, std::string>& set = {}) {

@@ -91,14 +91,14 @@ TEST_F(MonitorTest, NamesDorRecords) {
 
 TEST_F(MonitorTest, DispatchThroughTheSupervisor) {
     write_here("NODES.BBS", "COM1\r\nCOM2\r\n");
-    EXPECT_EQ(read_bbs_info(2, "", "GAP"), -101);
+    EXPECT_EQ(bbsfix::error_of(read_bbs_info(2, "", "GAP")), 232);
     EXPECT_EQ(terminal_state().callerInfo.comPort, 2);
     write_here("TIMEOFF2.DOR", "50400\r\n5\r\n0\r\n0\r\n0\r\n2\r\nMON\r\n");
     names_dor(dir.path() / "MON");
-    EXPECT_EQ(read_bbs_info(2, "", "GAP"), -102);
+    EXPECT_EQ(bbsfix::error_of(read_bbs_info(2, "", "GAP")), 233);
     write_here("TIMEOFF2.DOR", "50400\r\n2\r\n0\r\n0\r\n0\r\n2\r\nMON\r\n");
     fake::reset_terminal_state();
-    ASSERT_EQ(read_bbs_info(2, nullptr, nullptr), 0);
+    ASSERT_EQ(bbsfix::error_of(read_bbs_info(2, nullptr, nullptr)), 0);
     EXPECT_EQ(std::string(terminal_state().callerInfo.callerName),
               "JEAN TREMBLAY                  ");
     EXPECT_EQ(terminal_state().callerInfo.securityLevel, 0);

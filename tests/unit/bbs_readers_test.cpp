@@ -2,6 +2,7 @@
 // the BBS packages write: which field comes from where, and the codes of short files.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -22,10 +23,10 @@ std::string name31(const std::string& text) {
 class ReaderTest : public bbsfix::BbsDirTest {
   protected:
     ReaderTest() { nodes(); }
-    int16_t run(const char* type, int node = 1) {
+    int run(const char* type, int node = 1) {
         fake::reset_terminal_state();
         host->console_.cursorVisible = true;
-        return read_bbs_info(node, "BBS", type);
+        return bbsfix::error_of(read_bbs_info(node, "BBS", type));
     }
 };
 
@@ -87,14 +88,39 @@ TEST_F(ReaderTest, GapLineVariants) {
     }
 }
 
-TEST_F(ReaderTest, GapShortAndMissingFiles) {
-    EXPECT_EQ(run("GAP"), -61);
+// A failure names its error, the file as it was opened and the system's error of the call
+// that failed, or what was wrong with what the file held.
+TEST_F(ReaderTest, AFailureCarriesItsFileAndTheSystemsError) {
+    fake::reset_terminal_state();
+    platform::Result<void> missing = read_bbs_info(1, "BBS", "GAP");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.failure().number, 220);
+    EXPECT_EQ(missing.failure().path, "BBS\\DOOR.SYS");
+    EXPECT_EQ(missing.failure().sysErrno, ENOENT);
     write_bbs("DOOR.SYS", join(bbsfix::lines(30)));
-    EXPECT_EQ(run("GAP"), -62);
+    fake::reset_terminal_state();
+    platform::Result<void> shortFile = read_bbs_info(1, "BBS", "GAP");
+    ASSERT_FALSE(shortFile);
+    EXPECT_EQ(shortFile.failure().number, 221);
+    EXPECT_EQ(shortFile.failure().sysErrno, 0);
+    EXPECT_EQ(shortFile.failure().detail, "it has 30 lines of the 31 it needs");
+    write_bbs("NODES.BBS", "COM1\r\n");
+    fake::reset_terminal_state();
+    platform::Result<void> noLine = read_bbs_info(2, "BBS", "GAP");
+    ASSERT_FALSE(noLine);
+    EXPECT_EQ(noLine.failure().number, 202);
+    EXPECT_EQ(noLine.failure().path, "BBS\\NODES.BBS");
+    EXPECT_EQ(noLine.failure().detail, "has 1 line, the node needs line 2");
+}
+
+TEST_F(ReaderTest, GapShortAndMissingFiles) {
+    EXPECT_EQ(run("GAP"), 220);
+    write_bbs("DOOR.SYS", join(bbsfix::lines(30)));
+    EXPECT_EQ(run("GAP"), 221);
     write_bbs("DOOR.SYS", join(bbsfix::lines(30)) + "last line without its end");
     EXPECT_EQ(run("GAP"), 0);  // 31 lines
     write_bbs("DOOR.SYS", std::string(20000, '\0'));
-    EXPECT_EQ(run("GAP"), -62);
+    EXPECT_EQ(run("GAP"), 221);
 }
 
 // WWIV: CHAIN.TXT -------------------------------------------------------------------------
@@ -127,9 +153,9 @@ TEST_F(ReaderTest, WwivChainTxtFields) {
         EXPECT_EQ(terminal_state().callerInfo.sysopAvailable, '1');
     }
     write_bbs("chain.txt", join(bbsfix::lines(20)));
-    EXPECT_EQ(run("WWIV"), -72);
+    EXPECT_EQ(run("WWIV"), 223);
     std::filesystem::remove(dir.path() / "BBS" / "chain.txt");
-    EXPECT_EQ(run("wwiv"), -71);
+    EXPECT_EQ(run("wwiv"), 222);
 }
 
 // Wildcat: CALLINFO.BBS -------------------------------------------------------------------
@@ -156,9 +182,9 @@ TEST_F(ReaderTest, WildcatCallinfoFields) {
         EXPECT_EQ(terminal_state().callerInfo.sysopSnoop, '1');
     }
     write_bbs("CALLINFO.BBS", join(bbsfix::lines(27)));
-    EXPECT_EQ(run("WILDCAT"), -42);
+    EXPECT_EQ(run("WILDCAT"), 217);
     std::filesystem::remove(dir.path() / "BBS" / "CALLINFO.BBS");
-    EXPECT_EQ(run("WILDCAT"), -41);
+    EXPECT_EQ(run("WILDCAT"), 216);
 }
 
 // Spitfire --------------------------------------------------------------------------------
@@ -171,10 +197,10 @@ TEST_F(ReaderTest, SpitfireFileByTypeAndCodes) {
         int16_t cannotRead;
     };
     const Case cases[] = {
-        {"SPITFIRE", "SFDOORS.DAT", -81, -82},
-        {"spitfirek", "sfmain.dat", -83, -84},
-        {"SpitfireM", "SFMESS.DAT", -85, -86},
-        {"SPITFIREF", "SFFILE.DAT", -87, -88},
+        {"SPITFIRE", "SFDOORS.DAT", 224, 225},
+        {"spitfirek", "sfmain.dat", 226, 227},
+        {"SpitfireM", "SFMESS.DAT", 228, 229},
+        {"SPITFIREF", "SFFILE.DAT", 230, 231},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.type), c.cannotOpen) << c.type;
@@ -239,7 +265,7 @@ TEST_F(ReaderTest, QuickbbsDorinfoFields) {
     EXPECT_EQ(terminal_state().callerInfo.graphicsLevel, 2);
 
     write_bbs("dorinfo1.def", join(bbsfix::lines(11)));
-    EXPECT_EQ(run("QBBS"), -52);
+    EXPECT_EQ(run("QBBS"), 219);
 }
 
 TEST_F(ReaderTest, DorinfoNameByNode) {
@@ -252,22 +278,22 @@ TEST_F(ReaderTest, DorinfoNameByNode) {
     EXPECT_EQ(terminal_state().callerInfo.securityLevel, 50);
     EXPECT_EQ(run("QBBS", 0), 0);
     EXPECT_EQ(terminal_state().callerInfo.securityLevel, 7);
-    EXPECT_EQ(run("QBBS", 11), -51);
+    EXPECT_EQ(run("QBBS", 11), 218);
     // Nodes above 35 have no DORINFO name: refused as a file that cannot be opened.
     write_bbs("DORINFO36.DEF", join(bbsfix::dorinfo()));
-    EXPECT_EQ(run("QBBS", 36), -51);
+    EXPECT_EQ(run("QBBS", 36), 218);
     write_bbs("MESSAGES", std::string(128 * 40, ' '));
-    EXPECT_EQ(run("RBBS", 36), -23);
+    EXPECT_EQ(run("RBBS", 36), 212);
 }
 
 TEST_F(ReaderTest, RbbsMessagesAndDorinfo) {
-    EXPECT_EQ(run("RBBS"), -21);
+    EXPECT_EQ(run("RBBS"), 210);
     write_bbs("MESSAGES", messages_record("", ' ', ' ', ' ') + "short");
-    EXPECT_EQ(run("RBBS"), -22);  // node 1's record is cut short
+    EXPECT_EQ(run("RBBS"), 211);  // node 1's record is cut short
     write_bbs("MESSAGES", std::string(128, ' ') + messages_record("IGNORED", '1', '0', '0'));
-    EXPECT_EQ(run("RBBS"), -23);
+    EXPECT_EQ(run("RBBS"), 212);
     write_bbs("DORINFO1.DEF", join(bbsfix::lines(11)));
-    EXPECT_EQ(run("RBBS"), -24);
+    EXPECT_EQ(run("RBBS"), 213);
     write_bbs("DORINFO1.DEF", join(bbsfix::dorinfo({{10, "12"}})));
     ASSERT_EQ(run("RBBS"), 0);
     EXPECT_EQ(terminal_state().callerInfo.sysopAvailable, '1');
@@ -302,15 +328,15 @@ TEST_F(ReaderTest, Rbbs15Files) {
     for (int i = 0; i < 4; ++i) many += "COM1\r\n";
     nodes(many);
 
-    EXPECT_EQ(run("RBBS15"), -13);
+    EXPECT_EQ(run("RBBS15"), 206);
     write_bbs("USERS", users_record("SOMEBODY ELSE", 10, '2', 0, 0));
-    EXPECT_EQ(run(""), -14);
+    EXPECT_EQ(run(""), 207);
     write_bbs("USERS", users_record("SOMEBODY ELSE", 10, '2', 0, 0) +
                            users_record("jean tremblay", 10, '2', 12, 20) +
                            users_record("MARIE CURIE", 30, '0', 4, 0));
-    EXPECT_EQ(run("RBBS15"), -15);
+    EXPECT_EQ(run("RBBS15"), 208);
     write_bbs("PASSWRDS", "PW1,20,90\r\nNOCOMMA\r\n");
-    EXPECT_EQ(run("RBBS15"), -16);
+    EXPECT_EQ(run("RBBS15"), 209);
     write_bbs("PASSWRDS", "PW1,20,90\r\n" + std::string(300, 'x') + "\r\nSECRET,10,60\r\n");
     for (int node : {0, 1}) {
         ASSERT_EQ(run("RBBS15", node), 0) << node;
@@ -324,7 +350,7 @@ TEST_F(ReaderTest, Rbbs15Files) {
         EXPECT_EQ(terminal_state().callerInfo.timeEntered, kNoon);
         EXPECT_EQ(terminal_state().callerInfo.sysopAvailable, '1');
     }
-    EXPECT_EQ(run("RBBS15", 3), -16);  // security 30 has no PASSWRDS line
+    EXPECT_EQ(run("RBBS15", 3), 209);  // security 30 has no PASSWRDS line
     write_bbs("PASSWRDS", "A,30,15\n");
     ASSERT_EQ(run("RBBS15", 3), 0);
     EXPECT_EQ(std::string(terminal_state().callerInfo.callerName), name31("MARIE CURIE"));
@@ -333,9 +359,9 @@ TEST_F(ReaderTest, Rbbs15Files) {
     EXPECT_EQ(terminal_state().callerInfo.upperCaseOnly, 0);
     EXPECT_EQ(terminal_state().callerInfo.graphicsLevel, 0);
     EXPECT_EQ(terminal_state().callerInfo.timeToLeave, kNoon + 900);
-    EXPECT_EQ(run("RBBS15", 4), -12);  // past the end of MESSAGES
+    EXPECT_EQ(run("RBBS15", 4), 205);  // past the end of MESSAGES
     std::filesystem::remove(dir.path() / "BBS" / "MESSAGES");
-    EXPECT_EQ(run("RBBS15"), -11);
+    EXPECT_EQ(run("RBBS15"), 204);
 }
 
 // PCBoard ---------------------------------------------------------------------------------
@@ -380,9 +406,9 @@ TEST_F(ReaderTest, Pcboard12Fields) {
     EXPECT_FALSE(host->console_.cursorVisible);
 
     write_bbs("PCBOARD.SYS", sys.substr(0, 127));
-    EXPECT_EQ(run("PCBOARD"), -32);
+    EXPECT_EQ(run("PCBOARD"), 215);
     std::filesystem::remove(dir.path() / "BBS" / "PCBOARD.SYS");
-    EXPECT_EQ(run("PCBOARD"), -31);
+    EXPECT_EQ(run("PCBOARD"), 214);
 }
 
 TEST_F(ReaderTest, Pcboard14Fields) {
@@ -410,7 +436,7 @@ TEST_F(ReaderTest, Pcboard14Fields) {
         EXPECT_EQ(terminal_state().callerInfo.sysopAvailable, '0');
     }
     write_bbs("pcboard.sys", std::string(64, 'x'));
-    EXPECT_EQ(run("PCBOARD14"), -32);
+    EXPECT_EQ(run("PCBOARD14"), 215);
 }
 
 // Every reader on junk: no overrun, and the fields stay within their buffers.

@@ -323,55 +323,55 @@ TEST_F(StartupTest, PurgeFreesStaleSlotsAndWipesDamagedRecords) {
 
 TEST_F(StartupTest, DropFileFailuresAreLoggedAsWorded) {
     struct Case {
-        int code;
+        int number;
         const char* text;
         bool shown;
     };
     const Case cases[] = {
-        {-1, "Erreur (201) - Peut pas ouvrir la node.", false},
-        {-2, "Erreur (202) - Numero de la node invalide.", false},
-        {-3, "Erreur (203) - Nom de port invalide.", false},
-        {-11, "Erreur (204) - Peut pas ouvrir BBS MESSAGES.", true},
-        {-12, "Erreur (205) - Peut pas lire BBS MESSAGES.", true},
-        {-13, "Erreur (206) - Peut pas ouvrir BBS USERS.", true},
-        {-14, "Erreur (207) - Peut pas localiser les usagers dans BBS USERS.", true},
-        {-15, "Erreur (208) - Peut pas ouvrir BBS PASSWRDS.", true},
-        {-16, "Erreur (209) - La securite ne coordonne pas dans BBS PASSWRDS.", true},
-        {-21, "Erreur (210) - Peut pas ouvrir BBS MESSAGES.", true},
-        {-22, "Erreur (211) - Peut pas lire BBS MESSAGES.", true},
-        {-23, "Erreur (212) - Peut pas ouvrir DORINFOx.DEF", true},
-        {-24, "Erreur (213) - Peut pas lire DORINFOx.DEF", true},
-        {-31, "Erreur (214) - Peut pas ouvrir PCBOARD.SYS", true},
-        {-32, "Erreur (215) - Peut pas lire PCBOARD.SYS", true},
-        {-41, "Erreur (216) - Peut pas ouvrir CALLINFO.BBS", true},
-        {-42, "Erreur (217) - Peut pas lire CALLINFO.BBS", true},
-        {-51, "Erreur (218) - Peut pas ouvrir DORINFOx.DEF", true},
-        {-52, "Erreur (219) - Peut pas lire DORINFOx.DEF", true},
-        {-61, "Erreur (220) - Peut pas ouvrir DOOR.SYS", true},
-        {-62, "Erreur (221) - Peut pas lire DOOR.SYS", true},
-        {-71, "Erreur (222) - Peut pas ouvrir CHAIN.TXT", true},
-        {-72, "Erreur (223) - Peut pas lire CHAIN.TXT", true},
-        {-81, "Erreur (224) - Peut pas ouvrir SFDOORS.DAT", true},
-        {-82, "Erreur (225) - Peut pas lire SFDOORS.DAT", true},
-        {-83, "Erreur (226) - Peut pas ouvrir SFMAIN.DAT", true},
-        {-84, "Erreur (227) - Peut pas lire SFMAIN.DAT", true},
-        {-85, "Erreur (228) - Peut pas ouvrir SFMESS.DAT", true},
-        {-86, "Erreur (229) - Peut pas lire SFMESS.DAT", true},
-        {-87, "Erreur (230) - Peut pas ouvrir SFFILE.DAT", true},
-        {-88, "Erreur (231) - Peut pas lire SFFILE.DAT", true},
-        {-101, "Erreur (232) - Peut pas ouvrir le Moniteur TIMEOFFx.DOR.", true},
-        {-102, "Erreur (233) - Peut pas trouver le record dans NAMES.DOR.", true},
-        {1, "Erreur (234) - Sorte de BBS inconnue.", true},
+        {201, "Erreur (201) - Peut pas ouvrir la node.", false},
+        {202, "Erreur (202) - Numero de la node invalide.", false},
+        {203, "Erreur (203) - Nom de port invalide.", false},
+        {204, "Erreur (204) - Peut pas ouvrir BBS MESSAGES.", true},
+        {205, "Erreur (205) - Peut pas lire BBS MESSAGES.", true},
+        {206, "Erreur (206) - Peut pas ouvrir BBS USERS.", true},
+        {207, "Erreur (207) - Peut pas localiser les usagers dans BBS USERS.", true},
+        {208, "Erreur (208) - Peut pas ouvrir BBS PASSWRDS.", true},
+        {209, "Erreur (209) - La securite ne coordonne pas dans BBS PASSWRDS.", true},
+        {210, "Erreur (210) - Peut pas ouvrir BBS MESSAGES.", true},
+        {211, "Erreur (211) - Peut pas lire BBS MESSAGES.", true},
+        {212, "Erreur (212) - Peut pas ouvrir DORINFOx.DEF", true},
+        {213, "Erreur (213) - Peut pas lire DORINFOx.DEF", true},
+        {214, "Erreur (214) - Peut pas ouvrir PCBOARD.SYS", true},
+        {215, "Erreur (215) - Peut pas lire PCBOARD.SYS", true},
+        {216, "Erreur (216) - Peut pas ouvrir CALLINFO.BBS", true},
+        {217, "Erreur (217) - Peut pas lire CALLINFO.BBS", true},
+        {218, "Erreur (218) - Peut pas ouvrir DORINFOx.DEF", true},
+        {219, "Erreur (219) - Peut pas lire DORINFOx.DEF", true},
+        {220, "Erreur (220) - Peut pas ouvrir DOOR.SYS", true},
+        {221, "Erreur (221) - Peut pas lire DOOR.SYS", true},
+        {222, "Erreur (222) - Peut pas ouvrir CHAIN.TXT", true},
+        {223, "Erreur (223) - Peut pas lire CHAIN.TXT", true},
+        {224, "Erreur (224) - Peut pas ouvrir SFDOORS.DAT", true},
+        {225, "Erreur (225) - Peut pas lire SFDOORS.DAT", true},
+        {226, "Erreur (226) - Peut pas ouvrir SFMAIN.DAT", true},
+        {227, "Erreur (227) - Peut pas lire SFMAIN.DAT", true},
+        {228, "Erreur (228) - Peut pas ouvrir SFMESS.DAT", true},
+        {229, "Erreur (229) - Peut pas lire SFMESS.DAT", true},
+        {230, "Erreur (230) - Peut pas ouvrir SFFILE.DAT", true},
+        {231, "Erreur (231) - Peut pas lire SFFILE.DAT", true},
+        {232, "Erreur (232) - Peut pas ouvrir le Moniteur TIMEOFFx.DOR.", true},
+        {233, "Erreur (233) - Peut pas trouver le record dans NAMES.DOR.", true},
+        {234, "Erreur (234) - Sorte de BBS inconnue.", true},
         {-9, "Error (235) - Code retour inconnue [-9] de read_bbs_info().", false},
         {-33, "Error (235) - Code retour inconnue [-33] de read_bbs_info().", false},
     };
     set_log_player_name("CASINO");
     std::strcpy(visit_records().startDate, "Dec 22 2026");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
+        SCOPED_TRACE(c.number);
         std::filesystem::remove("MIRABET.ERR");
         host_->console_.written.clear();
-        report_bbs_failure(c.code);
+        report_bbs_failure(c.number);
         EXPECT_EQ(log(), std::string("Dec 22 2026   CASINO\r\n") + c.text + "\r\n");
         EXPECT_EQ(saw(c.text), c.shown);
     }

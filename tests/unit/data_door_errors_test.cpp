@@ -76,8 +76,10 @@ TEST(DoorErrors, TextsAreFilledAsLogged) {
         const char* logged;
     } cases[] = {
         {error_text(201), "Erreur (201) - Peut pas ouvrir la node."},
-        {error_text(110, "MNT01"), "Erreur (110) - Peut pas ouvrir le fichier des joueurs. [MNT01]"},
-        {error_text(107, "MNT01"), "Erreur (107) - Peut pas lire la configuration, ligne 1. [MNT01]"},
+        {error_text(110, "MNT01"),
+         "Erreur (110) - Peut pas ouvrir le fichier des joueurs. [MNT01]"},
+        {error_text(107, "MNT01"),
+         "Erreur (107) - Peut pas lire la configuration, ligne 1. [MNT01]"},
         {error_text_with(112, 32767, "CAS01"),
          "Erreur (112) - Peut pas trouver le record 32767 des joueurs. [CAS01]"},
         {error_text_with(235, -9), "Error (235) - Code retour inconnue [-9] de read_bbs_info()."},
