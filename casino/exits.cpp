@@ -49,7 +49,7 @@ void end_visit() {
     if (now < callerInfo.timeEntered) now += kDay;
     count_visit(visit_records().daily, currentPlayer, startDate, callerInfo.timeEntered, now);
 
-    draw_header(kEndColour);
+    draw_header(screenStyle, currentPlayer.graphicsMode, kEndColour);
     // A lost hand that was insured and doubled can leave less than nothing: such a player
     // can no longer bet, so he is broke as well.
     if (currentPlayer.money <= 0) {

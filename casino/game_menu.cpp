@@ -16,7 +16,6 @@
 #include "ui/header.h"
 #include "ui/marker_loop.h"
 #include "ui/screen_style.h"
-#include "ui/ui_state.h"
 
 namespace {
 
@@ -34,14 +33,11 @@ const char* const kItems[kLastItem + 1] = {
     "[ ]  Retourner au BBS",
 };
 
-void draw_menu() {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
-    const int mode = currentPlayer.graphicsMode;
-    if (door_state().menu.redraw == MenuRedraw::kAll || mode == kModeIbmColour) {
-        draw_game_screen(kMenuColour);
+void draw_menu(GameMenuState& menu, const ScreenStyle& screenStyle, int mode) {
+    if (menu.redraw == MenuRedraw::kAll || mode == kModeIbmColour) {
+        draw_game_screen(screenStyle, mode, kMenuColour);
     } else {
-        clear_play_area();
+        clear_play_area(screenStyle);
     }
     put_string(screenStyle.attrBold);
     goto_xy(22, 6);
@@ -57,32 +53,32 @@ void draw_menu() {
         goto_xy(kColumn, kFirstRow + i);
         put_string(kItems[i]);
     }
-    door_state().menu.redraw = MenuRedraw::kNone;
+    menu.redraw = MenuRedraw::kNone;
 }
 
 enum class Choice { kItem, kRedraw, kEditor, kDone };
 
 // Reads keys until one chooses an item, asks for a redraw, opens the editor or ends.
-Choice read_choice() {
+Choice read_choice(GameMenuState& menu, EditorFlags& editor, const ScreenStyle& screenStyle) {
     static const char kExitKeys[] = {char(kKeyCtrlE), '\0'};
     MarkerLoop loop{nullptr, kLastItem + 1, kOptionMenu, kConfirmNothing,
                     false,   kExitKeys,     kColumn,     kFirstRow};
     for (;;) {
-        int16_t marked = int16_t(door_state().menu.selection);
+        int16_t marked = int16_t(menu.selection);
         int key = 0;
-        MarkerResult result = run_marker_loop(loop, &marked, &key);
-        door_state().menu.selection = marked;
+        MarkerResult result = run_marker_loop(screenStyle, loop, &marked, &key);
+        menu.selection = marked;
         switch (result) {
             case kMarkerChosen:
                 return Choice::kItem;
             case kMarkerRedraw:
-                door_state().menu.redraw = MenuRedraw::kAll;
+                menu.redraw = MenuRedraw::kAll;
                 return Choice::kRedraw;
             case kMarkerEnded:
                 return Choice::kDone;
             case kMarkerKey:
                 if (key == kKeyCtrlE) {
-                    int16_t granted = request_editor();
+                    int16_t granted = request_editor(editor);
                     if (granted == 1) return Choice::kEditor;
                     if (granted == -1) return Choice::kDone;
                 }
@@ -95,8 +91,9 @@ Choice read_choice() {
 
 }  // namespace
 
-void game_menu() {
-    GameMenuState& menu = door_state().menu;
+void game_menu(DoorState& door) {
+    GameMenuState& menu = door.menu;
+    const ScreenStyle& screenStyle = door.ui.screenStyle;
     if (!menu.startGivenBack) {
         // The menu is where a caller sits longest: the heap's free pages that the start of
         // the visit let go (drop file, configuration, files read whole) go back to the
@@ -107,8 +104,10 @@ void game_menu() {
     }
     bool done = false;
     while (!done) {
-        if (menu.redraw != MenuRedraw::kNone) draw_menu();
-        Choice choice = read_choice();
+        if (menu.redraw != MenuRedraw::kNone) {
+            draw_menu(menu, screenStyle, door.visit.currentPlayer.graphicsMode);
+        }
+        Choice choice = read_choice(menu, door.editor, screenStyle);
         switch (choice) {
             case Choice::kDone:
                 done = true;
@@ -117,7 +116,7 @@ void game_menu() {
                 break;
             case Choice::kEditor: {
                 const int marked = menu.selection;
-                done = run_player_editor() != 0;
+                done = run_player_editor(door.visit, door.ui.screenStyle) != 0;
                 menu.selection = marked;
                 menu.redraw = MenuRedraw::kMenu;
                 break;
@@ -127,10 +126,10 @@ void game_menu() {
                     done = play_game(menu.selection + 1) == PlayOutcome::kVisitEnds;
                     menu.redraw = menu.selection == 5 ? MenuRedraw::kAll : MenuRedraw::kMenu;
                 } else if (menu.selection == 6) {
-                    done = pause_menu() != 0;
+                    done = pause_menu(door.visit.currentPlayer, screenStyle) != 0;
                     menu.redraw = MenuRedraw::kMenu;
                 } else if (menu.selection == 7) {
-                    done = graphics_menu() != 0;
+                    done = graphics_menu(door.visit.currentPlayer, door.ui.screenStyle) != 0;
                     menu.redraw = MenuRedraw::kMenu;
                 } else {
                     done = true;

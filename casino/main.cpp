@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         std::signal(SIGXFSZ, SIG_IGN);
         // However the BBS ends the door, the visit is saved.
         platform::end_visit_on_signals();
-        run_visit(argc, argv);
+        run_visit(state, argc, argv);
     } catch (const platform::ProgramExit& end) {
         return end.code;
     } catch (const DataFatalError&) {

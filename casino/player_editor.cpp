@@ -25,7 +25,6 @@
 #include "ui/marker_loop.h"
 #include "ui/message_line.h"
 #include "ui/screen_style.h"
-#include "ui/ui_state.h"
 
 namespace {
 
@@ -129,8 +128,7 @@ void put_field_text(const char* text, size_t limit) {
     put_outside_text(copy);
 }
 
-void draw_field(int line) {
-    PlayerRecord& editedPlayer = visit_records().editedPlayer;
+void draw_field(const PlayerRecord& editedPlayer, int line) {
     goto_xy(kItemColumn, kFirstRow + line);
     put_string(kLineTexts[line]);
     const PlayerRecord& p = editedPlayer;
@@ -169,12 +167,12 @@ void draw_field(int line) {
     clear_to_eol();
 }
 
-void draw_editor_screen() {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+void draw_editor_screen(const VisitRecords& visit, const ScreenStyle& style) {
+    const PlayerRecord& currentPlayer = visit.currentPlayer;
     if (currentPlayer.graphicsMode == kModeIbmColour) {
-        draw_game_screen(kEditorColour);
+        draw_game_screen(style, currentPlayer.graphicsMode, kEditorColour);
     } else {
-        clear_play_area();
+        clear_play_area(style);
     }
     goto_xy(15, 6);
     put_string("S E L E C T I O N   D E   L ' E D I T E U R");
@@ -190,23 +188,23 @@ void draw_editor_screen() {
         goto_xy(15, 7);
         put_string(line);
     }
-    for (int line = 0; line < kFieldCount; ++line) draw_field(line);
+    for (int line = 0; line < kFieldCount; ++line) draw_field(visit.editedPlayer, line);
     for (int line = kFieldCount; line < kLineCount; ++line) {
         goto_xy(kItemColumn, kFirstRow + line);
         put_string(kLineTexts[line]);
     }
 }
 
-void redraw(Redraw what, int field) {
+void redraw(const VisitRecords& visit, const ScreenStyle& style, Redraw what, int field) {
     switch (what) {
         case Redraw::kAll:
-            draw_editor_screen();
+            draw_editor_screen(visit, style);
             break;
         case Redraw::kFields:
-            for (int line = 0; line < kFieldCount; ++line) draw_field(line);
+            for (int line = 0; line < kFieldCount; ++line) draw_field(visit.editedPlayer, line);
             break;
         case Redraw::kField:
-            if (field >= 0 && field < kFieldCount) draw_field(field);
+            if (field >= 0 && field < kFieldCount) draw_field(visit.editedPlayer, field);
             break;
         case Redraw::kNone:
             break;
@@ -231,10 +229,12 @@ bool parse_number(const char* text, int32_t& value) {
 
 class Editor {
   public:
+    Editor(VisitRecords& visit, ScreenStyle& style) : visit_(visit), style_(style) {}
+
     int16_t run() {
         read_edited_player(1, 1, "EDT01");
         while (result_ == State::kRunning) {
-            redraw(redraw_, redrawField_);
+            redraw(visit_, style_, redraw_, redrawField_);
             redraw_ = Redraw::kNone;
             cursor_loop();
         }
@@ -253,7 +253,7 @@ class Editor {
         loop.firstRow = kFirstRow;
         loop.eventAtMessageLine = false;
         int16_t marked = int16_t(cursor_);
-        MarkerResult result = run_marker_loop(loop, &marked);
+        MarkerResult result = run_marker_loop(style_, loop, &marked);
         cursor_ = marked;
         if (result == kMarkerChosen) {
             act();
@@ -291,7 +291,7 @@ class Editor {
     }
 
     void edit_field(int line) {
-        PlayerRecord& editedPlayer = visit_records().editedPlayer;
+        PlayerRecord& editedPlayer = visit_.editedPlayer;
         if (editedPlayer.recordNumber == 0) {
             show_message(kEditFreeError);
             return;
@@ -319,8 +319,8 @@ class Editor {
     }
 
     // Stores a checked entry in the edited copy; false when it breaks the field's rule.
-    static bool check_and_store(int line, const char* entry, size_t length) {
-        PlayerRecord& editedPlayer = visit_records().editedPlayer;
+    bool check_and_store(int line, const char* entry, size_t length) {
+        PlayerRecord& editedPlayer = visit_.editedPlayer;
         PlayerRecord& p = editedPlayer;
         int32_t number = 0;
         switch (line) {
@@ -362,7 +362,7 @@ class Editor {
     }
 
     void previous_record() {
-        int16_t& editedRecord = visit_records().editedRecord;
+        int16_t& editedRecord = visit_.editedRecord;
         if (editedRecord > 1) {
             read_edited_player(1, editedRecord - 1, "EDT02");
             redraw_ = Redraw::kFields;
@@ -372,7 +372,7 @@ class Editor {
     }
 
     void next_record() {
-        int16_t& editedRecord = visit_records().editedRecord;
+        int16_t& editedRecord = visit_.editedRecord;
         int16_t current = editedRecord;
         if (current < INT16_MAX && read_edited_player(0, current + 1, "EDT03") == 0) {
             redraw_ = Redraw::kFields;
@@ -387,7 +387,7 @@ class Editor {
 
     void delete_record() {
         CasinoConfig& casinoConfig = casino_files().casinoConfig;
-        PlayerRecord& editedPlayer = visit_records().editedPlayer;
+        PlayerRecord& editedPlayer = visit_.editedPlayer;
         if (editedPlayer.recordNumber == 0) {
             show_message(kDeleteFreeError);
             return;
@@ -403,10 +403,10 @@ class Editor {
     }
 
     void save_record() {
-        int16_t& editedRecord = visit_records().editedRecord;
-        PlayerRecord& editedPlayer = visit_records().editedPlayer;
-        int16_t& currentRecord = visit_records().currentRecord;
-        PlayerRecord& currentPlayer = visit_records().currentPlayer;
+        int16_t& editedRecord = visit_.editedRecord;
+        PlayerRecord& editedPlayer = visit_.editedPlayer;
+        int16_t& currentRecord = visit_.currentRecord;
+        PlayerRecord& currentPlayer = visit_.currentPlayer;
         if (editedPlayer.recordNumber == 0) {
             show_message(kSaveFreeError);
             return;
@@ -430,15 +430,16 @@ class Editor {
     // menu: the style of the mode is loaded and the whole screen, header included, is
     // drawn again in it.
     void take_new_mode() {
-        PlayerRecord& currentPlayer = visit_records().currentPlayer;
+        PlayerRecord& currentPlayer = visit_.currentPlayer;
         int mode = currentPlayer.graphicsMode;
-        load_screen_style(ui_state().screenStyle, mode);
-        if (mode == kModeIbm || mode == kModeIbmColour)
-            restore_line_drawing_rule(ui_state().screenStyle);
-        if (mode != kModeIbmColour) draw_game_screen(kEditorColour);
+        load_screen_style(style_, mode);
+        if (mode == kModeIbm || mode == kModeIbmColour) restore_line_drawing_rule(style_);
+        if (mode != kModeIbmColour) draw_game_screen(style_, mode, kEditorColour);
         redraw_ = Redraw::kAll;
     }
 
+    VisitRecords& visit_;
+    ScreenStyle& style_;
     int cursor_ = 0;
     Redraw redraw_ = Redraw::kAll;
     int redrawField_ = 0;  // with Redraw::kField
@@ -447,9 +448,9 @@ class Editor {
 
 }  // namespace
 
-int16_t request_editor() {
-    if (!door_state().editor.editorAllowed) return 0;
-    if (door_state().editor.editorUnlocked) return 1;
+int16_t request_editor(EditorFlags& editor) {
+    if (!editor.editorAllowed) return 0;
+    if (editor.editorUnlocked) return 1;
     char typed[kLineLength + 1];
     goto_xy(kMessageColumn, kMessageRow);
     put_string("Entrer le mot de passe: ");
@@ -461,7 +462,7 @@ int16_t request_editor() {
     wipe(typed, sizeof typed);
     if (granted) {
         log_error(0, "-> Entre du Editeur!");
-        door_state().editor.editorUnlocked = true;
+        editor.editorUnlocked = true;
         return 1;
     }
     log_error(0, "-> Acces interdit a l'Editeur!");
@@ -470,7 +471,7 @@ int16_t request_editor() {
     return wait_discarding_keys(kWrongPasswordMs) == -1 ? -1 : 0;
 }
 
-int16_t run_player_editor() {
-    Editor editor;
+int16_t run_player_editor(VisitRecords& visit, ScreenStyle& style) {
+    Editor editor(visit, style);
     return editor.run();
 }

@@ -47,9 +47,10 @@ bool nickname_taken(const char* nickname, const char* name) {
 
 void announce_new_player_again() {
     PlayerRecord& currentPlayer = visit_records().currentPlayer;
-    load_screen_style(ui_state().screenStyle, currentPlayer.graphicsMode);
+    ScreenStyle& screenStyle = ui_state().screenStyle;
+    load_screen_style(screenStyle, currentPlayer.graphicsMode);
     clear_screen();
-    draw_header(kBrokeColour);
+    draw_header(screenStyle, currentPlayer.graphicsMode, kBrokeColour);
     const char* text = "Notez, vous etes ...PATATES. Creation du nouveau joueur...";
     put_string(text);
     wait_seconds(5);

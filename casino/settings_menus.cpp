@@ -4,14 +4,12 @@
 
 #include <cstring>
 
-#include "data/data_state.h"
 #include "data/player_record.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
 #include "ui/header.h"
 #include "ui/marker_loop.h"
 #include "ui/screen_style.h"
-#include "ui/ui_state.h"
 
 namespace {
 
@@ -59,12 +57,11 @@ char separator_char(int mode) {
     return 0;
 }
 
-void draw_menu(const SettingsMenu& menu) {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
-    clear_play_area();
+void draw_menu(const SettingsMenu& menu, const ScreenStyle& style, int graphicsMode) {
+    clear_play_area(style);
     goto_xy(menu.titleColumn, kTitleRow);
     put_string(menu.title);
-    char sep = separator_char(currentPlayer.graphicsMode);
+    char sep = separator_char(graphicsMode);
     if (sep != 0) {
         char line[64];
         std::memset(line, sep, size_t(menu.separatorLength));
@@ -81,17 +78,18 @@ void draw_menu(const SettingsMenu& menu) {
 enum class MenuEnd { kChosen, kLineEvent, kRedraw };
 
 // Moves the mark with the keypad keys until a choice, a line event or "*".
-MenuEnd run_key_loop(const SettingsMenu& menu, int& selection) {
+MenuEnd run_key_loop(const SettingsMenu& menu, const ScreenStyle& style, int graphicsMode,
+                     int& selection) {
     MarkerLoop loop{nullptr, int16_t(menu.itemCount), kOptionMenu, kConfirmNothing};
     loop.column = int16_t(menu.itemColumn);
     loop.firstRow = int16_t(menu.firstRow);
     loop.eventAtMessageLine = false;
     int16_t marked = int16_t(selection);
-    MarkerResult result = run_marker_loop(loop, &marked);
+    MarkerResult result = run_marker_loop(style, loop, &marked);
     selection = marked;
     if (result == kMarkerChosen) return MenuEnd::kChosen;
     if (result == kMarkerRedraw) {
-        draw_game_screen(kMenuColour);
+        draw_game_screen(style, graphicsMode, kMenuColour);
         return MenuEnd::kRedraw;
     }
     return MenuEnd::kLineEvent;
@@ -106,12 +104,11 @@ int start_selection(int value, const SettingsMenu& menu) {
 
 }  // namespace
 
-int16_t pause_menu() {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+int16_t pause_menu(PlayerRecord& currentPlayer, const ScreenStyle& style) {
     int selection = start_selection(currentPlayer.pauseIndex, kPauseMenu);
     for (;;) {
-        draw_menu(kPauseMenu);
-        switch (run_key_loop(kPauseMenu, selection)) {
+        draw_menu(kPauseMenu, style, currentPlayer.graphicsMode);
+        switch (run_key_loop(kPauseMenu, style, currentPlayer.graphicsMode, selection)) {
             case MenuEnd::kChosen:
                 currentPlayer.pauseIndex = int16_t(selection);
                 return 0;
@@ -123,21 +120,19 @@ int16_t pause_menu() {
     }
 }
 
-int16_t graphics_menu() {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+int16_t graphics_menu(PlayerRecord& currentPlayer, ScreenStyle& style) {
     int selection = start_selection(currentPlayer.graphicsMode, kGraphicsMenu);
     for (;;) {
-        draw_menu(kGraphicsMenu);
-        MenuEnd end = run_key_loop(kGraphicsMenu, selection);
+        draw_menu(kGraphicsMenu, style, currentPlayer.graphicsMode);
+        MenuEnd end = run_key_loop(kGraphicsMenu, style, currentPlayer.graphicsMode, selection);
         if (end == MenuEnd::kChosen) currentPlayer.graphicsMode = int16_t(selection);
         // Whatever ended the loop, the screen is drawn again in the (new) mode. The login
         // leaves the rule alone for the line-drawing modes; here it is put back, since
         // an earlier choice of a plain mode may have replaced it with hyphens.
         int mode = currentPlayer.graphicsMode;
-        load_screen_style(ui_state().screenStyle, mode);
-        if (mode == kModeIbm || mode == kModeIbmColour)
-            restore_line_drawing_rule(ui_state().screenStyle);
-        if (mode != kModeIbmColour) draw_game_screen(kMenuColour);
+        load_screen_style(style, mode);
+        if (mode == kModeIbm || mode == kModeIbmColour) restore_line_drawing_rule(style);
+        if (mode != kModeIbmColour) draw_game_screen(style, mode, kMenuColour);
         if (end == MenuEnd::kChosen) return 0;
         if (end == MenuEnd::kLineEvent) return 1;
     }

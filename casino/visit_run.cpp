@@ -6,10 +6,10 @@
 #include "data/casino_files.h"
 #include "platform/host.h"
 
-void run_visit(int argc, char** argv) {
+void run_visit(DoorState& door, int argc, char** argv) {
     try {
         if (start_visit(argc, argv) != 0) plain_exit();
-        game_menu();
+        game_menu(door);
         end_visit();
     } catch (const DataFatalError&) {
         try {

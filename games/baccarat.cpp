@@ -78,7 +78,10 @@ int16_t play_hand(int32_t bet) {
     put_at(62, 16, "Donneur: -");
 
     int16_t action = 0;
-    if (run_choice_row(kActionPlaces, 2, &action, kConfirmEmpty) == kMarkerEnded) return kGameEnded;
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
+    if (run_choice_row(screenStyle, kActionPlaces, 2, &action, kConfirmEmpty) == kMarkerEnded) {
+        return kGameEnded;
+    }
     if (action == 0) {  // "Carte"
         round.player_draws(deck);
         draw_card_face(round.player.cards[2], kCardColumns[2], kPlayerRow);

@@ -93,8 +93,10 @@ void draw_deal(const BlackjackRound& round) {
 // line event ended the hand.
 bool play_player_actions(BlackjackRound& round, const Deck& deck, int32_t money,
                          int16_t* actionChoice) {
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
     while (round.outcome == kUndecided) {
-        if (run_choice_row(kActionPlaces, 3, actionChoice, kConfirmChosen) == kMarkerEnded) {
+        if (run_choice_row(screenStyle, kActionPlaces, 3, actionChoice, kConfirmChosen) ==
+            kMarkerEnded) {
             return false;
         }
         if (*actionChoice == kServie) return true;

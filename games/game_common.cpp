@@ -59,9 +59,9 @@ void draw_screen_table(const GameScreen& screen) {
     const GameLook& look = game_look(screen.game);
     int mode = currentPlayer.graphicsMode;
     if (mode == 3) {
-        draw_game_screen(look.headerColour);
+        draw_game_screen(screenStyle, mode, look.headerColour);
     } else {
-        clear_play_area();
+        clear_play_area(screenStyle);
     }
     put_string(screenStyle.fgColour[7]);
     for (int i = 0; i < screen.lineCount; ++i) {
@@ -80,5 +80,6 @@ void draw_screen_table(const GameScreen& screen) {
 }
 
 void clear_game_screen(const GameScreen& screen) {
-    draw_game_screen(game_look(screen.game).headerColour);
+    draw_game_screen(ui_state().screenStyle, visit_records().currentPlayer.graphicsMode,
+                     game_look(screen.game).headerColour);
 }

@@ -6,6 +6,7 @@
 
 int16_t run_game_table(const GameTable& table, int16_t* choice,
                        const std::function<int16_t(int16_t option)>& turn) {
+    const ScreenStyle& screenStyle = ui_state().screenStyle;
     bool redraw = true;
     for (;;) {
         if (redraw) {
@@ -13,7 +14,7 @@ int16_t run_game_table(const GameTable& table, int16_t* choice,
             redraw = false;
         }
         table.moneyLine();
-        int16_t picked = run_option_menu(table.options, table.count, choice);
+        int16_t picked = run_option_menu(screenStyle, table.options, table.count, choice);
         if (picked == kMarkerEnded) return kGameEnded;
         if (picked == kMarkerRedraw) {
             clear_game_screen(table.screen);

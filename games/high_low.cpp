@@ -62,7 +62,8 @@ int16_t play_high_low() {
         shuffle_deck();
         for (int i = 0; i < 3; ++i) draw_card_back(kFirstCardColumn + kCardSpacing * i, kCardRow);
         for (;;) {
-            int16_t r = run_choice_row(kCardPlaces, 3, &cardChoice, kConfirmNothing, true);
+            int16_t r =
+                run_choice_row(screenStyle, kCardPlaces, 3, &cardChoice, kConfirmNothing, true);
             if (r == kMarkerEnded) return kGameEnded;
             if (r == kMarkerChosen) break;
             // ESC: leaving the casino from the table, once confirmed, ends the visit.

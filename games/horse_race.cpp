@@ -216,7 +216,7 @@ int16_t play_horse_race() {
         redraw = 0;
         newField = false;
 
-        int16_t picked = run_option_menu(kChoicePlaces, kHorses + 1, &choice);
+        int16_t picked = run_option_menu(screenStyle, kChoicePlaces, kHorses + 1, &choice);
         if (picked == kMarkerEnded) return kGameEnded;
         if (picked == kMarkerRedraw) {
             redraw = 2;

@@ -3,11 +3,8 @@
 
 #include <string>
 
-#include "data/data_state.h"
-#include "data/player_record.h"
 #include "terminal/output.h"
 #include "ui/screen_style.h"
-#include "ui/ui_state.h"
 
 namespace {
 
@@ -35,16 +32,13 @@ void box_edge(char left, char right) {
 
 }  // namespace
 
-const char* header_colour(int colour) {
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
+const char* header_colour(const ScreenStyle& screenStyle, int colour) {
     return colour == 4 ? screenStyle.fgColour[4] : screenStyle.fgColour[(colour & 7) + 8];
 }
 
-void draw_header(int colour) {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
+void draw_header(const ScreenStyle& screenStyle, int graphicsMode, int colour) {
     clear_screen();
-    switch (currentPlayer.graphicsMode) {
+    switch (graphicsMode) {
         case kModePlain:
         case kModeMac:
             put_string(screenStyle.attrBold);
@@ -62,12 +56,12 @@ void draw_header(int colour) {
             put_string(screenStyle.attrNormal);
             break;
         case kModeIbmColour:
-            put_string(header_colour(colour));
+            put_string(header_colour(screenStyle, colour));
             box_edge(kTopLeft, kTopRight);
             put(kVertical + repeat(' ', 22));
             put_string(screenStyle.fgColour[15]);
             put_string(kTitle);
-            put_string(header_colour(colour));
+            put_string(header_colour(screenStyle, colour));
             put(repeat(' ', 23) + kVertical + "\r\n");
             box_edge(kBottomLeft, kBottomRight);
             put("\r\n");
@@ -78,17 +72,15 @@ void draw_header(int colour) {
     }
 }
 
-void draw_game_screen(int colour) {
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
-    draw_header(colour);
-    put_string(header_colour(colour));
+void draw_game_screen(const ScreenStyle& screenStyle, int graphicsMode, int colour) {
+    draw_header(screenStyle, graphicsMode, colour);
+    put_string(header_colour(screenStyle, colour));
     goto_xy(1, 21);
     put_string(screenStyle.horizontalRule);
     put_string(screenStyle.fgColour[7]);
 }
 
-void clear_play_area() {
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
+void clear_play_area(const ScreenStyle& screenStyle) {
     for (int row = 5; row <= 20; ++row) {
         goto_xy(0, row);
         clear_to_eol();

@@ -7,7 +7,6 @@
 #include "terminal/output.h"
 #include "ui/line_events.h"
 #include "ui/screen_style.h"
-#include "ui/ui_state.h"
 
 int keypad_item(int key, int current, int count) {
     switch (key) {
@@ -41,8 +40,8 @@ bool event_ends(const MarkerLoop& loop, int key) {
 
 }  // namespace
 
-MarkerResult run_marker_loop(const MarkerLoop& loop, int16_t* choice, int* key) {
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
+MarkerResult run_marker_loop(const ScreenStyle& screenStyle, const MarkerLoop& loop,
+                             int16_t* choice, int* key) {
     auto put_marker = [&](int16_t at, const char* marker) {
         if (loop.places != nullptr) {
             goto_xy(loop.places[at].column, loop.places[at].row);
@@ -79,13 +78,14 @@ MarkerResult run_marker_loop(const MarkerLoop& loop, int16_t* choice, int* key) 
     }
 }
 
-MarkerResult run_option_menu(const MarkerPlace* places, int16_t count, int16_t* choice) {
+MarkerResult run_option_menu(const ScreenStyle& style, const MarkerPlace* places, int16_t count,
+                             int16_t* choice) {
     MarkerLoop loop{places, count, kOptionMenu, kConfirmChosen};
-    return run_marker_loop(loop, choice);
+    return run_marker_loop(style, loop, choice);
 }
 
-MarkerResult run_choice_row(const MarkerPlace* places, int16_t count, int16_t* choice,
-                            ConfirmMark confirm, bool escape) {
+MarkerResult run_choice_row(const ScreenStyle& style, const MarkerPlace* places, int16_t count,
+                            int16_t* choice, ConfirmMark confirm, bool escape) {
     MarkerLoop loop{places, count, kChoiceRow, confirm, escape};
-    return run_marker_loop(loop, choice);
+    return run_marker_loop(style, loop, choice);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "ui/screen_style.h"
+
 // The item the mark goes to from `current` among `count` items: 8 up, 2 down, 7 the first,
 // 1 the last (no wrap); `current` for any other key.
 int keypad_item(int key, int current, int count);
@@ -49,11 +51,13 @@ enum MarkerResult : int16_t {
     kMarkerEnded = -1,  // an ending line event, its message shown
 };
 
-// Prints markerSelected at *choice and reads keys until one ends the loop. Before a move
-// markerEmpty is printed at the old place; a move at an edge does nothing.
-MarkerResult run_marker_loop(const MarkerLoop& loop, int16_t* choice, int* key = nullptr);
+// Prints style's markerSelected at *choice and reads keys until one ends the loop. Before a
+// move markerEmpty is printed at the old place; a move at an edge does nothing.
+MarkerResult run_marker_loop(const ScreenStyle& style, const MarkerLoop& loop, int16_t* choice,
+                             int* key = nullptr);
 // An option menu: the keys of kOptionMenu, markerChosen on the chosen option.
-MarkerResult run_option_menu(const MarkerPlace* places, int16_t count, int16_t* choice);
+MarkerResult run_option_menu(const ScreenStyle& style, const MarkerPlace* places, int16_t count,
+                             int16_t* choice);
 // A choice row during play: "4" / "6", Enter or space confirms.
-MarkerResult run_choice_row(const MarkerPlace* places, int16_t count, int16_t* choice,
-                            ConfirmMark confirm, bool escape = false);
+MarkerResult run_choice_row(const ScreenStyle& style, const MarkerPlace* places, int16_t count,
+                            int16_t* choice, ConfirmMark confirm, bool escape = false);

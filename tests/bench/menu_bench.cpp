@@ -37,7 +37,7 @@ static void BM_FullMenuScreenOnTheLine(benchmark::State& state) {
         host->line_.sent.clear();
         host->line_.flushes = 0;
         host->type_line("*1\r", 10);  // redraw the whole screen, then leave
-        game_menu();
+        game_menu(door);
         bytes = host->line_.sent.size();
         flushes = host->line_.flushes;
     }
@@ -116,7 +116,7 @@ static void BM_FullMenuScreenOnARealLine(benchmark::State& state) {
     for (auto _ : state) {
         if (write(sv[0], "*1\r", 3) != 3) std::abort();
         const long before = write_calls();
-        game_menu();
+        game_menu(door);
         host.real->flush();  // what the menu left queued goes out when the door waits next
         writes = write_calls() - before;
         bytes = drain(sv[0]).size();

@@ -62,10 +62,14 @@ fake::FakeHost& start() {
     current = std::move(next);
     fakeHost = current.get();
     // Every layer's state back to its start values, as a run of the door starts.
-    static DoorState door;
-    install_door_state(&door);
-    door.reset();
+    install_door_state(&door());
+    door().reset();
     return *fakeHost;
+}
+
+DoorState& door() {
+    static DoorState state;
+    return state;
 }
 
 std::vector<std::string> split_files(const uint8_t* data, size_t size, size_t count) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "casino/door_state.h"
 #include "support/fake_host.h"
 
 namespace fuzzing {
@@ -19,6 +20,8 @@ namespace fuzzing {
 fake::FakeHost& start();
 // The fake machine start() installed, as it stands.
 fake::FakeHost& host();
+// The door's state start() installed and put back, to hand to what runs on it.
+DoorState& door();
 
 // The input cut at each "\n#FILE#\n" into `count` parts (missing parts are empty, the last
 // part takes the rest), so that one input can stand for several files.

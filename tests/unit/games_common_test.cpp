@@ -168,7 +168,7 @@ TEST_F(CommonTest, OptionMenuKeys) {
     for (const Case& c : cases) {
         int16_t choice = c.start;
         type(c.keys);
-        EXPECT_EQ(run_option_menu(kThree, 3, &choice), c.result) << c.keys;
+        EXPECT_EQ(run_option_menu(ui_state().screenStyle, kThree, 3, &choice), c.result) << c.keys;
         EXPECT_EQ(choice, c.choice) << c.keys;
     }
 }
@@ -176,7 +176,7 @@ TEST_F(CommonTest, OptionMenuKeys) {
 TEST_F(CommonTest, MarkersOnTheScreen) {
     int16_t choice = 0;
     type("22\r");
-    run_option_menu(kThree, 3, &choice);
+    run_option_menu(ui_state().screenStyle, kThree, 3, &choice);
     games_test::Screen s = screen();
     EXPECT_EQ(s.text(6, 12, 3), "[ ]");
     EXPECT_EQ(s.text(6, 13, 3), "[ ]");
@@ -192,18 +192,21 @@ TEST_F(CommonTest, ChoiceRowKeysAndEvents) {
     const MarkerPlace row[] = {{31, 16}, {38, 16}, {45, 16}};
     int16_t choice = 0;
     type("4628\r");
-    EXPECT_EQ(run_choice_row(row, 3, &choice, kConfirmNothing), kMarkerChosen);
+    EXPECT_EQ(run_choice_row(ui_state().screenStyle, row, 3, &choice, kConfirmNothing),
+              kMarkerChosen);
     EXPECT_EQ(choice, 1);
     type(std::string(1, 27));
-    EXPECT_EQ(run_choice_row(row, 3, &choice, kConfirmNothing, true), kMarkerEscape);
+    EXPECT_EQ(run_choice_row(ui_state().screenStyle, row, 3, &choice, kConfirmNothing, true),
+              kMarkerEscape);
     // The five-minute warning is shown and the row goes on; a lost line ends it.
     terminal_state().callerInfo.timeToLeave = seconds_now() + 200;
     type("6 ");
-    EXPECT_EQ(run_choice_row(row, 3, &choice, kConfirmEmpty), kMarkerChosen);
+    EXPECT_EQ(run_choice_row(ui_state().screenStyle, row, 3, &choice, kConfirmEmpty),
+              kMarkerChosen);
     EXPECT_EQ(choice, 2);
     EXPECT_TRUE(shown("ATTENTION - Il reste 5 minutes a la Partie!!!"));
     host->drop_carrier(0);
-    EXPECT_EQ(run_choice_row(row, 3, &choice, kConfirmEmpty), kMarkerEnded);
+    EXPECT_EQ(run_choice_row(ui_state().screenStyle, row, 3, &choice, kConfirmEmpty), kMarkerEnded);
     EXPECT_TRUE(shown_locally("\033[23;2HErreur - Pas de ligne, Fin de la Partie!!!"));
 }
 
@@ -213,7 +216,7 @@ TEST_F(CommonTest, ExitKeysLeaveTheLoop) {
     int16_t choice = 0;
     int key = 0;
     type("62");
-    EXPECT_EQ(run_marker_loop(loop, &choice, &key), kMarkerKey);
+    EXPECT_EQ(run_marker_loop(ui_state().screenStyle, loop, &choice, &key), kMarkerKey);
     EXPECT_EQ(key, '2');
     EXPECT_EQ(choice, 1);
 }

@@ -31,7 +31,7 @@ class MarkerLoopTest : public ::testing::Test {
         MarkerLoop loop{nullptr, 3, kOptionMenu, kConfirmNothing};
         loop.column = 29;
         loop.firstRow = 8;
-        return run_marker_loop(loop, &choice);
+        return run_marker_loop(ui_state().screenStyle, loop, &choice);
     }
     std::string& shown() { return host_->console_.written; }
     fake::ScopedFakeHost host_;

@@ -61,7 +61,7 @@ TEST_F(ScreenTest, UnknownModeChangesNothing) {
 
 TEST_F(ScreenTest, HeaderColoursInMode3) {
     mode(3);
-    draw_header(4);
+    draw_header(ui_state().screenStyle, visit_records().currentPlayer.graphicsMode, 4);
     EXPECT_EQ(out().rfind("\033[2J\033[H\033[0;31m\xC9", 0), 0u);
     EXPECT_NE(out().find("\xBA" + std::string(22, ' ') +
                          "\033[1;37mC A S I N O   de   T O L V A N E"
@@ -69,13 +69,13 @@ TEST_F(ScreenTest, HeaderColoursInMode3) {
                          std::string(23, ' ') + "\xBA\r\n"),
               std::string::npos);
     out().clear();
-    draw_header(6);
+    draw_header(ui_state().screenStyle, visit_records().currentPlayer.graphicsMode, 6);
     EXPECT_EQ(out().rfind("\033[2J\033[H\033[1;33m", 0), 0u);
 }
 
 TEST_F(ScreenTest, HeaderInPlainModeIs79Wide) {
     mode(0);
-    draw_header(6);
+    draw_header(ui_state().screenStyle, visit_records().currentPlayer.graphicsMode, 6);
     const std::string rule(79, '=');
     EXPECT_EQ(out(), "\033[2J\033[H\033[1m" + rule + "\r\n" + std::string(24, ' ') +
                          "C A S I N O   de   T O L V A N E" + std::string(23, ' ') + "\r\n" + rule +
@@ -108,7 +108,7 @@ TEST_F(ScreenTest, HeaderBytesInEachMode) {
     for (const Case& c : cases) {
         mode(c.mode);
         out().clear();
-        draw_header(c.colour);
+        draw_header(ui_state().screenStyle, visit_records().currentPlayer.graphicsMode, c.colour);
         EXPECT_EQ(out(), "\033[2J\033[H" + c.bytes) << "mode " << c.mode;
     }
 }
@@ -116,19 +116,19 @@ TEST_F(ScreenTest, HeaderBytesInEachMode) {
 TEST_F(ScreenTest, GameScreenRuleAndPlayArea) {
     mode(3);
     restore_line_drawing_rule(ui_state().screenStyle);
-    draw_game_screen(4);
+    draw_game_screen(ui_state().screenStyle, visit_records().currentPlayer.graphicsMode, 4);
     const std::string rule = "\033[0;31m\033[22;2H" + std::string(78, '\xC4') + "\033[0;37m";
     ASSERT_GE(out().size(), rule.size());
     EXPECT_EQ(out().substr(out().size() - rule.size()), rule);
     out().clear();
-    clear_play_area();
+    clear_play_area(ui_state().screenStyle);
     std::string rows;
     for (int row = 6; row <= 21; ++row) rows += "\033[" + std::to_string(row) + ";1H\033[K";
     EXPECT_EQ(out(), rows + "\033[0;37m");
     // Without ANSI the caller's screen gets no clearing, only the colour string.
     terminal_state().callerInfo.graphicsLevel = 0;
     out().clear();
-    clear_play_area();
+    clear_play_area(ui_state().screenStyle);
     EXPECT_EQ(out(), "\033[0;37m");
 }
 
