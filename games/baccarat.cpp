@@ -41,12 +41,6 @@ const ScreenLine kBaccaratLines[] = {
     {30, 17, kTextLine, "\033[0m[ ] Carte [ ] Servie"},
 };
 
-}  // namespace
-
-const GameScreen kBaccaratScreen = {kBaccaratLines, int16_t(sizeof kBaccaratLines / sizeof kBaccaratLines[0]), 2};
-
-namespace {
-
 const MarkerPlace kMenuPlaces[2] = {{7, 11}, {7, 12}};      // "Mise", "Sortie"
 const MarkerPlace kActionPlaces[2] = {{30, 17}, {40, 17}};  // "Carte", "Servie"
 const int16_t kCardColumns[3] = {30, 37, 44};
@@ -104,6 +98,9 @@ int16_t play_hand(int32_t bet) {
 }
 
 }  // namespace
+
+const GameScreen kBaccaratScreen = {kBaccaratLines,
+                                    int16_t(sizeof kBaccaratLines / sizeof kBaccaratLines[0]), 2};
 
 int16_t play_baccarat() {
     return run_card_table(kBaccaratScreen, kMenuPlaces, 2, play_hand);

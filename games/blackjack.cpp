@@ -1,4 +1,5 @@
-// Blackjack.
+// Blackjack on the screen: the deal drawn, the player's actions asked, the dealer's cards
+// turned one by one and the hand paid, by the rules of games/blackjack_rules.h.
 #include "games/blackjack.h"
 
 #include "data/data_state.h"
@@ -59,12 +60,6 @@ void show_dealer_total(int16_t total) {
 int card_column(int16_t count) {
     return kFirstColumn - kCardSpacing + kCardSpacing * count;
 }
-
-}  // namespace
-
-const GameScreen kBlackjackScreen = {kLines, int16_t(sizeof kLines / sizeof kLines[0]), 5};
-
-namespace {
 
 void blank_card_area() {
     for (int row : {7, 8, 9, 10, 12, 13, 14, 15}) {
@@ -131,6 +126,8 @@ void play_dealer(BlackjackRound& round, const Deck& deck) {
 }
 
 }  // namespace
+
+const GameScreen kBlackjackScreen = {kLines, int16_t(sizeof kLines / sizeof kLines[0]), 5};
 
 int16_t play_blackjack_hand(BlackjackTable& table, int32_t bet) {
     const Deck& deck = table_state().deck;

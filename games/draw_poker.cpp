@@ -48,7 +48,8 @@ const ScreenLine kPokerLines[] = {
      "+----------------+                                     +----------------+\033[0m"},
 };
 
-const GameScreen kPokerScreen = {kPokerLines, int16_t(sizeof kPokerLines / sizeof kPokerLines[0]), 3};
+const GameScreen kPokerScreen = {kPokerLines, int16_t(sizeof kPokerLines / sizeof kPokerLines[0]),
+                                 3};
 
 const MarkerPlace kMenuPlaces[2] = {{7, 12}, {7, 13}};  // "Mise", "Sortie"
 constexpr int kCardRow = 9;
