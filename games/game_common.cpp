@@ -69,7 +69,8 @@ void draw_screen_table(const GameScreen& screen) {
         goto_xy(line.column, line.row);
         put_string(screen_line_text(screen, line, mode).c_str());
     }
-    put_string(screenStyle.fgColour[mode == 3 ? look.ruleColourMode3 : look.ruleColour]);
+    put_string(
+        screenStyle.fgColour[mode == kModeIbmColour ? look.ruleColourIbmColour : look.ruleColour]);
     goto_xy(1, 19);
     put_string(screenStyle.horizontalRule);
     put_string(screenStyle.fgColour[7]);

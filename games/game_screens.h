@@ -42,12 +42,12 @@ extern const char kCasinoTitle[];  // "D U R O Z A D   A R U R E R"
 
 // How a framed game looks apart from its lines: its name, colours and limit text.
 struct GameLook {
-    const char* name;         // the game's name inside the frame, e.g. "HIGH / LOW"
-    ScreenColours colours;    // for mode 3
-    int16_t headerColour;     // colour index of the casino header (draw_game_screen)
-    int16_t ruleColour;       // fgColour index of the rule at (1, 19), modes 0-2
-    int16_t ruleColourMode3;  // the same in mode 3
-    const char* limitText;    // bet-limit text on row 20, or null
+    const char* name;             // the game's name inside the frame, e.g. "HIGH / LOW"
+    ScreenColours colours;        // for mode 3
+    int16_t headerColour;         // colour index of the casino header (draw_game_screen)
+    int16_t ruleColour;           // fgColour index of the rule at (1, 19), modes 0-2
+    int16_t ruleColourIbmColour;  // the same in the IBM colour mode (3)
+    const char* limitText;        // bet-limit text on row 20, or null
     int16_t limitColumn;
 };
 // The look of framed game `game`: 1 High/Low, 2 Baccarat, 3 Draw poker, 4 Keno,

@@ -10,7 +10,7 @@ TEST(GameLooks, OneRowPerFramedGame) {
     struct Row {
         int game;
         const char* name;
-        int16_t header, rule, ruleMode3;
+        int16_t header, rule, ruleIbmColour;
         const char* frame;
         const char* limit;
         int16_t limitColumn;
@@ -27,7 +27,7 @@ TEST(GameLooks, OneRowPerFramedGame) {
         EXPECT_STREQ(look.name, r.name);
         EXPECT_EQ(look.headerColour, r.header);
         EXPECT_EQ(look.ruleColour, r.rule);
-        EXPECT_EQ(look.ruleColourMode3, r.ruleMode3);
+        EXPECT_EQ(look.ruleColourIbmColour, r.ruleIbmColour);
         EXPECT_STREQ(look.colours.frame, r.frame);
         EXPECT_STREQ(look.colours.name, "\033[1;37m");
         if (r.limit == nullptr) {
