@@ -19,6 +19,7 @@
 #include "casino/visit_guard.h"
 #include "data/casino_config.h"
 #include "data/casino_files.h"
+#include "data/door_errors.h"
 #include "data/sysop_messages.h"
 #include "data/visit_locks.h"
 #include "platform/dos_file.h"
@@ -268,12 +269,13 @@ bool check_local() {
 bool check_casino(int node) {
     CasinoConfig& config = casino_files().casinoConfig;
     const std::string configPath = platform::absolute_path(kConfigFile);
-    const ConfigProblem problem = load_casino_config(config, "MNT01");
-    if (!problem.message.empty()) {
+    const platform::Result<void> loaded = load_casino_config(config);
+    if (!loaded) {
+        const platform::Failure& failure = loaded.failure();
         // What mends it: a missing file is put there, one this user cannot read is given
         // to him, a short one gets its five lines.
         const char* mend =
-            problem.shown ? " for the lines missing: give it every line, each ended"
+            config_failure_shown(failure) ? " for the lines missing: give it every line, each ended"
             : access(configPath.c_str(), F_OK) == 0
                 ? " (the BBS named \"BBS\", the bulletin BULLET, no player editor): let the "
                   "door's user read it"
@@ -282,14 +284,16 @@ bool check_casino(int node) {
         say("Warning: %s; a visit goes on with the default settings%s (five lines: your BBS's "
             "name, the documentation file, the bulletin file, the sysop's name and the player "
             "editor's password)",
-            printable(sysop_report_line(problem.message.c_str(), problem.reason, "")).c_str(),
+            printable(
+                sysop_report_line(error_text(failure.number, "MNT01").c_str(), failure.text(), ""))
+                .c_str(),
             mend);
     } else {
         say("Configuration: %s", printable(configPath).c_str());
     }
     // The defaults of a file that could not be read whole are no sample.
     const std::vector<std::string> sample =
-        problem.message.empty() ? sample_config_lines(config) : std::vector<std::string>();
+        loaded ? sample_config_lines(config) : std::vector<std::string>();
     if (!sample.empty()) {
         std::string lines;
         for (const std::string& line : sample) lines += (lines.empty() ? "" : "; ") + line;
@@ -298,11 +302,10 @@ bool check_casino(int node) {
             "Ctrl-E at the game menu) and on line 5 a password of your own",
             printable(configPath).c_str(), printable(lines).c_str());
     }
-    std::string reason;
-    const int code = open_data_files(reason);
+    const platform::Result<void> opened = open_data_files();
     bool startable = true;
-    if (code != 0) {
-        say_refusal(data_file_message(code, "MNT01"), reason);
+    if (!opened) {
+        say_refusal(data_file_message(opened.failure().number, "MNT01"), opened.failure().text());
         startable = false;
     } else {
         say("Data files: %s, %s",

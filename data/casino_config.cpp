@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kPieceBuffer = 255;  // so at most 254 characters a read
 constexpr int kSysopNameLength = 31;
+constexpr int kConfigNotOpened = 100;
 
 struct LineField {
     char* field;
@@ -24,16 +25,12 @@ struct LineField {
 
 }  // namespace
 
-ConfigProblem load_casino_config(CasinoConfig& casinoConfig, const char* tag) {
+platform::Result<void> load_casino_config(CasinoConfig& casinoConfig) {
     static_assert(sizeof casinoConfig.sysopName == kSysopNameLength + 1, "31 and a NUL");
-    ConfigProblem problem;
     SharedFile config;
     std::snprintf(config.path, sizeof config.path, "%s", kConfigFile);
-    if (open_shared(config, kModeRead, 0, 0) != 0) {
-        problem.message = error_text(100, tag);
-        problem.reason = platform::path_error(config.path, platform::last_file_error());
-        return problem;
-    }
+    if (open_shared(config, kModeRead, 0, 0) != 0)
+        return platform::Failure{kConfigNotOpened, config.path, platform::last_file_error(), ""};
     const LineField lines[5] = {
         {casinoConfig.bbsName, 79, 107},        {casinoConfig.docFilePath, 79, 106},
         {casinoConfig.bulletinPath, 79, 105},   {casinoConfig.sysopName, 31, 104},
@@ -42,12 +39,9 @@ ConfigProblem load_casino_config(CasinoConfig& casinoConfig, const char* tag) {
     for (int k = 0; k < 5; ++k) {
         char piece[kPieceBuffer];
         if (!shared_gets(config, piece, sizeof piece)) {
-            problem.message = error_text(lines[k].errorCode, tag);
-            problem.shown = true;
-            problem.reason = platform::absolute_path(config.path) + ": it ends before line " +
-                             std::to_string(k + 1);
             close_shared(config);
-            return problem;
+            return platform::Failure{lines[k].errorCode, config.path, 0,
+                                     "it ends before line " + std::to_string(k + 1)};
         }
         size_t length = std::strcspn(piece, "\r\n");
         if (length > lines[k].maxLength) length = lines[k].maxLength;
@@ -59,13 +53,19 @@ ConfigProblem load_casino_config(CasinoConfig& casinoConfig, const char* tag) {
         }
     }
     close_shared(config);
-    return problem;
+    return {};
+}
+
+bool config_failure_shown(const platform::Failure& failure) {
+    return failure.number != kConfigNotOpened;
 }
 
 void read_casino_config(CasinoConfig& casinoConfig, const char* tag) {
-    const ConfigProblem problem = load_casino_config(casinoConfig, tag);
-    if (!problem.message.empty())
-        log_error(problem.shown ? 1 : 0, problem.message.c_str(), problem.reason);
+    const platform::Result<void> loaded = load_casino_config(casinoConfig);
+    if (loaded) return;
+    const platform::Failure& failure = loaded.failure();
+    log_error(config_failure_shown(failure) ? 1 : 0, error_text(failure.number, tag).c_str(),
+              failure.text());
 }
 
 std::vector<std::string> sample_config_lines(const CasinoConfig& config) {

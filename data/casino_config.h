@@ -5,21 +5,18 @@
 #include <vector>
 
 #include "data/data_state.h"
+#include "platform/failure.h"
 
 constexpr const char* kConfigFile = "MIRABET.CFG";
 
-// What reading MIRABET.CFG found wrong: the numbered message (100 it cannot be opened,
-// 103-107 it ends before line 5 to 1) with its tag, whether start-up shows it, and the
-// sysop's reason (the path and why). An empty message when the file was read whole.
-struct ConfigProblem {
-    std::string message;
-    bool shown = false;
-    std::string reason;
-};
-
 // Reads MIRABET.CFG into `config`, logging nothing; a line that cannot be read leaves it
-// and the lines after it as they were (the defaults).
-ConfigProblem load_casino_config(CasinoConfig& config, const char* tag);
+// and the lines after it as they were (the defaults). A failure is error 100 (it cannot be
+// opened, with the system's error) or 103-107 (it ends before line 5 to 1).
+platform::Result<void> load_casino_config(CasinoConfig& config);
+
+// Whether start-up shows the error of a configuration that failed (a short file), besides
+// logging it.
+bool config_failure_shown(const platform::Failure& failure);
 
 // The same, its problem logged: what a visit runs.
 void read_casino_config(CasinoConfig& config, const char* tag);

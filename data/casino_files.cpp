@@ -100,28 +100,21 @@ void data_fatal_exit() {
     throw DataFatalError{};
 }
 
-int open_data_files(std::string& reason) {
+platform::Result<void> open_data_files() {
     bool& playerOpen = casino_files().playerOpen;
     bool& infoOpen = casino_files().infoOpen;
     SharedFile& playerFile = casino_files().playerFile;
     SharedFile& infoFile = casino_files().infoFile;
     std::snprintf(infoFile.path, sizeof infoFile.path, "CSINFO.DAT");
-    if (open_shared(infoFile, kModeRead, 1, 0) != 0) {
-        reason = failure(infoFile);
-        return 108;
-    }
+    if (open_shared(infoFile, kModeRead, 1, 0) != 0)
+        return platform::Failure{108, infoFile.path, platform::last_file_error(), ""};
     infoOpen = true;
-    if (!read_info()) {
-        reason = platform::absolute_path(infoFile.path) + ": shorter than 12 bytes";
-        return 109;
-    }
+    if (!read_info()) return platform::Failure{109, infoFile.path, 0, "shorter than 12 bytes"};
     std::snprintf(playerFile.path, sizeof playerFile.path, "CSPLAYER.DAT");
-    if (open_shared(playerFile, kModeRead, 1, 0) != 0) {
-        reason = failure(playerFile);
-        return 110;
-    }
+    if (open_shared(playerFile, kModeRead, 1, 0) != 0)
+        return platform::Failure{110, playerFile.path, platform::last_file_error(), ""};
     playerOpen = true;
-    return 0;
+    return {};
 }
 
 std::string data_file_message(int code, const char* tag) {
@@ -130,9 +123,8 @@ std::string data_file_message(int code, const char* tag) {
 
 int16_t open_casino_files(const char* tag) {
     read_casino_config(casino_files().casinoConfig, tag);
-    std::string reason;
-    const int code = open_data_files(reason);
-    if (code != 0) fatal(code, tag, 0, reason);
+    const platform::Result<void> opened = open_data_files();
+    if (!opened) fatal(opened.failure().number, tag, 0, opened.failure().text());
     return 0;
 }
 

@@ -7,14 +7,15 @@
 #include "data/data_state.h"
 #include "data/player_record.h"
 #include "data/shared_file.h"
+#include "platform/failure.h"
 
 // MIRABET.CFG read (its problem logged), then CSINFO.DAT (its date read) and CSPLAYER.DAT
 // opened for reading, as a run starts; a data file that cannot be is a fatal error.
 int16_t open_casino_files(const char* tag);
-// The data files alone, logging nothing: 0, or the error number (108 CSINFO.DAT cannot be
-// opened, 109 it is too short, 110 CSPLAYER.DAT cannot be opened) with `reason`, the path
-// and the system's error text. What is open is closed by close_casino_files.
-int open_data_files(std::string& reason);
+// The data files alone, logging nothing; a failure is error 108 (CSINFO.DAT cannot be
+// opened), 109 (it is too short) or 110 (CSPLAYER.DAT cannot be opened) with the file and
+// the system's error. What is open is closed by close_casino_files.
+platform::Result<void> open_data_files();
 // The numbered message of error `code` of the data files (one without a record number), as
 // it is logged with `tag`.
 std::string data_file_message(int code, const char* tag);

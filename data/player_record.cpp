@@ -71,6 +71,7 @@ void encode_player(const PlayerRecord& r, uint8_t out[kPlayerRecordSize]) {
     w.s16(r.pauseIndex);
     w.s16(r.spareWord);
     for (int32_t v : r.spareCounters) w.s32(v);
+    // The fields above are the record's layout: a size that differs is a fault of this code.
     if (w.at() != size_t(kPlayerRecordSize)) std::abort();
 }
 
@@ -90,7 +91,7 @@ PlayerRecord decode_player(const uint8_t in[kPlayerRecordSize]) {
     r.pauseIndex = rd.s16();
     r.spareWord = rd.s16();
     for (int32_t& v : r.spareCounters) v = rd.s32();
-    if (rd.at() != size_t(kPlayerRecordSize)) std::abort();
+    if (rd.at() != size_t(kPlayerRecordSize)) std::abort();  // the layout, as above
     // The texts end within their fields whatever a damaged file holds.
     r.name[sizeof r.name - 1] = '\0';
     r.nickname[sizeof r.nickname - 1] = '\0';

@@ -40,7 +40,7 @@ SharedMode SharedFile::saved_mode() const {
 }
 
 int16_t open_shared(SharedFile& file, int mode, int binary, int create) {
-    if (mode < kModeRead || mode > kModeRewrite) std::abort();
+    if (mode < kModeRead || mode > kModeRewrite) std::abort();  // callers pass a SharedMode
     // A file reopened without being closed first: let its handle (and lock) go.
     file.stream.reset();
     file.handle = -1;

@@ -34,7 +34,7 @@ void draw_card_back(int column, int row) {
 
 void draw_card_face(int position, int column, int row) {
     PlayerRecord& currentPlayer = visit_records().currentPlayer;
-    if (position < 0 || position >= kDeckSize) std::abort();
+    if (position < 0 || position >= kDeckSize) std::abort();  // the games deal within the deck
     CardPicture picture = card_picture(table_state().deck[position], currentPlayer.graphicsMode);
     put_string(picture.colour);
     for (int i = 0; i < 4; ++i) {

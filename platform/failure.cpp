@@ -7,10 +7,10 @@
 namespace platform {
 
 std::string Failure::text() const {
-    std::string why = sysErrno != 0 ? std::string(std::strerror(sysErrno)) : detail;
-    if (path.empty()) return why;
+    if (path.empty()) return sysErrno != 0 ? std::string(std::strerror(sysErrno)) : detail;
+    if (sysErrno != 0) return open_failure(path, sysErrno);
     const std::string where = absolute_path(path);
-    return why.empty() ? where : where + ": " + why;
+    return detail.empty() ? where : where + ": " + detail;
 }
 
 }  // namespace platform

@@ -17,8 +17,9 @@ struct Failure {
     int sysErrno = 0;    // the system's error of the call that failed; 0 when none failed
     std::string detail;  // what was wrong with what was read, in the sysop's words
 
-    // "/abs/path: No such file or directory", "/abs/path: it ends before line 3", the
-    // detail alone without a path, or empty.
+    // "/abs/path: No such file or directory" (a file another node holds: "/abs/path: held
+    // by another node writing it"), "/abs/path: it ends before line 3", the detail alone
+    // without a path, or empty.
     std::string text() const;
 };
 

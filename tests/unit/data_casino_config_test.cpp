@@ -7,6 +7,7 @@
 
 #include "data/casino_config.h"
 #include "data/data_state.h"
+#include "data/door_errors.h"
 #include "data/error_log.h"
 #include "data/player_record.h"
 #include "data_support.h"
@@ -125,15 +126,20 @@ TEST_F(CasinoConfigTest, ASecondReadKeepsTheFirstValuesOfTheLinesItCannotRead) {
 }
 
 TEST_F(CasinoConfigTest, TheLoadLogsNothingAndSaysWhatTheVisitLogs) {
-    const ConfigProblem missing = load_casino_config(casino_files().casinoConfig, "MNT01");
-    EXPECT_EQ(missing.message, "Erreur (100) - Peut pas ouvrir la configuration. [MNT01]");
-    EXPECT_NE(missing.reason.find("/MIRABET.CFG: No such file or directory"), std::string::npos);
-    EXPECT_FALSE(missing.shown);
+    const platform::Result<void> missing = load_casino_config(casino_files().casinoConfig);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(error_text(missing.failure().number, "MNT01"),
+              "Erreur (100) - Peut pas ouvrir la configuration. [MNT01]");
+    EXPECT_NE(missing.failure().text().find("/MIRABET.CFG: No such file or directory"),
+              std::string::npos);
+    EXPECT_FALSE(config_failure_shown(missing.failure()));
     testdir::write_all("MIRABET.CFG", "Le Nid\r\nNID.DOC\r\n");
-    const ConfigProblem cut = load_casino_config(casino_files().casinoConfig, "MNT01");
-    EXPECT_EQ(cut.message, "Erreur (105) - Peut pas lire la configuration, ligne 3. [MNT01]");
-    EXPECT_TRUE(cut.shown);
-    EXPECT_NE(cut.reason.find("MIRABET.CFG: it ends before line 3"), std::string::npos);
+    const platform::Result<void> cut = load_casino_config(casino_files().casinoConfig);
+    ASSERT_FALSE(cut);
+    EXPECT_EQ(error_text(cut.failure().number, "MNT01"),
+              "Erreur (105) - Peut pas lire la configuration, ligne 3. [MNT01]");
+    EXPECT_TRUE(config_failure_shown(cut.failure()));
+    EXPECT_NE(cut.failure().text().find("MIRABET.CFG: it ends before line 3"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists("MIRABET.ERR"));
 }
 
@@ -157,7 +163,7 @@ TEST_F(CasinoConfigTest, TheSampleConfigurationIsKnown) {
         SCOPED_TRACE(c.file);
         casino_files().casinoConfig = kBuiltIn;
         testdir::write_all("MIRABET.CFG", c.file);
-        ASSERT_TRUE(load_casino_config(casino_files().casinoConfig, "MNT01").message.empty());
+        ASSERT_TRUE(load_casino_config(casino_files().casinoConfig).ok());
         EXPECT_EQ(sample_config_lines(casino_files().casinoConfig), c.lines);
     }
 }
