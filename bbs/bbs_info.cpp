@@ -13,6 +13,7 @@
 #include "platform/ascii.h"
 #include "platform/dos_file.h"
 #include "platform/host.h"
+#include "platform/line_choice.h"
 #include "platform/line_settings.h"
 #include "platform/sysop_report.h"
 #include "terminal/caller_info.h"
@@ -165,9 +166,21 @@ platform::Result<void> read_caller_files(int node, const char* directory, const 
         if (readerRan != nullptr) *readerRan = true;
     }
 
-    if (callerInfo.comPort != 0 &&
-        platform::host().choose_line(callerInfo.comPort).kind == platform::LineKind::kNone)
-        return platform::Failure{kNoCallerLine, "", 0, ""};
+    if (callerInfo.comPort != 0) {
+        const platform::LineChoice choice = platform::host().choose_line(callerInfo.comPort);
+        if (choice.kind == platform::LineKind::kNone)
+            return platform::Failure{kNoCallerLine, "", 0, ""};
+        // A device or a port the sysop named may still not open (its rights, nobody
+        // listening there): no visit then, rather than one that ends at once as a caller
+        // gone, with nothing said.
+        if ((choice.kind == platform::LineKind::kDevice ||
+             choice.kind == platform::LineKind::kTcp) &&
+            platform::host().line(callerInfo.comPort) == nullptr)
+            return platform::Failure{kNoCallerLine, "", 0,
+                                     platform::describe_line(choice) + " (" + choice.reason +
+                                         ") cannot be opened: " +
+                                         platform::host().line_error(callerInfo.comPort)};
+    }
     // A telnet or character-set setting the door does not take: no line it could speak.
     platform::LineSettings settings;
     std::string settingsError;

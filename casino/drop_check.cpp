@@ -163,11 +163,12 @@ std::string failure_reason(const platform::Failure& failure, int node, const cha
     return "read_bbs_info gave error " + std::to_string(failure.number);
 }
 
-void print_line_choice(const platform::LineChoice& choice) {
+void print_line_choice(const platform::LineChoice& choice, const std::string& openError = "") {
     say("Line: %s", platform::describe_line(choice).c_str());
     say("  because %s", printable(choice.reason).c_str());
     for (const std::string& note : choice.notes) say("  note: %s", printable(note).c_str());
-    if (choice.kind == platform::LineKind::kNone) return;
+    if (!openError.empty()) say("  but it cannot be opened: %s", printable(openError).c_str());
+    if (choice.kind == platform::LineKind::kNone || !openError.empty()) return;
     // How the line is spoken: telnet or not, and its character set.
     const int fd = choice.kind == platform::LineKind::kStdio    ? 0
                    : choice.kind == platform::LineKind::kSocket ? choice.fd
@@ -236,7 +237,8 @@ bool check_caller(int node, const char* directory, const char* type) {
         const platform::Failure& failure = result.failure();
         say("No visit: %s", bbs_failure_text(failure.number, nullptr).c_str());
         if (failure.number == kNoCallerLine)
-            print_line_choice(platform::host().choose_line(callerInfo.comPort));
+            print_line_choice(platform::host().choose_line(callerInfo.comPort),
+                              platform::host().line_error(callerInfo.comPort));
         else
             say("  because %s", printable(failure_reason(failure, node, type)).c_str());
         return false;

@@ -3,7 +3,9 @@
 #include "platform/fd_line.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -269,7 +271,19 @@ std::unique_ptr<Line> make_line(FdLineOptions o, std::string& error) {
 std::unique_ptr<Line> open_device_line(const std::string& path, std::string& error) {
     int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        error = path + ": " + std::strerror(errno);
+        const int err = errno;
+        error = path + ": " + std::strerror(err);
+        // A serial port is opened by its group (dialout on Debian): the door's user joins it.
+        struct stat st;
+        if (err == EACCES && ::stat(path.c_str(), &st) == 0 &&
+            (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP)) {
+            const struct group* gr = ::getgrgid(st.st_gid);
+            const struct passwd* pw = ::getpwuid(::geteuid());
+            if (gr != nullptr && pw != nullptr && st.st_gid != 0)
+                error += std::string(" (group ") + gr->gr_name + "): the door's user joins it: " +
+                         "usermod -a -G " + gr->gr_name + " " + pw->pw_name +
+                         ", then the BBS is started again";
+        }
         return nullptr;
     }
     FdLineOptions o;

@@ -36,6 +36,12 @@ class Host {
 
     // The line `line(comPort)` opens, and why; opens nothing (line_choice.h).
     virtual LineChoice choose_line(int comPort) = 0;
+    // Why `line(comPort)` could not be opened ("/dev/ttyS0: Permission denied ..."); empty
+    // when it was, or has not been tried.
+    virtual std::string line_error(int comPort) const {
+        (void)comPort;
+        return "";
+    }
     // What the drop file said about the line, for the choice; before the line is opened.
     virtual void offer_line(const LineOffer& offer) { offer_ = offer; }
     const LineOffer& line_offer() const { return offer_; }

@@ -34,8 +34,7 @@ class LinuxHost : public Host {
     LineChoice choose_line(int comPort) override;
     void offer_line(const LineOffer& offer) override;
 
-    // Why the line of `comPort` could not be opened (empty when it could).
-    std::string line_error(int comPort) const;
+    std::string line_error(int comPort) const override;
 
   private:
     struct LineSlot {

@@ -4,11 +4,13 @@ casino's own checks, those of a visit (a casino this user cannot write, the samp
 configuration); where the report goes besides standard output (the report file, the system
 log). It changes no casino file and logs nothing in MIRABET.ERR."""
 
+import grp
 import os
 import pwd
 import re
 import shutil
 import socket
+import stat
 import subprocess
 import tempfile
 import unittest
@@ -180,15 +182,73 @@ class Check(CheckFixture, unittest.TestCase):
             self.assertIn("Erreur (245) - Peut pas trouver la ligne de l'appelant.", out)
             self.assertIn("standard input is /dev/null", out)
             self.assertIn("which is not open", out)
-            # The sysop's setting wins.
+            # The sysop's setting wins: the check connects, as the door would.
+            listener = socket.socket()
+            listener.bind(("127.0.0.1", 0))
+            listener.listen(1)
+            port = listener.getsockname()[1]
+            try:
+                code, out = self.check(["1", self.bbs, "DOOR32"], stdin=subprocess.DEVNULL,
+                                       env={"MIRABET_COM1": "tcp:127.0.0.1:%d" % port})
+                self.assertEqual(code, 0, out)
+                self.assertIn("Line: TCP connection to 127.0.0.1 port %d" % port, out)
+                self.assertIn("as the sysop set", out)
+            finally:
+                listener.close()
+            # Nobody listens there now: no visit, and why.
             code, out = self.check(["1", self.bbs, "DOOR32"], stdin=subprocess.DEVNULL,
-                                   env={"MIRABET_COM1": "tcp:127.0.0.1:2323"})
-            self.assertEqual(code, 0, out)
-            self.assertIn("Line: TCP connection to 127.0.0.1 port 2323", out)
-            self.assertIn("as the sysop set", out)
+                                   env={"MIRABET_COM1": "tcp:127.0.0.1:%d" % port})
+            self.assertEqual(code, 1, out)
+            self.assertIn("Erreur (245) - Peut pas trouver la ligne de l'appelant.", out)
+            self.assertIn("  but it cannot be opened: tcp:127.0.0.1:%d: Connection refused\n"
+                          % port, out)
+            self.assertNotIn("A visit would start.", out)
         finally:
             ours.close()
             theirs.close()
+
+    def test_a_serial_device_the_doors_user_cannot_open(self):
+        # A pseudo-terminal stands in for the port: root:dialout, mode 0660, as Debian gives
+        # /dev/ttyS0, for a door run as "nobody"; not root, one of this user's own, mode 0.
+        self.write({"DOOR.SYS": door_sys()})
+        master, slave = os.openpty()
+        device = os.ttyname(slave)
+        try:
+            if AS_ROOT:
+                os.chown(device, 0, grp.getgrnam("dialout").gr_gid)
+                os.chmod(device, 0o660)
+                prefix, door = AS_OTHER_USER, reachable_program(MIRABET)
+                os.chmod(self.cwd, 0o777 | stat.S_ISVTX)  # nobody may write the casino
+                for name in os.listdir(self.cwd):
+                    if os.path.isfile(os.path.join(self.cwd, name)):
+                        os.chmod(os.path.join(self.cwd, name), 0o666)
+            else:
+                os.chmod(device, 0)
+                prefix, door = [], MIRABET
+            env = {"MIRABET_COM1": device}
+            code, out = self.check(["1", self.bbs, "GAP"], stdin=subprocess.DEVNULL, env=env,
+                                   prefix=prefix, program=door)
+            self.assertEqual(code, 1, out)
+            self.assertIn("No visit: Erreur (245) - Peut pas trouver la ligne de l'appelant.\n"
+                          "Line: serial device %s\n" % device, out)
+            self.assertIn("  but it cannot be opened: %s: Permission denied" % device, out)
+            if AS_ROOT:
+                self.assertIn("(group dialout): the door's user joins it: usermod -a -G "
+                              "dialout nobody, then the BBS is started again\n", out)
+            # The visit is refused with the same reason, never played as a caller gone.
+            clock = ["%s=%s" % kv for kv in faketime_env().items()] + ["FAKETIME=+0 x20"]
+            visit = subprocess.run(list(prefix) + ["env", "MIRABET_COM1=" + device] + clock +
+                                   [door, "1", self.bbs, "GAP"], cwd=self.cwd,
+                                   stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+            self.assertEqual(visit.returncode, 1, visit.stderr)
+            self.assertIn("error 245: no usable line to the caller: node 1, COM port 1: serial "
+                          "device %s (MIRABET_COM1=%s: the serial device %s, as the sysop set) "
+                          "cannot be opened: %s: Permission denied"
+                          % (device, device, device, device), visit.stderr.decode("latin-1"))
+            self.assertFalse(os.path.exists(os.path.join(self.cwd, "BULLET")))
+        finally:
+            os.close(master)
+            os.close(slave)
 
     def test_bytes_of_the_file_reach_the_screen_as_text(self):
         self.write({"DOOR32.SYS": door32(bbs="\x1b[2J\x1b]0;x\x07BBS").replace(
