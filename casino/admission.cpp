@@ -17,8 +17,7 @@
 namespace {
 
 // The visiting player's name without its padding.
-std::string trimmed_name() {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+std::string trimmed_name(const PlayerRecord& currentPlayer) {
     std::string name(currentPlayer.name, strnlen(currentPlayer.name, sizeof currentPlayer.name));
     while (!name.empty() && name.back() == ' ') name.pop_back();
     return name;
@@ -26,10 +25,11 @@ std::string trimmed_name() {
 
 // A refusal by the table is the sysop's rule, not a fault: told to the sysop as a refusal,
 // and the run ends as written (exit code 0).
-[[noreturn]] void refuse(const char* first, const char* second, int pause, const char* why) {
+[[noreturn]] void refuse(const PlayerRecord& currentPlayer, const char* first, const char* second,
+                         int pause, const char* why) {
     platform::sysop_report(platform::ReportKind::kRefusal,
                            std::string("refused by the play-time table CASINO.TIM: ") + why + ": " +
-                               platform::printable(trimmed_name(), 31));
+                               platform::printable(trimmed_name(currentPlayer), 31));
     put_string(first);
     put_string(second);
     wait_seconds(pause);
@@ -38,24 +38,27 @@ std::string trimmed_name() {
 
 }  // namespace
 
-void apply_time_control() {
-    switch (decide_admission()) {
+void apply_time_control(PlayTime& playTime, CallerInfo& callerInfo, VisitRecords& visit) {
+    const PlayerRecord& currentPlayer = visit.currentPlayer;
+    switch (decide_admission(playTime, callerInfo, visit)) {
         case Admission::kWindowClosed:
-            refuse("Vous n'avez pas acces au niveau durant le temps de la partie.\r\n",
+            refuse(currentPlayer,
+                   "Vous n'avez pas acces au niveau durant le temps de la partie.\r\n",
                    "Essayez encore plus tard.", 4, "the caller's class may not play at this hour");
         case Admission::kLevelTooLow:
-            refuse("Desolee, vous n'avez pas la securite requise pour jouer.\r\n", "", 4,
-                   "the caller's security level is below the first class");
+            refuse(currentPlayer, "Desolee, vous n'avez pas la securite requise pour jouer.\r\n",
+                   "", 4, "the caller's security level is below the first class");
         case Admission::kTableDamaged:
             log_error(1, error_text(240).c_str(),
                       platform::absolute_path("CASINO.TIM") + " is shorter than its 232 bytes");
             wait_seconds(2);
             fatal_exit();
         case Admission::kDayUsedUp:
-            refuse("Vous avez passer le delais de la partie.\r\n", "Essayez encore demain.\r\n", 4,
+            refuse(currentPlayer, "Vous avez passer le delais de la partie.\r\n",
+                   "Essayez encore demain.\r\n", 4,
                    "the caller's minutes or visits of the day are used up");
         case Admission::kTooSoon:
-            refuse("Vous n'avez pas attendu sufisament entre chaque parties.\r\n",
+            refuse(currentPlayer, "Vous n'avez pas attendu sufisament entre chaque parties.\r\n",
                    "Essayez encore plus tard.\r\n", 4,
                    "the caller came back sooner than the wait between two visits");
         case Admission::kAdmitted:

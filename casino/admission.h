@@ -2,4 +2,10 @@
 // is told why and the program ends without saving.
 #pragma once
 
-void apply_time_control();
+#include "casino/door_state.h"
+#include "data/data_state.h"
+#include "terminal/caller_info.h"
+
+// Decides on `visit`'s caller by the table read into `playTime`; `callerInfo`'s timeToLeave
+// may be brought forward.
+void apply_time_control(PlayTime& playTime, CallerInfo& callerInfo, VisitRecords& visit);

@@ -55,10 +55,10 @@ const char* const kBanner[] = {
 
 }  // namespace
 
-int16_t start_visit(int argc, char** argv) {
-    auto& startDate = visit_records().startDate;
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
-    CallerInfo& callerInfo = terminal_state().callerInfo;
+int16_t start_visit(DoorState& door, int argc, char** argv) {
+    auto& startDate = door.visit.startDate;
+    PlayerRecord& currentPlayer = door.visit.currentPlayer;
+    CallerInfo& callerInfo = door.terminal.callerInfo;
     set_log_player_name("CASINO");
     date_stamp(startDate);
     bool maintenance =
@@ -130,7 +130,7 @@ int16_t start_visit(int argc, char** argv) {
         show_title();
     } else {
         if (newPlayer) {
-            show_news_and_ask_to_play();
+            show_news_and_ask_to_play(door.words);
             if (s.firstFree != 0) read_player(1, s.firstFree, "MNT05");
         } else {
             announce_new_player_again();
@@ -141,8 +141,8 @@ int16_t start_visit(int argc, char** argv) {
         documentation_menu();
     }
 
-    recognise_sysop();
-    if (callerInfo.comPort != 0) apply_time_control();
+    recognise_sysop(door.editor, door.files.casinoConfig, currentPlayer);
+    if (callerInfo.comPort != 0) apply_time_control(door.playTime, callerInfo, door.visit);
     draw_status_bar();
     return 0;
 }

@@ -4,4 +4,8 @@
 
 #include <cstdint>
 
-int16_t start_visit(int argc, char** argv);
+#include "casino/door_state.h"
+
+// The start-up on the run's state `door` for the command line `argc`/`argv`; -1 after a
+// maintenance run, 0 when the caller goes on to the game menu.
+int16_t start_visit(DoorState& door, int argc, char** argv);

@@ -13,11 +13,10 @@
 #include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 
-void recognise_sysop() {
-    CasinoConfig& casinoConfig = casino_files().casinoConfig;
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+void recognise_sysop(EditorFlags& editor, const CasinoConfig& casinoConfig,
+                     const PlayerRecord& currentPlayer) {
     if (!same_player_name(currentPlayer.name, casinoConfig.sysopName)) return;
-    door_state().editor.editorAllowed = true;
+    editor.editorAllowed = true;
     put_string("Acces a l'editeur accorder...\r\n");
     put_string("Entrez CTRL E dans le MENU PRINCIPAL pour entrer dans l'EDITEUR.");
     wait_seconds(6);

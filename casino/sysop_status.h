@@ -4,5 +4,12 @@
 
 #include <cstdint>
 
-void recognise_sysop();
+#include "casino/door_state.h"
+#include "data/data_state.h"
+#include "data/player_record.h"
+
+// Opens the editor to `currentPlayer` (in `editor`) when he bears the sysop's name of
+// `casinoConfig`, and tells him so.
+void recognise_sysop(EditorFlags& editor, const CasinoConfig& casinoConfig,
+                     const PlayerRecord& currentPlayer);
 void draw_status_bar();

@@ -96,7 +96,7 @@ bool key_within(int seconds) {
 
 }  // namespace
 
-void show_news_and_ask_to_play() {
+void show_news_and_ask_to_play(TypedWords& words) {
     SharedFile news;
     if (open_text(news, "MIRABET.NEW")) {
         send_paged(news, kNewPlayerPrompt);
@@ -109,8 +109,8 @@ void show_news_and_ask_to_play() {
     ask_or_abandon("                      Presser [ENTER] pur commencer...", answer);
     put_string("\r\n");
     ask("Voulez vous jouer ([O]/N)? ", answer);
-    split_words(answer);
-    if (std::strcmp(upper_copy_a(door_state().words.answerWords[0]), "N") == 0) abandon();
+    split_words(words, answer);
+    if (std::strcmp(upper_copy_a(words, words.answerWords[0]), "N") == 0) abandon();
 }
 
 void documentation_menu() {

@@ -3,8 +3,11 @@
 // returning player in his graphics mode.
 #pragma once
 
-// MIRABET.NEW, 21 lines a page, then the question whether to play; "N" ends the program.
-void show_news_and_ask_to_play();
+#include "casino/door_state.h"
+
+// MIRABET.NEW, 21 lines a page, then the question whether to play, its answer cut into
+// `words`; "N" ends the program.
+void show_news_and_ask_to_play(TypedWords& words);
 // The documentation menu: read it paged, capture it whole, or go on without it.
 void documentation_menu();
 // The title screen of a returning player; a key stops it and the pause after it.

@@ -11,12 +11,10 @@
 #include "data/player_record.h"
 #include "data/shared_file.h"
 #include "terminal/caller_info.h"
-#include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 
-PlayWindow check_play_window(const char* fileName) {
-    CallerInfo& callerInfo = terminal_state().callerInfo;
-    door_state().playTime.timeClass = -1;
+PlayWindow check_play_window(PlayTime& playTime, CallerInfo& callerInfo, const char* fileName) {
+    playTime.timeClass = -1;
     SharedFile file;
     std::snprintf(file.path, sizeof file.path, "%s", fileName);
     if (open_shared(file, kModeRead, 1, 0) != 0) return PlayWindow::kNoControl;
@@ -29,62 +27,57 @@ PlayWindow check_play_window(const char* fileName) {
     }
     close_shared(file);
     if (got < sizeof raw) return PlayWindow::kFileTooShort;
-    door_state().playTime.timeTable = decode_time_table(raw);
+    playTime.timeTable = decode_time_table(raw);
 
     int cls = -1;
     for (int k = 0; k < kTimeClasses; ++k) {
-        if (door_state().playTime.timeTable.classThreshold[k] > callerInfo.securityLevel) break;
+        if (playTime.timeTable.classThreshold[k] > callerInfo.securityLevel) break;
         cls = k;
     }
     if (cls < 0) return PlayWindow::kLevelTooLow;
-    door_state().playTime.timeClass = int16_t(cls);
+    playTime.timeClass = int16_t(cls);
 
     int row = kTimeWindows - 1;
     for (int j = 0; j < kTimeWindows - 1; ++j) {
-        if (door_state().playTime.timeTable.windowEnd[j] > callerInfo.timeEntered ||
-            door_state().playTime.timeTable.windowEnd[j] == 0) {
+        if (playTime.timeTable.windowEnd[j] > callerInfo.timeEntered ||
+            playTime.timeTable.windowEnd[j] == 0) {
             row = j;
             break;
         }
     }
-    int32_t minutes =
-        door_state().playTime.timeTable.windowMinutes[row][door_state().playTime.timeClass];
+    int32_t minutes = playTime.timeTable.windowMinutes[row][playTime.timeClass];
     if (minutes == 0) return PlayWindow::kClosed;
     int32_t end = callerInfo.timeEntered + minutes * 60;
     if (end < callerInfo.timeToLeave) callerInfo.timeToLeave = end;
     return PlayWindow::kAdmitted;
 }
 
-DailyLimit check_daily_limits() {
-    CallerInfo& callerInfo = terminal_state().callerInfo;
-    if (door_state().playTime.timeClass < 0) return DailyLimit::kAdmitted;
+DailyLimit check_daily_limits(const PlayTime& playTime, CallerInfo& callerInfo,
+                              DailyCounters& daily) {
+    if (playTime.timeClass < 0) return DailyLimit::kAdmitted;
     char today[12];
     date_stamp(today);
-    if (date_to_days(today) != date_to_days(visit_records().daily.dailyDate)) {
-        start_daily_counters(visit_records().daily, today);
+    if (date_to_days(today) != date_to_days(daily.dailyDate)) {
+        start_daily_counters(daily, today);
         return DailyLimit::kAdmitted;
     }
     // The same day as the last visit: the caller must have waited since it ended.
-    int32_t wait = door_state().playTime.timeTable.waitMinutes[door_state().playTime.timeClass];
-    if (wait != 0 && seconds_now() < visit_records().daily.lastVisitEnd + wait * 60)
-        return DailyLimit::kTooSoon;
-    int32_t visits = door_state().playTime.timeTable.visitsPerDay[door_state().playTime.timeClass];
-    if (visits != 0 && visit_records().daily.dailyVisits >= visits)
-        return DailyLimit::kVisitsUsedUp;
-    int32_t limit = door_state().playTime.timeTable.minutesPerDay[door_state().playTime.timeClass];
+    int32_t wait = playTime.timeTable.waitMinutes[playTime.timeClass];
+    if (wait != 0 && seconds_now() < daily.lastVisitEnd + wait * 60) return DailyLimit::kTooSoon;
+    int32_t visits = playTime.timeTable.visitsPerDay[playTime.timeClass];
+    if (visits != 0 && daily.dailyVisits >= visits) return DailyLimit::kVisitsUsedUp;
+    int32_t limit = playTime.timeTable.minutesPerDay[playTime.timeClass];
     if (limit == 0) return DailyLimit::kAdmitted;
-    if (visit_records().daily.dailySeconds >= limit * 60) return DailyLimit::kMinutesUsedUp;
+    if (daily.dailySeconds >= limit * 60) return DailyLimit::kMinutesUsedUp;
     // In 64 bits: the count comes from the player's record, which may hold anything.
-    int64_t end = int64_t(callerInfo.timeEntered) +
-                  (int64_t(limit) * 60 - visit_records().daily.dailySeconds);
+    int64_t end = int64_t(callerInfo.timeEntered) + (int64_t(limit) * 60 - daily.dailySeconds);
     if (end < callerInfo.timeToLeave) callerInfo.timeToLeave = int32_t(end);
     return DailyLimit::kAdmitted;
 }
 
-Admission decide_admission() {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
-    load_daily_counters(visit_records().daily, currentPlayer);
-    switch (check_play_window("CASINO.TIM")) {
+Admission decide_admission(PlayTime& playTime, CallerInfo& callerInfo, VisitRecords& visit) {
+    load_daily_counters(visit.daily, visit.currentPlayer);
+    switch (check_play_window(playTime, callerInfo, "CASINO.TIM")) {
         case PlayWindow::kClosed:
             return Admission::kWindowClosed;
         case PlayWindow::kLevelTooLow:
@@ -95,7 +88,7 @@ Admission decide_admission() {
         case PlayWindow::kAdmitted:
             break;
     }
-    switch (check_daily_limits()) {
+    switch (check_daily_limits(playTime, callerInfo, visit.daily)) {
         case DailyLimit::kMinutesUsedUp:
         case DailyLimit::kVisitsUsedUp:
             return Admission::kDayUsedUp;

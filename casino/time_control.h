@@ -4,7 +4,11 @@
 
 #include <cstdint>
 
+#include "casino/door_state.h"
+#include "data/daily_counters.h"
+#include "data/data_state.h"
 #include "data/time_table.h"
+#include "terminal/caller_info.h"
 
 // What CASINO.TIM says of the caller's class and the window he entered in.
 enum class PlayWindow : int16_t {
@@ -14,7 +18,9 @@ enum class PlayWindow : int16_t {
     kLevelTooLow = -2,  // below the first class
     kClosed = -3,       // no minutes for the class in the window
 };
-PlayWindow check_play_window(const char* fileName);
+// Reads the table of `fileName` into `playTime` with the caller's class; an admitted
+// caller's timeToLeave may be brought forward.
+PlayWindow check_play_window(PlayTime& playTime, CallerInfo& callerInfo, const char* fileName);
 
 // The daily limits of the caller's class (none without a class).
 enum class DailyLimit : int16_t {
@@ -23,7 +29,8 @@ enum class DailyLimit : int16_t {
     kVisitsUsedUp = -2,
     kMinutesUsedUp = -3,
 };
-DailyLimit check_daily_limits();
+DailyLimit check_daily_limits(const PlayTime& playTime, CallerInfo& callerInfo,
+                              DailyCounters& daily);
 
 // The decision for the visiting player (the daily counters read from currentPlayer), in
 // the order the checks are made.
@@ -35,4 +42,4 @@ enum class Admission {
     kDayUsedUp,     // the visits or the minutes of the day
     kTooSoon,
 };
-Admission decide_admission();
+Admission decide_admission(PlayTime& playTime, CallerInfo& callerInfo, VisitRecords& visit);

@@ -14,16 +14,16 @@ char* upper_copy(char* buffer, const char* text) {
 
 }  // namespace
 
-char* upper_copy_a(const char* text) {
-    return upper_copy(door_state().words.upperCopyA, text);
+char* upper_copy_a(TypedWords& words, const char* text) {
+    return upper_copy(words.upperCopyA, text);
 }
 
-char* upper_copy_b(const char* text) {
-    return upper_copy(door_state().words.upperCopyB, text);
+char* upper_copy_b(TypedWords& words, const char* text) {
+    return upper_copy(words.upperCopyB, text);
 }
 
-void split_words(const char* line) {
-    auto& answerWords = door_state().words.answerWords;
+void split_words(TypedWords& words, const char* line) {
+    auto& answerWords = words.answerWords;
     std::memset(answerWords, 0, sizeof answerWords);
     auto separator = [](char ch) { return ch == ' ' || ch == '\t'; };
     auto end_of_line = [](char ch) { return ch == '\0' || ch == '\r' || ch == '\n'; };

@@ -8,7 +8,7 @@
 
 void run_visit(DoorState& door, int argc, char** argv) {
     try {
-        if (start_visit(argc, argv) != 0) plain_exit();
+        if (start_visit(door, argc, argv) != 0) plain_exit();
         game_menu(door);
         end_visit();
     } catch (const DataFatalError&) {

@@ -132,7 +132,9 @@ TEST_F(TimeControlTest, ClassesAndWindows) {
         terminal_state().callerInfo.securityLevel = int16_t(c.level);
         terminal_state().callerInfo.timeEntered = c.entered;
         terminal_state().callerInfo.timeToLeave = c.toLeave;
-        EXPECT_EQ(check_play_window("CASINO.TIM"), c.expected);
+        EXPECT_EQ(
+            check_play_window(door_state().playTime, terminal_state().callerInfo, "CASINO.TIM"),
+            c.expected);
         EXPECT_EQ(door_state().playTime.timeClass, c.cls);
         EXPECT_EQ(terminal_state().callerInfo.timeToLeave, c.leaveAfter);
     }
@@ -145,24 +147,28 @@ TEST_F(TimeControlTest, RowSevenCoversTheEndOfTheDayWhenEveryRowEnds) {
     terminal_state().callerInfo.securityLevel = 15;
     terminal_state().callerInfo.timeEntered = 15 * kHour;
     terminal_state().callerInfo.timeToLeave = 16 * kHour;
-    EXPECT_EQ(check_play_window("CASINO.TIM"), PlayWindow::kAdmitted);
+    EXPECT_EQ(check_play_window(door_state().playTime, terminal_state().callerInfo, "CASINO.TIM"),
+              PlayWindow::kAdmitted);
     EXPECT_EQ(terminal_state().callerInfo.timeToLeave, 15 * kHour + 5 * 60);
 }
 
 TEST_F(TimeControlTest, MissingShortAndLongFiles) {
     terminal_state().callerInfo.securityLevel = 50;
     terminal_state().callerInfo.timeToLeave = 11 * kHour;
-    EXPECT_EQ(check_play_window("CASINO.TIM"), PlayWindow::kNoControl);
+    EXPECT_EQ(check_play_window(door_state().playTime, terminal_state().callerInfo, "CASINO.TIM"),
+              PlayWindow::kNoControl);
     EXPECT_EQ(door_state().playTime.timeClass, -1);
     write_table(sample_table(), kTimeTableSize - 1);
-    EXPECT_EQ(check_play_window("CASINO.TIM"), PlayWindow::kFileTooShort);
+    EXPECT_EQ(check_play_window(door_state().playTime, terminal_state().callerInfo, "CASINO.TIM"),
+              PlayWindow::kFileTooShort);
     EXPECT_EQ(door_state().playTime.timeClass, -1);
     uint8_t raw[kTimeTableSize];
     encode_time_table(sample_table(), raw);
     testdir::write_all("CASINO.TIM",
                        std::string(reinterpret_cast<char*>(raw), sizeof raw) + "more bytes");
     terminal_state().callerInfo.timeEntered = 10 * kHour;
-    EXPECT_EQ(check_play_window("CASINO.TIM"), PlayWindow::kAdmitted);
+    EXPECT_EQ(check_play_window(door_state().playTime, terminal_state().callerInfo, "CASINO.TIM"),
+              PlayWindow::kAdmitted);
 }
 
 TEST_F(TimeControlTest, DailyLimits) {
@@ -212,7 +218,9 @@ TEST_F(TimeControlTest, DailyLimits) {
         visit_records().daily.lastVisitEnd = c.lastEnd;
         terminal_state().callerInfo.timeEntered = 12 * kHour;
         terminal_state().callerInfo.timeToLeave = 13 * kHour;
-        EXPECT_EQ(check_daily_limits(), c.expected);
+        EXPECT_EQ(check_daily_limits(door_state().playTime, terminal_state().callerInfo,
+                                     visit_records().daily),
+                  c.expected);
         EXPECT_EQ(terminal_state().callerInfo.timeToLeave, c.leaveAfter);
     }
 }
@@ -223,13 +231,17 @@ TEST_F(TimeControlTest, NewDayResetsTheCounters) {
     std::strcpy(visit_records().daily.dailyDate, "Dec 21 2026");
     visit_records().daily.dailyVisits = 7;
     visit_records().daily.dailySeconds = 5000;
-    EXPECT_EQ(check_daily_limits(), DailyLimit::kAdmitted);
+    EXPECT_EQ(check_daily_limits(door_state().playTime, terminal_state().callerInfo,
+                                 visit_records().daily),
+              DailyLimit::kAdmitted);
     EXPECT_STREQ(visit_records().daily.dailyDate, "Dec 22 2026");
     EXPECT_EQ(visit_records().daily.dailyVisits, 0);
     EXPECT_EQ(visit_records().daily.dailySeconds, 0);
     door_state().playTime.timeClass = -1;
     std::strcpy(visit_records().daily.dailyDate, "Dec 21 2026");
-    EXPECT_EQ(check_daily_limits(), DailyLimit::kAdmitted);
+    EXPECT_EQ(check_daily_limits(door_state().playTime, terminal_state().callerInfo,
+                                 visit_records().daily),
+              DailyLimit::kAdmitted);
     EXPECT_STREQ(visit_records().daily.dailyDate,
                  "Dec 21 2026");  // no time control, nothing changes
 }
@@ -257,7 +269,7 @@ TEST_F(TimeControlTest, AdmittedCallerKeepsTheRecordsCounters) {
     terminal_state().callerInfo.securityLevel = 15;
     terminal_state().callerInfo.timeEntered = 12 * kHour;
     terminal_state().callerInfo.timeToLeave = 12 * kHour + 20 * 60;
-    apply_time_control();
+    apply_time_control(door_state().playTime, terminal_state().callerInfo, visit_records());
     EXPECT_EQ(visit_records().daily.dailyVisits, 2);
     EXPECT_EQ(visit_records().daily.dailySeconds, 600);
     EXPECT_EQ(visit_records().daily.lastVisitEnd, 11 * kHour);
@@ -289,7 +301,11 @@ TEST_P(TimeControlRefusalTest, ShowsTheReasonAndEndsWithoutSaving) {
     terminal_state().callerInfo.securityLevel = int16_t(r.level);
     terminal_state().callerInfo.timeEntered = 12 * kHour;
     terminal_state().callerInfo.timeToLeave = 13 * kHour;
-    EXPECT_EQ(fake::exit_code_of([] { apply_time_control(); }), 0);
+    EXPECT_EQ(fake::exit_code_of([] {
+                  apply_time_control(door_state().playTime, terminal_state().callerInfo,
+                                     visit_records());
+              }),
+              0);
     EXPECT_TRUE(fake::shows(host_->line_.sent, r.shown)) << host_->line_.sent;
 }
 
@@ -311,7 +327,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TimeControlTest, ShortFileIsLogged) {
     write_table(sample_table(), 10);
     terminal_state().callerInfo.comPort = 1;
-    EXPECT_EQ(fake::exit_code_of([] { apply_time_control(); }), 0);
+    EXPECT_EQ(fake::exit_code_of([] {
+                  apply_time_control(door_state().playTime, terminal_state().callerInfo,
+                                     visit_records());
+              }),
+              0);
     std::string log = testdir::read_all("MIRABET.ERR");
     EXPECT_NE(log.find("Erreur (240) - Erreur de control du temps\r\n"), std::string::npos) << log;
 }

@@ -160,14 +160,17 @@ TEST_F(FuzzDataTest, PlayTimeTable) {
             terminal_state().callerInfo.securityLevel = c.security;
             terminal_state().callerInfo.timeEntered = 12 * 3600;
             terminal_state().callerInfo.timeToLeave = c.toLeave;
-            if (check_play_window("CASINO.TIM") == PlayWindow::kAdmitted) ++admitted;
+            if (check_play_window(door_state().playTime, terminal_state().callerInfo,
+                                  "CASINO.TIM") == PlayWindow::kAdmitted)
+                ++admitted;
             ASSERT_GE(door_state().playTime.timeClass, -1);
             ASSERT_LT(door_state().playTime.timeClass, kTimeClasses);
             std::strcpy(visit_records().daily.dailyDate, "Dec 22 2026");  // the fake clock's day
             visit_records().daily.dailySeconds = c.seconds;
             visit_records().daily.dailyVisits = c.visits;
             visit_records().daily.lastVisitEnd = c.lastEnd;
-            const auto limits = int16_t(check_daily_limits());
+            const auto limits = int16_t(check_daily_limits(
+                door_state().playTime, terminal_state().callerInfo, visit_records().daily));
             ASSERT_GE(limits, -3);
             ASSERT_LE(limits, 0);
         }
