@@ -11,6 +11,7 @@
 #include "data/casino_config.h"
 #include "data/casino_files.h"
 #include "data/data_state.h"
+#include "data/door_errors.h"
 #include "data/error_log.h"
 #include "data/player_record.h"
 #include "data/player_slot.h"
@@ -461,11 +462,11 @@ int16_t request_editor(EditorFlags& editor) {
     bool granted = !visitEnds && !is_line_event_token(typed) && password_matches(typed);
     wipe(typed, sizeof typed);
     if (granted) {
-        log_error(0, "-> Entre du Editeur!");
+        log_error(0, logged_text(LoggedEvent::kEditorEntered));
         editor.editorUnlocked = true;
         return 1;
     }
-    log_error(0, "-> Acces interdit a l'Editeur!");
+    log_error(0, logged_text(LoggedEvent::kEditorRefused));
     if (visitEnds) return -1;
     // The keys typed during the pause are dropped, so guesses typed ahead cost as much.
     return wait_discarding_keys(kWrongPasswordMs) == -1 ? -1 : 0;

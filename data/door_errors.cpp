@@ -30,6 +30,11 @@ constexpr const char* kSupervisor = "the supervisor's files in the casino direct
 constexpr const char* kFault = "a fault of the door: report it";
 constexpr const char* kDoc = "the file named on line 2";
 
+// The entries without a number.
+constexpr const char* kEditorEntered = "-> Entre du Editeur!";
+constexpr const char* kEditorRefused = "-> Acces interdit a l'Editeur!";
+constexpr const char* kGameChoiceOutOfRange = "Erreur - Mauvais chois de jeu.\a";
+
 constexpr DoorError kErrors[] = {
     {100, "Erreur (100) - Peut pas ouvrir la configuration. [%s]", kTag,
      "cannot open the configuration file MIRABET.CFG",
@@ -207,10 +212,10 @@ constexpr DoorError kErrors[] = {
      "refused: the casino is full, all 32,767 player records hold a player",
      "nothing: the daily maintenance frees the slots of players unseen for 30 days", kRefusal},
     // Unnumbered entries, known by the start of their text.
-    {0, "-> Entre du Editeur!", kNone, "the sysop entered the player editor", "nothing", kEvent},
-    {0, "-> Acces interdit a l'Editeur!", kNone, "a wrong password was given for the player editor",
-     "who typed it", kRefusal},
-    {0, "Erreur - Mauvais chois de jeu.\a", kNone, "a game choice out of range", kFault, kError},
+    {0, kEditorEntered, kNone, "the sysop entered the player editor", "nothing", kEvent},
+    {0, kEditorRefused, kNone, "a wrong password was given for the player editor", "who typed it",
+     kRefusal},
+    {0, kGameChoiceOutOfRange, kNone, "a game choice out of range", kFault, kError},
 };
 
 const DoorError& entry(int number, ErrorFields fields) {
@@ -250,6 +255,18 @@ const DoorError* door_error(int number) {
         if (e.number == number) return &e;
     }
     return nullptr;
+}
+
+const char* logged_text(LoggedEvent event) {
+    switch (event) {
+        case LoggedEvent::kEditorEntered:
+            return kEditorEntered;
+        case LoggedEvent::kEditorRefused:
+            return kEditorRefused;
+        case LoggedEvent::kGameChoiceOutOfRange:
+            return kGameChoiceOutOfRange;
+    }
+    std::abort();  // every event is above
 }
 
 std::string error_text(int number) {

@@ -36,6 +36,12 @@ std::span<const DoorError> door_errors();
 // The entry of a number; null when the table has none.
 const DoorError* door_error(int number);
 
+// The entries without a number, by what they tell.
+enum class LoggedEvent { kEditorEntered, kEditorRefused, kGameChoiceOutOfRange };
+
+// The logged text of an entry without a number.
+const char* logged_text(LoggedEvent event);
+
 // The logged text of error `number`, its fields filled in. Asking for a number the table
 // does not hold, or with fields its text does not take, is a fault of the program: abort.
 std::string error_text(int number);

@@ -1,6 +1,7 @@
 // The dispatch from the game menu to the six games.
 #include "games/games.h"
 
+#include "data/door_errors.h"
 #include "data/error_log.h"
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
@@ -18,7 +19,7 @@ PlayOutcome outcome_of(int16_t gameResult) {
 PlayOutcome play_game(int n) {
     switch (n) {
         case 0:
-            log_error(1, "Erreur - Mauvais chois de jeu.\a");
+            log_error(1, logged_text(LoggedEvent::kGameChoiceOutOfRange));
             wait_seconds(4);
             clear_message_line();
             return PlayOutcome::kBackToMenu;

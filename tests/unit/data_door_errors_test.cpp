@@ -2,7 +2,9 @@
 // its text takes, and the README's table of errors is the one these rows make.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -90,6 +92,39 @@ TEST(DoorErrors, TextsAreFilledAsLogged) {
     // Cut where the log's callers' 80-byte buffers cut it.
     const std::string tag(100, 'T');
     EXPECT_EQ(error_text(110, tag.c_str()).size(), kErrorTextMax);
+}
+
+TEST(DoorErrors, UnnumberedEntriesAreTheTablesOwn) {
+    for (LoggedEvent e : {LoggedEvent::kEditorEntered, LoggedEvent::kEditorRefused,
+                          LoggedEvent::kGameChoiceOutOfRange}) {
+        const DoorError* row = sysop_message_for(logged_text(e));
+        ASSERT_NE(row, nullptr) << logged_text(e);
+        EXPECT_EQ(row->french, logged_text(e));
+    }
+}
+
+// No message is written out of the table: no source file of the programs holds the start of
+// a numbered message but the table's own.
+TEST(DoorErrors, NoMessageIsWrittenOutsideTheTable) {
+    namespace fs = std::filesystem;
+    // A numbered message's start, or a logged entry without a number.
+    const std::regex kLoggedText(R"re("(Erreur|Error) \(\d|"-> |Mauvais chois de jeu)re");
+    for (const char* layer :
+         {"platform", "terminal", "data", "bbs", "ui", "games", "casino", "init", "league"}) {
+        const fs::path dir = fs::path(MIRA_SOURCE_DIR) / layer;
+        if (!fs::exists(dir)) continue;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+            const fs::path& path = entry.path();
+            if (path.extension() != ".cpp" && path.extension() != ".h") continue;
+            if (path.filename() == "door_errors.cpp") continue;
+            std::ifstream in(path);
+            const std::string text((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+            std::smatch found;
+            EXPECT_FALSE(std::regex_search(text, found, kLoggedText))
+                << path << " writes " << found.str();
+        }
+    }
 }
 
 TEST(DoorErrorsDeathTest, AskingForWhatTheTableDoesNotHoldIsAFault) {
