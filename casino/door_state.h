@@ -53,6 +53,3 @@ class DoorState : public GamesLayer {
     PlayTime playTime;
     TypedWords words;
 };
-
-// The installed object; a program without a DoorState installed aborts.
-DoorState& door_state();

@@ -12,6 +12,7 @@
 #include "data/data_state.h"
 #include "data/time_table.h"
 #include "fuzz_support.h"
+#include "support/installed_door.h"
 #include "terminal/caller_info.h"
 #include "terminal/terminal_state.h"
 

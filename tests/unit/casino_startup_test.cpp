@@ -21,6 +21,7 @@
 #include "data/error_log.h"
 #include "data/player_record.h"
 #include "support/fake_host.h"
+#include "support/installed_door.h"
 #include "support/program_exit.h"
 #include "terminal/caller_info.h"
 #include "terminal/output.h"

@@ -16,6 +16,7 @@
 #include "data/time_table.h"
 #include "data_support.h"
 #include "support/fake_host.h"
+#include "support/installed_door.h"
 #include "support/program_exit.h"
 #include "terminal/caller_info.h"
 #include "terminal/terminal_state.h"

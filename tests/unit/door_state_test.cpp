@@ -10,6 +10,7 @@
 #include "bbs/bbs_state.h"
 #include "data/data_state.h"
 #include "games/games_state.h"
+#include "support/installed_door.h"
 #include "terminal/terminal_state.h"
 #include "ui/ui_state.h"
 

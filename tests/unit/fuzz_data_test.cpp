@@ -19,6 +19,7 @@
 #include "data_support.h"
 #include "fuzz_mutate.h"
 #include "support/fake_host.h"
+#include "support/installed_door.h"
 #include "terminal/caller_info.h"
 #include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"

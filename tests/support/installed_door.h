@@ -1,0 +1,19 @@
+// The casino's part of the installed door state, for the fixtures that still set the state
+// through the global the program's main installs it in (the door's own code is handed the
+// object instead). A test without a DoorState installed aborts.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "casino/door_state.h"
+#include "terminal/terminal_state.h"
+
+inline DoorState& door_state() {
+    auto* state = dynamic_cast<DoorState*>(&installed_door_state());
+    if (state == nullptr) {
+        std::fputs("tests: the door state installed is not the casino's\n", stderr);
+        std::abort();
+    }
+    return *state;
+}
