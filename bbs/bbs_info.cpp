@@ -54,8 +54,6 @@ constexpr int kUnknownBbsType = 234;
 constexpr int kNodesNotOpened = 201;
 constexpr int kNodesTooShort = 202;
 constexpr int kNodesNoPort = 203;
-constexpr int kTimeoffNotOpened = 232;
-constexpr int kNotInNamesDor = 233;
 constexpr int16_t kOpenNotFound = -3;  // open_shared: no such file
 constexpr size_t kLongestTypeName = 9;
 
@@ -151,13 +149,11 @@ platform::Result<void> read_caller_files(int node, const char* directory, const 
     if (callerInfo.comPort == 0) return {};
 
     if (directory[0] == '\0') {
-        if (read_monitor_timeoff(node) == 0) {
-            char name[24];
-            std::snprintf(name, sizeof name, "timeoff%d.dor", node);
-            return platform::Failure{kTimeoffNotOpened, name, platform::last_file_error(), ""};
-        }
-        if (read_monitor_name(callerInfo.callerName, supervisor_state().namesRecord) != 0)
-            return platform::Failure{kNotInNamesDor, "", 0, ""};
+        platform::Result<void> timeoff = read_monitor_timeoff(node);
+        if (!timeoff) return timeoff;
+        platform::Result<void> name =
+            read_monitor_name(callerInfo.callerName, supervisor_state().namesRecord);
+        if (!name) return name;
     } else {
         const BbsType* type = find_bbs_type(bbsType);
         if (type == nullptr) return platform::Failure{kUnknownBbsType, "", 0, ""};
@@ -176,10 +172,10 @@ platform::Result<void> read_caller_files(int node, const char* directory, const 
         if ((choice.kind == platform::LineKind::kDevice ||
              choice.kind == platform::LineKind::kTcp) &&
             platform::host().line(callerInfo.comPort) == nullptr)
-            return platform::Failure{kNoCallerLine, "", 0,
-                                     platform::describe_line(choice) + " (" + choice.reason +
-                                         ") cannot be opened: " +
-                                         platform::host().line_error(callerInfo.comPort)};
+            return platform::Failure{
+                kNoCallerLine, "", 0,
+                platform::describe_line(choice) + " (" + choice.reason +
+                    ") cannot be opened: " + platform::host().line_error(callerInfo.comPort)};
     }
     // A telnet or character-set setting the door does not take: no line it could speak.
     platform::LineSettings settings;

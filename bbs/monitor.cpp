@@ -4,6 +4,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,6 +15,7 @@
 #include "data/door_errors.h"
 #include "data/error_log.h"
 #include "data/shared_file.h"
+#include "platform/dos_file.h"
 #include "platform/file_trust.h"
 #include "platform/raw_mode.h"
 #include "platform/signals.h"
@@ -25,6 +27,8 @@
 namespace {
 
 constexpr const char* kMonitorProgram = "MONITOR1.EXE";
+constexpr int kTimeoffNotOpened = 232;
+constexpr int kNotInNamesDor = 233;
 
 // The supervisor's program in the current directory, found in any case like DOS would.
 std::string find_monitor_program() {
@@ -44,13 +48,13 @@ std::string find_monitor_program() {
 
 }  // namespace
 
-int16_t read_monitor_timeoff(int node) {
+platform::Result<void> read_monitor_timeoff(int node) {
     CallerInfo& callerInfo = terminal_state().callerInfo;
     SharedFile file;
     std::snprintf(file.path, sizeof file.path, "timeoff%d.dor", node);
     if (open_shared(file, kModeRead, 0, 0) != 0) {
         supervisor_state().monitorPresent = 0;
-        return 0;
+        return platform::Failure{kTimeoffNotOpened, file.path, platform::last_file_error(), ""};
     }
     DropLines lines(kTimeoffLines, kTimeoffLineChars);
     int ch;
@@ -74,23 +78,28 @@ int16_t read_monitor_timeoff(int node) {
                                  : timeoff.timeEnd;
     callerInfo.lineFeedNulls = timeoff.lineFeedNulls;
     callerInfo.graphicsLevel = timeoff.graphicsLevel;
-    return 1;
+    return {};
 }
 
-int16_t read_monitor_name(char* callerName, int record) {
+platform::Result<void> read_monitor_name(char* callerName, int record) {
     const SupervisorState& supervisor = supervisor_state();
-    if (supervisor.monitorPresent == 0) return 2;
+    if (supervisor.monitorPresent == 0)
+        return platform::Failure{kNotInNamesDor, "", 0, "no supervisor's TIMEOFFx.DOR was read"};
     SharedFile file;
-    if (!names_dor_path(supervisor.namesDirectory, file.path, sizeof file.path)) return 1;
-    if (open_shared(file, kModeRead, 1, 0) != 0) return 1;
+    if (!names_dor_path(supervisor.namesDirectory, file.path, sizeof file.path))
+        return platform::Failure{kNotInNamesDor, supervisor.namesDirectory, ENAMETOOLONG, ""};
+    if (open_shared(file, kModeRead, 1, 0) != 0)
+        return platform::Failure{kNotInNamesDor, file.path, platform::last_file_error(), ""};
     uint8_t data[kNamesRecordSize];
     const int32_t offset = names_record_offset(record);
     const bool ok = offset >= 0 && shared_seek(file, offset) &&
                     shared_read(file, data, sizeof data) == sizeof data;
     close_shared(file);
-    if (!ok) return 1;
+    if (!ok)
+        return platform::Failure{kNotInNamesDor, file.path, 0,
+                                 "it has no record " + std::to_string(record)};
     raw_caller_name(callerName, data);
-    return 0;
+    return {};
 }
 
 int16_t write_monitor_points(int node, int32_t points) {
