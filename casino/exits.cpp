@@ -13,6 +13,7 @@
 #include "data/daily_counters.h"
 #include "data/data_state.h"
 #include "data/error_log.h"
+#include "games/games_state.h"
 #include "platform/host.h"
 #include "terminal/caller_info.h"
 #include "terminal/output.h"
@@ -20,7 +21,6 @@
 #include "terminal/time_routines.h"
 #include "ui/header.h"
 #include "ui/screen_style.h"
-#include "ui/ui_state.h"
 
 const char* const kVisitNotSavedLine =
     "Votre partie n'a pas pu etre sauvegarder. Avertissez le sysop S.V.P.";

@@ -8,13 +8,13 @@
 #include "data/data_state.h"
 #include "data/player_record.h"
 #include "data/player_slot.h"
+#include "games/games_state.h"
 #include "platform/ascii.h"
 #include "terminal/event_token.h"
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
 #include "ui/header.h"
 #include "ui/screen_style.h"
-#include "ui/ui_state.h"
 
 namespace {
 

@@ -8,12 +8,13 @@
 #include "casino/door_state.h"
 #include "casino/start_prompts.h"
 #include "casino/typed_words.h"
-#include "data/door_errors.h"
 #include "data/casino_config.h"
 #include "data/data_state.h"
+#include "data/door_errors.h"
 #include "data/error_log.h"
 #include "data/player_record.h"
 #include "data/shared_file.h"
+#include "games/games_state.h"
 #include "platform/sysop_report.h"
 #include "terminal/input.h"
 #include "terminal/key_source.h"
@@ -21,7 +22,6 @@
 #include "terminal/serial.h"
 #include "terminal/time_routines.h"
 #include "ui/screen_style.h"
-#include "ui/ui_state.h"
 
 namespace {
 

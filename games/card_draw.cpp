@@ -11,7 +11,6 @@
 #include "terminal/output.h"
 #include "ui/message_line.h"
 #include "ui/screen_style.h"
-#include "ui/ui_state.h"
 
 void shuffle_deck() {
     put_at(kMessageColumn, kMessageRow, "Je Brasse...");

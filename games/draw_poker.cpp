@@ -11,7 +11,6 @@
 #include "games/poker_hand.h"
 #include "terminal/output.h"
 #include "ui/screen_style.h"
-#include "ui/ui_state.h"
 
 namespace {
 

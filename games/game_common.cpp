@@ -10,11 +10,11 @@
 #include "data/data_state.h"
 #include "data/player_record.h"
 #include "games/game_screens.h"
+#include "games/games_state.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
 #include "ui/header.h"
 #include "ui/screen_style.h"
-#include "ui/ui_state.h"
 
 void show_total(int column, const char* format, int total) {
     char text[24];

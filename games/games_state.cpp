@@ -6,15 +6,28 @@
 #include "terminal/terminal_state.h"
 
 void GamesLayer::reset() {
-    UiLayer::reset();
+    BbsLayer::reset();
+    ui = UiState{};
     table = TableState{};
 }
 
-TableState& table_state() {
+namespace {
+
+GamesLayer& games_layer() {
     auto* layer = dynamic_cast<GamesLayer*>(&installed_door_state());
     if (layer == nullptr) {
-        std::fputs("mirabet: the door state installed has no table\n", stderr);
+        std::fputs("mirabet: the door state installed has no table nor screen style\n", stderr);
         std::abort();
     }
-    return layer->table;
+    return *layer;
+}
+
+}  // namespace
+
+UiState& ui_state() {
+    return games_layer().ui;
+}
+
+TableState& table_state() {
+    return games_layer().table;
 }

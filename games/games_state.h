@@ -1,8 +1,10 @@
-// The games' part of the door's state (see terminal/terminal_state.h): the table's deck.
+// The games' part of the door's state (see terminal/terminal_state.h): the table's deck, and
+// the screens' part (ui/ui_state.h), which the games' layer holds for the screens below it.
 // The random generator the games draw from is the terminal's (the drop-file dispatch seeds
 // it).
 #pragma once
 
+#include "bbs/bbs_state.h"
 #include "games/deck.h"
 #include "ui/ui_state.h"
 
@@ -10,12 +12,14 @@ struct TableState {
     Deck deck = {};  // the games deal from position 0 upward
 };
 
-class GamesLayer : public UiLayer {
+class GamesLayer : public BbsLayer {
   public:
     void reset() override;
 
+    UiState ui;
     TableState table;
 };
 
-// The installed object's part; a program without a GamesLayer (or above) installed aborts.
+// The installed object's parts; a program without a GamesLayer (or above) installed aborts.
+UiState& ui_state();
 TableState& table_state();

@@ -10,7 +10,6 @@
 #include "games/games_state.h"
 #include "terminal/output.h"
 #include "ui/screen_style.h"
-#include "ui/ui_state.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "games/game_common.h"
 #include "games/game_screens.h"
 #include "games/games.h"
+#include "games/games_state.h"
 #include "terminal/output.h"
 #include "terminal/random.h"
 #include "ui/screen_style.h"
-#include "ui/ui_state.h"
 
 void draw_new_field(HorseField& field) {
     draw_new_field(field, random_next);

@@ -9,11 +9,11 @@
 #include "games/game_screens.h"
 #include "games/game_table.h"
 #include "games/games.h"
+#include "games/games_state.h"
 #include "terminal/output.h"
 #include "terminal/random.h"
 #include "terminal/time_routines.h"
 #include "ui/screen_style.h"
-#include "ui/ui_state.h"
 
 int16_t keno_screen_row(int gridRow) {
     return static_cast<int16_t>(gridRow < 4 ? 8 + gridRow : 9 + gridRow);

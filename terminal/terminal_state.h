@@ -1,6 +1,6 @@
 // The door's state is one object for the whole run: the casino's DoorState. Each layer
 // adds its own part by deriving from the layer below (TerminalLayer, then the data files',
-// the supervisor's, the screens', the games' and the casino's: DataLayer, BbsLayer, UiLayer,
+// the supervisor's, the games' with the screens' and the casino's: DataLayer, BbsLayer,
 // GamesLayer, DoorState), so that one installed object serves every layer and each layer's
 // accessor gives it its own part. reset() puts every part back as a run starts: a test
 // fixture calls it once.

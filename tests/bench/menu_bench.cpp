@@ -13,12 +13,12 @@
 #include "casino/game_menu.h"
 #include "data/data_state.h"
 #include "data/player_record.h"
+#include "games/games_state.h"
 #include "platform/fd_line.h"
 #include "support/fake_host.h"
 #include "terminal/caller_info.h"
 #include "terminal/terminal_state.h"
 #include "ui/screen_style.h"
-#include "ui/ui_state.h"
 
 static void BM_FullMenuScreenOnTheLine(benchmark::State& state) {
     DoorState door;

@@ -13,6 +13,7 @@
 #include "data/data_state.h"
 #include "data/player_record.h"
 #include "data_support.h"
+#include "games/games_state.h"
 #include "support/fake_host.h"
 #include "support/installed_door.h"
 #include "support/occurrences.h"
@@ -20,7 +21,6 @@
 #include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 #include "ui/screen_style.h"
-#include "ui/ui_state.h"
 #include "unit/games_fixture.h"
 
 namespace {

@@ -20,13 +20,13 @@
 #include "data/player_record.h"
 #include "data/shared_file.h"
 #include "data/time_table.h"
+#include "games/games_state.h"
 #include "platform/host.h"
 #include "support/fake_host.h"
 #include "support/program_exit.h"
 #include "terminal/caller_info.h"
 #include "terminal/terminal_state.h"
 #include "ui/screen_style.h"
-#include "ui/ui_state.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include "casino/settings_menus.h"
 #include "data/data_state.h"
 #include "data/player_record.h"
+#include "games/games_state.h"
 #include "support/fake_host.h"
 #include "support/occurrences.h"
 #include "terminal/caller_info.h"
 #include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 #include "ui/screen_style.h"
-#include "ui/ui_state.h"
 #include "unit/games_fixture.h"
 
 namespace {

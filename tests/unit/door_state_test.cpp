@@ -12,7 +12,6 @@
 #include "games/games_state.h"
 #include "support/installed_door.h"
 #include "terminal/terminal_state.h"
-#include "ui/ui_state.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "terminal/random.h"
 #include "terminal/terminal_state.h"
 #include "ui/screen_style.h"
-#include "ui/ui_state.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 #include "ui/screen_style.h"
-#include "ui/ui_state.h"
 
 namespace games_test {
 

@@ -6,13 +6,13 @@
 #include "casino/typed_words.h"
 #include "data/data_state.h"
 #include "data/player_record.h"
+#include "games/games_state.h"
 #include "support/fake_host.h"
 #include "terminal/caller_info.h"
 #include "terminal/terminal_state.h"
 #include "ui/header.h"
 #include "ui/line_events.h"
 #include "ui/screen_style.h"
-#include "ui/ui_state.h"
 
 namespace {
 
