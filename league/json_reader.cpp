@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/cp437.h"
+
 namespace league {
 
 namespace {
@@ -62,24 +64,6 @@ size_t utf8_sequence(std::string_view s, size_t at) {
         if (k == 1 ? (d < low || d > high) : (d & 0xC0) != 0x80) return 0;
     }
     return extra + 1;
-}
-
-void append_utf8(std::string& out, unsigned long cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
 }
 
 // Reads the string that starts at `at` (its opening quote); on success `at` is past its
@@ -167,7 +151,7 @@ bool read_string(std::string_view s, size_t& at, std::string* out, size_t most) 
         }
         if (out) {
             size_t before = out->size();
-            append_utf8(*out, cp);
+            platform::append_utf8(*out, static_cast<char32_t>(cp));
             if (out->size() > most) {
                 out->resize(before);
                 return false;
