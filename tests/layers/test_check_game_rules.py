@@ -1,39 +1,22 @@
 """The check of the games' rules itself: silent on rules that include only one another,
 failing with the file and the line on rules that reach a screen or the door's state."""
 import os
-import subprocess
-import sys
-import tempfile
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-CHECKER = os.path.join(HERE, "check_game_rules.py")
+from checker_case import CheckerCase
 
 
-class GameRulesCheckerTest(unittest.TestCase):
+class GameRulesCheckerTest(CheckerCase):
+    CHECKER = "check_game_rules.py"
+
     def setUp(self):
-        self._dir = tempfile.TemporaryDirectory()
-        self.root = self._dir.name
+        super().setUp()
         self.write("games/deck.h", "#pragma once\n#include <cstdint>\n")
         self.write("games/keno_rules.h", '#pragma once\n#include "games/random_source.h"\n')
         self.write("games/keno_rules.cpp", '#include "games/keno_rules.h"\n#include <cstdio>\n')
         self.write("games/random_source.h", "#pragma once\n#include <functional>\n")
         # The screen part may include what it likes.
         self.write("games/keno.cpp", '#include "games/keno_rules.h"\n#include "ui/ui_state.h"\n')
-
-    def tearDown(self):
-        self._dir.cleanup()
-
-    def write(self, path, text):
-        full = os.path.join(self.root, path)
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, "w") as f:
-            f.write(text)
-
-    def run_checker(self):
-        done = subprocess.run([sys.executable, CHECKER, self.root], capture_output=True,
-                              text=True)
-        return done.returncode, done.stdout
 
     def test_rules_including_one_another_pass(self):
         code, out = self.run_checker()

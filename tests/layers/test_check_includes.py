@@ -1,19 +1,15 @@
 """The layering check itself: silent on a sound tree, and failing, with the file and the
 line, on a lower folder that includes a higher one and on include cycles."""
-import os
-import subprocess
-import sys
-import tempfile
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-CHECKER = os.path.join(HERE, "check_includes.py")
+from checker_case import CheckerCase
 
 
-class CheckerTest(unittest.TestCase):
+class CheckerTest(CheckerCase):
+    CHECKER = "check_includes.py"
+
     def setUp(self):
-        self._dir = tempfile.TemporaryDirectory()
-        self.root = self._dir.name
+        super().setUp()
         # A small sound tree: each layer includes itself and what lies below.
         self.write("platform/clock.h", "#pragma once\n")
         self.write("platform/clock.cpp", '#include "platform/clock.h"\n')
@@ -26,20 +22,6 @@ class CheckerTest(unittest.TestCase):
         self.write("games/keno.cpp", '#include "ui/header.h"\n')
         self.write("casino/menu.cpp", '#include "games/keno.h"\n#include "ui/header.h"\n')
         self.write("tests/unit/any_test.cpp", '#include "casino/menu.h"\n')
-
-    def tearDown(self):
-        self._dir.cleanup()
-
-    def write(self, path, text):
-        full = os.path.join(self.root, path)
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, "w") as f:
-            f.write(text)
-
-    def run_checker(self):
-        done = subprocess.run([sys.executable, CHECKER, self.root], capture_output=True,
-                              text=True)
-        return done.returncode, done.stdout
 
     def test_sound_tree_passes(self):
         code, out = self.run_checker()

@@ -1,19 +1,16 @@
 """The state accessor check itself: silent on a tree within its allowance, and failing,
 with the file and the line, on a call past it or in a file it does not list."""
 import os
-import subprocess
-import sys
-import tempfile
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-CHECKER = os.path.join(HERE, "check_state_accessors.py")
+from checker_case import CheckerCase
 
 
-class StateAccessorCheckerTest(unittest.TestCase):
+class StateAccessorCheckerTest(CheckerCase):
+    CHECKER = "check_state_accessors.py"
+
     def setUp(self):
-        self._dir = tempfile.TemporaryDirectory()
-        self.root = self._dir.name
+        super().setUp()
         # The state made in main and handed down; one screen still fetches it.
         self.write("casino/main.cpp",
                    "int main() {\n    DoorState state;\n    run_visit(state);\n}\n")
@@ -27,20 +24,8 @@ class StateAccessorCheckerTest(unittest.TestCase):
         self.write("data/data_state.cpp", "VisitRecords& visit_records() { return v; }\n")
         self.write("allowed.txt", "# allowance\nui/header.cpp ui_state 1\n")
 
-    def tearDown(self):
-        self._dir.cleanup()
-
-    def write(self, path, text):
-        full = os.path.join(self.root, path)
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, "w") as f:
-            f.write(text)
-
-    def run_checker(self):
-        done = subprocess.run([sys.executable, CHECKER, self.root,
-                               os.path.join(self.root, "allowed.txt")],
-                              capture_output=True, text=True)
-        return done.returncode, done.stdout
+    def checker_arguments(self):
+        return [self.root, os.path.join(self.root, "allowed.txt")]
 
     def test_tree_within_its_allowance_passes_and_counts_what_remains(self):
         code, out = self.run_checker()
