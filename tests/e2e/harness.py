@@ -87,7 +87,15 @@ class Casino:
 # The door as a BBS's user who is not the owner of the casino (run as root, a test takes the
 # rights of "nobody").
 AS_ROOT = os.geteuid() == 0
-AS_OTHER_USER = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+# libfaketime names a semaphore and a shared-memory file in /dev/shm after the process number
+# of the first program it is loaded into, and never removes them. A program of another user
+# whose process number is that of a file left there by one of root's programs cannot open or
+# replace it, and exits before it starts. Programs run as another user therefore get a
+# /dev/shm of their own, empty, in a mount namespace of their own (root only, as is taking
+# another user's rights).
+PRIVATE_SHM = ["unshare", "-m", "--propagation", "private", "sh", "-e", "-c",
+               'mount -t tmpfs -o mode=1777 mirabet-shm /dev/shm; exec "$@"', "sh"]
+AS_OTHER_USER = PRIVATE_SHM + ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
 
 _reachable = {}
 

@@ -21,7 +21,7 @@ import time
 import unittest
 import uuid
 
-from harness import AS_ROOT, crlf, faketime_env, player_record, reachable_program, today_stamp
+from harness import AS_ROOT, PRIVATE_SHM, crlf, faketime_env, player_record, reachable_program, today_stamp
 from league_boards import BINKD, MIRALEAGUE, free_port
 
 GUIDE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs", "league.md")
@@ -150,7 +150,7 @@ class DebianBoard:
         if faketime:
             env.update(faketime_env())
             env["FAKETIME"] = faketime
-        return subprocess.run(["/usr/sbin/runuser", "-u", user or self.bbs, "--",
+        return subprocess.run(PRIVATE_SHM + ["/usr/sbin/runuser", "-u", user or self.bbs, "--",
                                reachable_program(MIRALEAGUE)] + [str(a) for a in args],
                               capture_output=True, env=env, timeout=120)
 
