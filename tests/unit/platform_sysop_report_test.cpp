@@ -90,11 +90,12 @@ TEST(SysopReport, ReportLinesAreAppendedToTheReportFile) {
     EXPECT_EQ(testfs::read_all("MIRABET.CHK"), "one\ntwo\n");
 }
 
+// In a folder of its own: a relative path is matched against what the current folder holds.
 TEST(SysopReport, PathsHaveOneSeparator) {
+    testfs::ScopedDir dir;
     EXPECT_EQ(platform::resolve_dos_path("/nowhere/node1/\\DOOR32.SYS"),
               "/nowhere/node1/DOOR32.SYS");
     EXPECT_EQ(platform::resolve_dos_path("BBS\\\\NODE1\\"), "BBS/NODE1/");
-    testfs::ScopedDir dir;
     std::filesystem::create_directory("node1");
     testfs::write_all("node1/DOOR32.SYS", "x");
     EXPECT_EQ(platform::resolve_dos_path("node1//DOOR32.SYS"), "node1/DOOR32.SYS");  // it exists
