@@ -11,22 +11,11 @@
 #include <string>
 
 #include "platform/stderr_writer.h"
+#include "support/swapped_stderr.h"
 
 namespace {
 
-class SwappedStderr {
-  public:
-    explicit SwappedStderr(int fd) : saved_(::dup(STDERR_FILENO)) { ::dup2(fd, STDERR_FILENO); }
-    ~SwappedStderr() {
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-    }
-    SwappedStderr(const SwappedStderr&) = delete;
-    SwappedStderr& operator=(const SwappedStderr&) = delete;
-
-  private:
-    int saved_;
-};
+using testio::SwappedStderr;
 
 double now_s() {
     timespec ts{};

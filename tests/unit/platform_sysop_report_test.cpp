@@ -16,22 +16,12 @@
 #include "platform/dos_file.h"
 #include "platform/sysop_log.h"
 #include "platform/sysop_report.h"
+#include "support/swapped_stderr.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-// Standard error put in place of another descriptor for the length of a test.
-class SwappedStderr {
-  public:
-    explicit SwappedStderr(int fd) : saved_(::dup(STDERR_FILENO)) { ::dup2(fd, STDERR_FILENO); }
-    ~SwappedStderr() {
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-    }
-
-  private:
-    int saved_;
-};
+using testio::SwappedStderr;
 
 TEST(SysopReport, StandardErrorOnTheCallersLineIsLeftAlone) {
     int line[2], other[2];
