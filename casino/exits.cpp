@@ -31,23 +31,27 @@ constexpr int32_t kDay = 86400;
 constexpr int kEndColour = 6;
 
 // The terminal is left in normal colours.
-void reset_colours() {
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
+void reset_colours(const ScreenStyle& screenStyle) {
     put_string(screenStyle.bgColour[8]);
     put_string(screenStyle.attrNormal);
 }
 
+// The same for the ends that can come from anywhere, with the style installed.
+void reset_colours() {
+    reset_colours(ui_state().screenStyle);
+}
+
 }  // namespace
 
-void end_visit() {
-    auto& startDate = visit_records().startDate;
-    CasinoConfig& casinoConfig = casino_files().casinoConfig;
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
-    CallerInfo& callerInfo = terminal_state().callerInfo;
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
+void end_visit(DoorState& door) {
+    auto& startDate = door.visit.startDate;
+    CasinoConfig& casinoConfig = door.files.casinoConfig;
+    PlayerRecord& currentPlayer = door.visit.currentPlayer;
+    CallerInfo& callerInfo = door.terminal.callerInfo;
+    const ScreenStyle& screenStyle = door.ui.screenStyle;
     int32_t now = seconds_now();
     if (now < callerInfo.timeEntered) now += kDay;
-    count_visit(visit_records().daily, currentPlayer, startDate, callerInfo.timeEntered, now);
+    count_visit(door.visit.daily, currentPlayer, startDate, callerInfo.timeEntered, now);
 
     draw_header(screenStyle, currentPlayer.graphicsMode, kEndColour);
     // A lost hand that was insured and doubled can leave less than nothing: such a player
@@ -97,7 +101,7 @@ void end_visit() {
         put_string("\r\n");
         wait_seconds(3);
     }
-    reset_colours();
+    reset_colours(screenStyle);
 
     write_monitor_points(callerInfo.nodeNumber, 0);
     start_monitor(callerInfo.nodeNumber);

@@ -3,10 +3,12 @@
 
 #include <cstdint>
 
-// The end of a visit: the day's counters, the player saved, the rank shown and the top-ten
-// bulletin rewritten, the supervisor started when there is one; exit code 0, or 1 when the
-// player could not be saved.
-[[noreturn]] void end_visit();
+#include "casino/door_state.h"
+
+// The end of the visit held in `door`: the day's counters, the player saved, the rank shown
+// and the top-ten bulletin rewritten, the supervisor started when there is one; exit code
+// 0, or 1 when the player could not be saved.
+[[noreturn]] void end_visit(DoorState& door);
 // What the caller is told when the visit could not be saved at its end.
 extern const char* const kVisitNotSavedLine;
 // The end after a fatal error, a refusal by the play-time table or a caller who does not

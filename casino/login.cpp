@@ -11,8 +11,7 @@
 #include "terminal/event_token.h"
 #include "terminal/terminal_state.h"
 
-void ask_local_name() {
-    CallerInfo& callerInfo = terminal_state().callerInfo;
+void ask_local_name(CallerInfo& callerInfo) {
     char line[kLineBuffer];
     do {
         ask("Entrez votre nom: ", line);

@@ -3,9 +3,10 @@
 #pragma once
 
 #include "data/player_record.h"
+#include "terminal/caller_info.h"
 
 // The name the sysop plays under at the console, in upper case and padded to 31.
-void ask_local_name();
+void ask_local_name(CallerInfo& callerInfo);
 
 struct Search {
     int found = 0;        // slot of the caller's record, 0 = none

@@ -30,8 +30,8 @@ const char* const kGraphicsMenu[] = {
     "Entrez votre selection (1-4): ",
 };
 
-bool nickname_taken(const char* nickname, const char* name) {
-    PlayerRecord& editedPlayer = visit_records().editedPlayer;
+// The records are read one by one into `editedPlayer`, the visit's edited record.
+bool nickname_taken(const PlayerRecord& editedPlayer, const char* nickname, const char* name) {
     for (int m = 1; read_edited_player(0, m, "MNT06") == 0; ++m) {
         if (editedPlayer.recordNumber != 0 &&
             platform::ascii_same_text(editedPlayer.nickname, nickname,
@@ -45,9 +45,7 @@ bool nickname_taken(const char* nickname, const char* name) {
 
 }  // namespace
 
-void announce_new_player_again() {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
-    ScreenStyle& screenStyle = ui_state().screenStyle;
+void announce_new_player_again(const PlayerRecord& currentPlayer, ScreenStyle& screenStyle) {
     load_screen_style(screenStyle, currentPlayer.graphicsMode);
     clear_screen();
     draw_header(screenStyle, currentPlayer.graphicsMode, kBrokeColour);
@@ -57,8 +55,8 @@ void announce_new_player_again() {
     put_backspaces(int(std::strlen(text)));
 }
 
-void choose_nickname(const char* name) {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+void choose_nickname(VisitRecords& visit, const char* name) {
+    PlayerRecord& currentPlayer = visit.currentPlayer;
     for (;;) {
         char answer[kLineBuffer];
         ask_or_abandon("Entrez votre Surnom : ", answer);
@@ -77,13 +75,12 @@ void choose_nickname(const char* name) {
         }
         std::memset(currentPlayer.nickname, 0, sizeof currentPlayer.nickname);
         std::memcpy(currentPlayer.nickname, answer, std::strlen(answer));
-        if (!nickname_taken(answer, name)) return;
+        if (!nickname_taken(visit.editedPlayer, answer, name)) return;
         put_string("Votre Surnon est deja utilizer par un autre.\r\n");
     }
 }
 
-void choose_graphics_mode() {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+void choose_graphics_mode(PlayerRecord& currentPlayer, ScreenStyle& screenStyle) {
     for (;;) {
         char answer[kLineBuffer];
         ask_menu_or_abandon(kGraphicsMenu, answer);
@@ -93,11 +90,10 @@ void choose_graphics_mode() {
         }
         put_string(" Erreur - Mauvaise reponse\r\n\r\n");
     }
-    load_screen_style(ui_state().screenStyle, currentPlayer.graphicsMode);
+    load_screen_style(screenStyle, currentPlayer.graphicsMode);
 }
 
-void set_up_record(bool newPlayer, const Search& s, const char* name) {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+void set_up_record(PlayerRecord& currentPlayer, bool newPlayer, const Search& s, const char* name) {
     if (newPlayer) {
         if (s.firstFree != 0) {
             currentPlayer.recordNumber = int16_t(s.firstFree);

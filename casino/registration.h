@@ -3,11 +3,15 @@
 #pragma once
 
 #include "casino/login.h"
+#include "data/data_state.h"
+#include "data/player_record.h"
+#include "ui/screen_style.h"
 
 // A broke player is told that he is created again.
-void announce_new_player_again();
+void announce_new_player_again(const PlayerRecord& currentPlayer, ScreenStyle& screenStyle);
 // Asks until the nickname is free (or empty: the name without its trailing blanks).
-void choose_nickname(const char* name);
-void choose_graphics_mode();
+void choose_nickname(VisitRecords& visit, const char* name);
+// The mode asked until one of the four is chosen, its style loaded into `screenStyle`.
+void choose_graphics_mode(PlayerRecord& currentPlayer, ScreenStyle& screenStyle);
 // The record of the visit: a new player's slot and name, and every player's new start.
-void set_up_record(bool newPlayer, const Search& s, const char* name);
+void set_up_record(PlayerRecord& currentPlayer, bool newPlayer, const Search& s, const char* name);

@@ -98,7 +98,7 @@ int16_t start_visit(DoorState& door, int argc, char** argv) {
     // Local play (no argument) and node -1 (no drop file) play under a typed name; a local
     // caller of a drop file (WWIV "KB", Spitfire at speed 0) keeps the name the file gives.
     const bool noDropFile = argc <= 1 || answer_number(argv[1]) == -1;
-    if (noDropFile) ask_local_name();
+    if (noDropFile) ask_local_name(callerInfo);
     if (callerInfo.comPort == 0) callerInfo.timeEntered = seconds_now();
     callerInfo.graphicsLevel = 2;
 
@@ -127,22 +127,22 @@ int16_t start_visit(DoorState& door, int argc, char** argv) {
     bool returning = !newPlayer && currentPlayer.brokeFlag >= 0;
 
     if (returning) {
-        show_title();
+        show_title(currentPlayer, door.ui.screenStyle);
     } else {
         if (newPlayer) {
             show_news_and_ask_to_play(door.words);
             if (s.firstFree != 0) read_player(1, s.firstFree, "MNT05");
         } else {
-            announce_new_player_again();
+            announce_new_player_again(currentPlayer, door.ui.screenStyle);
         }
-        choose_nickname(name);
-        choose_graphics_mode();
-        set_up_record(newPlayer, s, name);
-        documentation_menu();
+        choose_nickname(door.visit, name);
+        choose_graphics_mode(currentPlayer, door.ui.screenStyle);
+        set_up_record(currentPlayer, newPlayer, s, name);
+        documentation_menu(door.files.casinoConfig);
     }
 
     recognise_sysop(door.editor, door.files.casinoConfig, currentPlayer);
     if (callerInfo.comPort != 0) apply_time_control(door.playTime, callerInfo, door.visit);
-    draw_status_bar();
+    draw_status_bar(currentPlayer, callerInfo);
     return 0;
 }

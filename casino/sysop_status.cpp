@@ -22,9 +22,7 @@ void recognise_sysop(EditorFlags& editor, const CasinoConfig& casinoConfig,
     wait_seconds(6);
 }
 
-void draw_status_bar() {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
-    CallerInfo& callerInfo = terminal_state().callerInfo;
+void draw_status_bar(const PlayerRecord& currentPlayer, const CallerInfo& callerInfo) {
     char text[81];
     if (callerInfo.comPort != 0) {
         std::snprintf(text, sizeof text, "%29sCasino de Tolvane%22sEdition 1.30", "", "");

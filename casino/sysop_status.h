@@ -7,9 +7,11 @@
 #include "casino/door_state.h"
 #include "data/data_state.h"
 #include "data/player_record.h"
+#include "terminal/caller_info.h"
 
 // Opens the editor to `currentPlayer` (in `editor`) when he bears the sysop's name of
 // `casinoConfig`, and tells him so.
 void recognise_sysop(EditorFlags& editor, const CasinoConfig& casinoConfig,
                      const PlayerRecord& currentPlayer);
-void draw_status_bar();
+// The status bar of the local console for `currentPlayer` on the line of `callerInfo`.
+void draw_status_bar(const PlayerRecord& currentPlayer, const CallerInfo& callerInfo);

@@ -113,8 +113,7 @@ void show_news_and_ask_to_play(TypedWords& words) {
     if (std::strcmp(upper_copy_a(words, words.answerWords[0]), "N") == 0) abandon();
 }
 
-void documentation_menu() {
-    CasinoConfig& casinoConfig = casino_files().casinoConfig;
+void documentation_menu(const CasinoConfig& casinoConfig) {
     for (;;) {
         char answer[kLineBuffer];
         ask_menu_or_abandon(kDocumentationMenu, answer);
@@ -144,8 +143,7 @@ void documentation_menu() {
     }
 }
 
-void show_title() {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+void show_title(const PlayerRecord& currentPlayer, ScreenStyle& screenStyle) {
     int mode = currentPlayer.graphicsMode;
     SharedFile title;
     if (mode < 0 || mode > 3 || !open_text(title, kTitleFiles[mode])) {
@@ -166,5 +164,5 @@ void show_title() {
         close_shared(title);
         if (!stopped) key_within(8);
     }
-    load_screen_style(ui_state().screenStyle, currentPlayer.graphicsMode);
+    load_screen_style(screenStyle, currentPlayer.graphicsMode);
 }

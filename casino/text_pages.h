@@ -4,11 +4,15 @@
 #pragma once
 
 #include "casino/door_state.h"
+#include "data/data_state.h"
+#include "data/player_record.h"
+#include "ui/screen_style.h"
 
 // MIRABET.NEW, 21 lines a page, then the question whether to play, its answer cut into
 // `words`; "N" ends the program.
 void show_news_and_ask_to_play(TypedWords& words);
 // The documentation menu: read it paged, capture it whole, or go on without it.
-void documentation_menu();
+void documentation_menu(const CasinoConfig& casinoConfig);
 // The title screen of a returning player; a key stops it and the pause after it.
-void show_title();
+// The style of his mode is loaded into `screenStyle` after it.
+void show_title(const PlayerRecord& currentPlayer, ScreenStyle& screenStyle);

@@ -10,7 +10,7 @@ void run_visit(DoorState& door, int argc, char** argv) {
     try {
         if (start_visit(door, argc, argv) != 0) plain_exit();
         game_menu(door);
-        end_visit();
+        end_visit(door);
     } catch (const DataFatalError&) {
         try {
             fatal_data_error_exit();

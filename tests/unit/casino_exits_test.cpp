@@ -23,6 +23,7 @@
 #include "games/games_state.h"
 #include "platform/host.h"
 #include "support/fake_host.h"
+#include "support/installed_door.h"
 #include "support/program_exit.h"
 #include "terminal/caller_info.h"
 #include "terminal/terminal_state.h"
@@ -160,7 +161,7 @@ TEST_P(EndVisitTest, SavesTheCountersAndWritesTheBulletin) {
     visit_records().daily.dailyVisits = 1;
     visit_records().daily.dailySeconds = 100;
     host_->set_time(2026, 12, 22, 0, 10, 0);
-    EXPECT_EQ(fake::exit_code_of([] { end_visit(); }), 0);
+    EXPECT_EQ(fake::exit_code_of([] { end_visit(door_state()); }), 0);
     const std::string seen = host_->line_.sent + host_->console_.written;
     EXPECT_TRUE(fake::shows(seen, e.shown)) << seen;
 
@@ -198,7 +199,7 @@ TEST_F(ExitsTest, DailyCountersOfADamagedRecordStayAtTheirLargest) {
     std::strcpy(visit_records().daily.dailyDate, "Dec 22 2026");
     visit_records().daily.dailyVisits = INT16_MAX;
     visit_records().daily.dailySeconds = INT32_MAX - 10;
-    EXPECT_EQ(fake::exit_code_of([] { end_visit(); }), 0);
+    EXPECT_EQ(fake::exit_code_of([] { end_visit(door_state()); }), 0);
     std::vector<PlayerRecord> saved = visitfiles::read_players();
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].visitsToday, INT16_MAX);
@@ -210,7 +211,7 @@ TEST_F(ExitsTest, BrokePlayerSeesNoMoneyNorRank) {
     open_casino_files("TEST1");
     read_player(1, 1, "TEST2");
     terminal_state().callerInfo.comPort = 0;
-    EXPECT_EQ(fake::exit_code_of([] { end_visit(); }), 0);
+    EXPECT_EQ(fake::exit_code_of([] { end_visit(door_state()); }), 0);
     const std::string& sent = host_->console_.written;
     EXPECT_EQ(sent.find("maintenant"), std::string::npos) << sent;
     EXPECT_EQ(sent.find("classer"), std::string::npos) << sent;
