@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <optional>
 
 #include "platform/signals.h"
 
@@ -30,31 +29,20 @@ NonBlocking::~NonBlocking() {
     if (changed_) fcntl(fd_, F_SETFL, flags_);
 }
 
-WriteResult write_all(int fd, const char* data, size_t n, bool stopOnHangup, int stallMs) {
-    const bool bounded = stallMs >= 0;
-    std::optional<NonBlocking> nonBlocking;
-    if (bounded) nonBlocking.emplace(fd);
-    int64_t deadline = bounded ? monotonic_ms() + stallMs : 0;
+WriteResult write_all(int fd, const char* data, size_t n, bool stopOnHangup) {
     while (n > 0) {
         if (stopOnHangup && hangup_received()) return WriteResult::kHangup;
         ssize_t w = write(fd, data, n);
         if (w > 0) {
             data += w;
             n -= size_t(w);
-            if (bounded) deadline = monotonic_ms() + stallMs;  // the reader still reads
             continue;
         }
         if (w < 0 && errno == EINTR) continue;
         if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            int timeout = -1;
-            if (bounded) {
-                const int64_t left = deadline - monotonic_ms();
-                if (left <= 0) return WriteResult::kStalled;
-                timeout = int(left);
-            }
             pollfd fds[2] = {{fd, POLLOUT, 0}, {hangup_wake_fd(), POLLIN, 0}};
             int count = stopOnHangup && fds[1].fd >= 0 ? 2 : 1;
-            int r = poll(fds, nfds_t(count), timeout);
+            int r = poll(fds, nfds_t(count), -1);
             if (r < 0 && errno != EINTR) return WriteResult::kClosed;
             drain_hangup_wake();
             if (r > 0 && (fds[0].revents & (POLLERR | POLLNVAL))) return WriteResult::kClosed;
