@@ -59,7 +59,8 @@ void draw_menu(GameMenuState& menu, const ScreenStyle& screenStyle, int mode) {
 enum class Choice { kItem, kRedraw, kEditor, kDone };
 
 // Reads keys until one chooses an item, asks for a redraw, opens the editor or ends.
-Choice read_choice(GameMenuState& menu, EditorFlags& editor, const ScreenStyle& screenStyle) {
+Choice read_choice(GameMenuState& menu, EditorFlags& editor, const CasinoConfig& casinoConfig,
+                   const ScreenStyle& screenStyle) {
     static const char kExitKeys[] = {char(kKeyCtrlE), '\0'};
     MarkerLoop loop{nullptr, kLastItem + 1, kOptionMenu, kConfirmNothing,
                     false,   kExitKeys,     kColumn,     kFirstRow};
@@ -78,7 +79,7 @@ Choice read_choice(GameMenuState& menu, EditorFlags& editor, const ScreenStyle& 
                 return Choice::kDone;
             case kMarkerKey:
                 if (key == kKeyCtrlE) {
-                    int16_t granted = request_editor(editor);
+                    int16_t granted = request_editor(editor, casinoConfig);
                     if (granted == 1) return Choice::kEditor;
                     if (granted == -1) return Choice::kDone;
                 }
@@ -107,7 +108,7 @@ void game_menu(DoorState& door) {
         if (menu.redraw != MenuRedraw::kNone) {
             draw_menu(menu, screenStyle, door.visit.currentPlayer.graphicsMode);
         }
-        Choice choice = read_choice(menu, door.editor, screenStyle);
+        Choice choice = read_choice(menu, door.editor, door.files.casinoConfig, screenStyle);
         switch (choice) {
             case Choice::kDone:
                 done = true;
@@ -116,7 +117,8 @@ void game_menu(DoorState& door) {
                 break;
             case Choice::kEditor: {
                 const int marked = menu.selection;
-                done = run_player_editor(door.visit, door.ui.screenStyle) != 0;
+                done = run_player_editor(door.visit, door.files.casinoConfig,
+                                         door.ui.screenStyle) != 0;
                 menu.selection = marked;
                 menu.redraw = MenuRedraw::kMenu;
                 break;

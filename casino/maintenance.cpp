@@ -15,37 +15,37 @@
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
 
-void run_daily_maintenance() {
-    auto& startDate = visit_records().startDate;
-    CasinoInfo& casinoInfo = casino_files().casinoInfo;
+void run_daily_maintenance(CasinoFiles& files, VisitRecords& visit) {
+    auto& startDate = visit.startDate;
+    CasinoInfo& casinoInfo = files.casinoInfo;
     if (std::strncmp(casinoInfo.lastMaintenanceDate, startDate, sizeof startDate) == 0) return;
     lock_casino_info("MNT02");
     if (std::strncmp(casinoInfo.lastMaintenanceDate, startDate, sizeof startDate) == 0) {
         // Another node has just run it: give the record up without writing.
-        restore_shared_mode(casino_files().infoFile);
+        restore_shared_mode(files.infoFile);
         return;
     }
     put_string("Compilation de vos informations, Un instant S.V.P....\r\n");
     std::memcpy(casinoInfo.lastMaintenanceDate, startDate, sizeof casinoInfo.lastMaintenanceDate);
     write_casino_info("MNT03");
-    purge_players();
+    purge_players(files, visit);
 }
 
-void purge_players() {
-    auto& startDate = visit_records().startDate;
-    PlayerRecord& editedPlayer = visit_records().editedPlayer;
+void purge_players(CasinoFiles& files, VisitRecords& visit) {
+    auto& startDate = visit.startDate;
+    PlayerRecord& editedPlayer = visit.editedPlayer;
     int32_t today = date_to_days(startDate);
     for (int n = 1; read_edited_player(0, n, "MNT07") == 0; ++n) {
         // The record is read again under the lock, so that a player saved by another node
         // since the first read is not overwritten with the old copy.
         if (lock_edited_player(0, "MNT08") == 0 && read_edited_player(0, n, "MNT07") != 0) {
-            restore_shared_mode(casino_files().playerFile);
+            restore_shared_mode(files.playerFile);
             break;
         }
         if (editedPlayer.recordNumber < 0) {
             log_error(0, error_text_with(241, n).c_str(),
                       "record " + std::to_string(n) + " of " +
-                          platform::absolute_path(casino_files().playerFile.path));
+                          platform::absolute_path(files.playerFile.path));
             editedPlayer = PlayerRecord{};
         } else if (date_to_days(editedPlayer.lastPlayDate) + 30 < today) {
             editedPlayer.recordNumber = 0;

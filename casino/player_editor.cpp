@@ -46,8 +46,7 @@ void wipe(char* buffer, size_t size) {
 }
 
 // The password check: exact, case counts, and an empty password opens nothing.
-bool password_matches(const char* typed) {
-    CasinoConfig& casinoConfig = casino_files().casinoConfig;
+bool password_matches(const CasinoConfig& casinoConfig, const char* typed) {
     const char* expected = casinoConfig.editorPassword;
     size_t expectedLength = strnlen(expected, sizeof casinoConfig.editorPassword);
     if (expectedLength == 0) return false;
@@ -230,7 +229,8 @@ bool parse_number(const char* text, int32_t& value) {
 
 class Editor {
   public:
-    Editor(VisitRecords& visit, ScreenStyle& style) : visit_(visit), style_(style) {}
+    Editor(VisitRecords& visit, const CasinoConfig& config, ScreenStyle& style)
+        : visit_(visit), config_(config), style_(style) {}
 
     int16_t run() {
         read_edited_player(1, 1, "EDT01");
@@ -387,7 +387,7 @@ class Editor {
     }
 
     void delete_record() {
-        CasinoConfig& casinoConfig = casino_files().casinoConfig;
+        const CasinoConfig& casinoConfig = config_;
         PlayerRecord& editedPlayer = visit_.editedPlayer;
         if (editedPlayer.recordNumber == 0) {
             show_message(kDeleteFreeError);
@@ -440,6 +440,7 @@ class Editor {
     }
 
     VisitRecords& visit_;
+    const CasinoConfig& config_;
     ScreenStyle& style_;
     int cursor_ = 0;
     Redraw redraw_ = Redraw::kAll;
@@ -449,7 +450,7 @@ class Editor {
 
 }  // namespace
 
-int16_t request_editor(EditorFlags& editor) {
+int16_t request_editor(EditorFlags& editor, const CasinoConfig& casinoConfig) {
     if (!editor.editorAllowed) return 0;
     if (editor.editorUnlocked) return 1;
     char typed[kLineLength + 1];
@@ -459,7 +460,8 @@ int16_t request_editor(EditorFlags& editor) {
     goto_xy(kMessageColumn, kMessageRow);
     clear_to_eol();
     bool visitEnds = show_line_event(typed) == -1;
-    bool granted = !visitEnds && !is_line_event_token(typed) && password_matches(typed);
+    bool granted =
+        !visitEnds && !is_line_event_token(typed) && password_matches(casinoConfig, typed);
     wipe(typed, sizeof typed);
     if (granted) {
         log_error(0, logged_text(LoggedEvent::kEditorEntered));
@@ -472,7 +474,7 @@ int16_t request_editor(EditorFlags& editor) {
     return wait_discarding_keys(kWrongPasswordMs) == -1 ? -1 : 0;
 }
 
-int16_t run_player_editor(VisitRecords& visit, ScreenStyle& style) {
-    Editor editor(visit, style);
+int16_t run_player_editor(VisitRecords& visit, const CasinoConfig& config, ScreenStyle& style) {
+    Editor editor(visit, config, style);
     return editor.run();
 }

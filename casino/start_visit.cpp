@@ -92,7 +92,7 @@ int16_t start_visit(DoorState& door, int argc, char** argv) {
     guard_casino_can_save();
     if (argc > 1 && !maintenance && answer_number(argv[1]) != -1)
         guard_node(answer_number(argv[1]));
-    run_daily_maintenance();
+    run_daily_maintenance(door.files, door.visit);
     if (maintenance) return -1;
 
     // Local play (no argument) and node -1 (no drop file) play under a typed name; a local

@@ -97,7 +97,8 @@ class EditorTest : public ::testing::Test {
     int16_t edit(const std::string& keys) {
         open_casino_files("MNT01");
         host->type_line(keys);
-        return run_player_editor(visit_records(), ui_state().screenStyle);
+        return run_player_editor(visit_records(), casino_files().casinoConfig,
+                                 ui_state().screenStyle);
     }
     std::string file() { return read_all("CSPLAYER.DAT"); }
     std::string record_in_file(int n) {
@@ -122,7 +123,7 @@ class EditorTest : public ::testing::Test {
 TEST_F(EditorTest, NotTheSysopGetsNothing) {
     door_state().editor.editorAllowed = false;
     open_casino_files("MNT01");
-    EXPECT_EQ(request_editor(door_state().editor), 0);
+    EXPECT_EQ(request_editor(door_state().editor, casino_files().casinoConfig), 0);
     EXPECT_EQ(sent(), "");
     EXPECT_EQ(log(), "");
 }
@@ -130,7 +131,7 @@ TEST_F(EditorTest, NotTheSysopGetsNothing) {
 TEST_F(EditorTest, RightPasswordOpensForTheRestOfTheRun) {
     open_casino_files("MNT01");
     host->type_line("Sesamx\be\r");
-    EXPECT_EQ(request_editor(door_state().editor), 1);
+    EXPECT_EQ(request_editor(door_state().editor, casino_files().casinoConfig), 1);
     EXPECT_TRUE(door_state().editor.editorUnlocked);
     EXPECT_TRUE(shown("\033[23;2HEntrer le mot de passe: ******\b \b*\033[23;2H\033[K"));
     EXPECT_EQ(sent().find("Sesam"), std::string::npos);
@@ -138,7 +139,8 @@ TEST_F(EditorTest, RightPasswordOpensForTheRestOfTheRun) {
     EXPECT_EQ(log().find("Sesam"), std::string::npos);
 
     sent().clear();
-    EXPECT_EQ(request_editor(door_state().editor), 1);  // no second question
+    EXPECT_EQ(request_editor(door_state().editor, casino_files().casinoConfig),
+              1);  // no second question
     EXPECT_EQ(sent(), "");
 }
 
@@ -160,7 +162,7 @@ TEST_P(EditorRefusalTest, IsLoggedAndShowsNothing) {
     open_casino_files("MNT01");
     std::string before = log();
     host->type_line(c.typed);
-    EXPECT_EQ(request_editor(door_state().editor), 0);
+    EXPECT_EQ(request_editor(door_state().editor, casino_files().casinoConfig), 0);
     EXPECT_FALSE(door_state().editor.editorUnlocked);
     std::string entry = log().substr(before.size());
     EXPECT_NE(entry.find("-> Acces interdit a l'Editeur!\r\n"), std::string::npos);
@@ -191,7 +193,7 @@ TEST_F(EditorTest, AWrongPasswordCostsThreeSecondsAndTheGuessesTypedMeanwhile) {
     host->type_line("Sesam\r");
     const int64_t enter = host->clock_.ms + 600;  // when the Enter arrives
     host->type_line("Sesame\rSesame\r", 150);     // typed ahead, within the pause
-    EXPECT_EQ(request_editor(door_state().editor), 0);
+    EXPECT_EQ(request_editor(door_state().editor, casino_files().casinoConfig), 0);
     EXPECT_GE(host->clock_.ms - enter, 3000);
     EXPECT_LT(host->clock_.ms - enter, 3100);
     EXPECT_TRUE(host->line_.input.empty());  // thrown away, not taken for the next try
@@ -199,7 +201,7 @@ TEST_F(EditorTest, AWrongPasswordCostsThreeSecondsAndTheGuessesTypedMeanwhile) {
     EXPECT_EQ(screenBytes.find("*******"), std::string::npos);
     // The next Ctrl-E asks again, and the right password opens.
     host->type_line("Sesame\r");
-    EXPECT_EQ(request_editor(door_state().editor), 1);
+    EXPECT_EQ(request_editor(door_state().editor, casino_files().casinoConfig), 1);
     EXPECT_EQ(sent().substr(0, screenBytes.size()), screenBytes);
 }
 
@@ -208,14 +210,14 @@ TEST_F(EditorTest, AHangUpDuringThePauseEndsItAtOnce) {
     host->type_line("x\r");
     const int64_t enter = host->clock_.ms + 200;
     host->drop_carrier(1200);
-    EXPECT_EQ(request_editor(door_state().editor), -1);
+    EXPECT_EQ(request_editor(door_state().editor, casino_files().casinoConfig), -1);
     EXPECT_EQ(host->clock_.ms - enter, 1000);
 }
 
 TEST_F(EditorTest, LineEventAtThePasswordEndsTheVisit) {
     open_casino_files("MNT01");
     host->type_line("Ses");  // then 180 seconds of silence
-    EXPECT_EQ(request_editor(door_state().editor), -1);
+    EXPECT_EQ(request_editor(door_state().editor, casino_files().casinoConfig), -1);
     EXPECT_FALSE(door_state().editor.editorUnlocked);
     EXPECT_TRUE(shown("Erreur - Pas de ligne, Fin de la Partie!!!"));
     EXPECT_NE(log().find("-> Acces interdit a l'Editeur!"), std::string::npos);
@@ -226,12 +228,13 @@ TEST_F(EditorTest, PasswordLineHoldsEightyCharacters) {
     write_all("MIRABET.CFG", "B\r\nD\r\nU\r\nSysop\r\n" + std::string(79, 'p') + "\r\n");
     open_casino_files("MNT01");
     host->type_line(longPassword + "ppppp\r");
-    EXPECT_EQ(request_editor(door_state().editor), 0);  // 80 typed, 79 in the file
+    EXPECT_EQ(request_editor(door_state().editor, casino_files().casinoConfig),
+              0);  // 80 typed, 79 in the file
     EXPECT_NE(sent().find(std::string(80, '*')), std::string::npos);
     EXPECT_EQ(sent().find(std::string(81, '*')), std::string::npos);
     sent().clear();
     host->type_line(std::string(79, 'p') + "\r");
-    EXPECT_EQ(request_editor(door_state().editor), 1);
+    EXPECT_EQ(request_editor(door_state().editor, casino_files().casinoConfig), 1);
 }
 
 // --- The editor screen and the walk through the file ---
@@ -492,7 +495,8 @@ TEST_F(EditorTest, LostLineEndsTheEditorAndTheVisit) {
     open_casino_files("MNT01");
     host->type_line("22");
     host->drop_carrier(5000);
-    EXPECT_EQ(run_player_editor(visit_records(), ui_state().screenStyle), 1);
+    EXPECT_EQ(
+        run_player_editor(visit_records(), casino_files().casinoConfig, ui_state().screenStyle), 1);
 }
 
 TEST_F(EditorTest, SilenceAtAPromptEndsTheVisitWithNothingStored) {
@@ -507,7 +511,8 @@ TEST_F(EditorTest, TimeWarningAtAPromptStoresNothingAndTheEditorGoesOn) {
     host->type_line(kNext + choose(1) + "Nouv");  // the warning comes while typing
     host->type_line("7", 120 * 1000);
     host->type_line("2\rNeuf\r" + kLeave);
-    EXPECT_EQ(run_player_editor(visit_records(), ui_state().screenStyle), 0);
+    EXPECT_EQ(
+        run_player_editor(visit_records(), casino_files().casinoConfig, ui_state().screenStyle), 0);
     EXPECT_TRUE(shown("ATTENTION - Il reste 5 minutes a la Partie!!!"));
     EXPECT_STREQ(visit_records().editedPlayer.nickname, "Neuf");
 }
@@ -516,7 +521,8 @@ TEST_F(EditorTest, TimeWarningAtTheCursorIsShownAndCleared) {
     terminal_state().callerInfo.timeToLeave = seconds_now() + 310;
     open_casino_files("MNT01");
     host->type_line(kLeave, 30 * 1000);
-    EXPECT_EQ(run_player_editor(visit_records(), ui_state().screenStyle), 0);
+    EXPECT_EQ(
+        run_player_editor(visit_records(), casino_files().casinoConfig, ui_state().screenStyle), 0);
     EXPECT_TRUE(shown("ATTENTION - Il reste 5 minutes a la Partie!!!"));
     EXPECT_EQ(screen().text(1, 22, 46), std::string(46, ' '));
 }

@@ -308,7 +308,7 @@ TEST_F(StartupTest, PurgeFreesStaleSlotsAndWipesDamagedRecords) {
                                player(5, "NEW", "c", 3, "Jan 01 1900")});
     std::strcpy(visit_records().startDate, "Dec 22 2026");
     open_casino_files("TEST1");
-    purge_players();
+    purge_players(casino_files(), visit_records());
     std::vector<PlayerRecord> after = visitfiles::read_players();
     ASSERT_EQ(after.size(), 5u);
     EXPECT_EQ(after[0].recordNumber, 1);
