@@ -10,7 +10,8 @@ import subprocess
 import tempfile
 import time
 
-from harness import BUILD, Casino, Session, crlf, faketime_env, player_record, register
+from harness import (BUILD, Casino, Session, crlf, faketime_env, player_record, register,
+                     today_stamp)
 
 MIRALEAGUE = os.path.join(BUILD, "miraleague")
 BINKD = shutil.which("binkd") or "/usr/sbin/binkd"
@@ -238,3 +239,35 @@ class LeagueRoot:
 
     def remove(self):
         shutil.rmtree(self.path, ignore_errors=True)
+
+
+def records(*people):
+    """Player records: (name, nickname, money), slots 2, 3, ..."""
+    return [player_record(n + 2, name, nick, today_stamp(), money=money)
+            for n, (name, nick, money) in enumerate(people)]
+
+
+class ThreeBoards:
+    """Mixed into a test class: a coordinator with members alpha and beta, each peered with
+    the coordinator; mail is moved by hand. ALPHA_PLAYERS are alpha's (name, nickname,
+    money)."""
+
+    ALPHA_PLAYERS = (("ANN", "Ann", 5000),)
+
+    def setUp(self):
+        self.root = LeagueRoot()
+        self.hub = Board(self.root.path, "hub", "Hub BBS", hub=True,
+                         records=records(("HAL", "Hal", 9000)))
+        self.alpha = Board(self.root.path, "alpha", "Alpha BBS",
+                           records=records(*self.ALPHA_PLAYERS))
+        self.beta = Board(self.root.path, "beta", "Beta BBS",
+                          records=records(("BOB", "Bob", 20000)))
+        self.boards = [self.hub, self.alpha, self.beta]
+        for member in (self.alpha, self.beta):
+            self.hub.peer(member)
+            member.peer(self.hub)
+
+    def tearDown(self):
+        for b in self.boards:
+            b.remove()
+        self.root.remove()

@@ -12,9 +12,9 @@ import subprocess
 import time
 import unittest
 
-from harness import player_record, today_stamp
-from league_boards import (MIRALEAGUE, Board, BinkdNetwork, LeagueRoot, deliver, miraleague,
-                           register_by_visit)
+from harness import player_record
+from league_boards import (MIRALEAGUE, Board, BinkdNetwork, LeagueRoot, ThreeBoards, deliver,
+                           miraleague, records, register_by_visit)
 
 
 def read(path):
@@ -106,32 +106,10 @@ class OverBinkd(unittest.TestCase):
         self.assertIn(b"never again", self.alpha.casino.read("LEAGUE.CSS"))
 
 
-def records(*people):
-    """Player records: (name, nickname, money), slots 2, 3, ..."""
-    return [player_record(n + 2, name, nick, today_stamp(), money=money)
-            for n, (name, nick, money) in enumerate(people)]
-
-
-class Faults(unittest.TestCase):
+class Faults(ThreeBoards, unittest.TestCase):
     """A coordinator with members alpha and beta; mail is moved by hand."""
 
-    def setUp(self):
-        self.root = LeagueRoot()
-        self.hub = Board(self.root.path, "hub", "Hub BBS", hub=True,
-                         records=records(("HAL", "Hal", 9000)))
-        self.alpha = Board(self.root.path, "alpha", "Alpha BBS",
-                           records=records(("ANN", "Ann", 5000), ("AL", "Al", 7000)))
-        self.beta = Board(self.root.path, "beta", "Beta BBS",
-                          records=records(("BOB", "Bob", 20000)))
-        self.boards = [self.hub, self.alpha, self.beta]
-        for member in (self.alpha, self.beta):
-            self.hub.peer(member)
-            member.peer(self.hub)
-
-    def tearDown(self):
-        for b in self.boards:
-            b.remove()
-        self.root.remove()
+    ALPHA_PLAYERS = (("ANN", "Ann", 5000), ("AL", "Al", 7000))
 
     def run_ok(self, board, faketime=None):
         done = board.run(faketime=faketime)

@@ -10,15 +10,9 @@ import subprocess
 import time
 import unittest
 
-from harness import player_record, today_stamp
-from league_boards import MIRALEAGUE, Board, LeagueRoot, deliver
+from league_boards import MIRALEAGUE, ThreeBoards, deliver
 
 NOBODY = 65534
-
-
-def records(*people):
-    return [player_record(n + 2, name, nick, today_stamp(), money=money)
-            for n, (name, nick, money) in enumerate(people)]
 
 
 def snapshot_of(folder):
@@ -36,26 +30,8 @@ def snapshot_of(folder):
     return found
 
 
-class Boards:
+class Boards(ThreeBoards):
     """Mixed into the test classes below: a coordinator with members alpha and beta."""
-
-    def setUp(self):
-        self.root = LeagueRoot()
-        self.hub = Board(self.root.path, "hub", "Hub BBS", hub=True,
-                         records=records(("HAL", "Hal", 9000)))
-        self.alpha = Board(self.root.path, "alpha", "Alpha BBS",
-                           records=records(("ANN", "Ann", 5000)))
-        self.beta = Board(self.root.path, "beta", "Beta BBS",
-                          records=records(("BOB", "Bob", 20000)))
-        self.boards = [self.hub, self.alpha, self.beta]
-        for member in (self.alpha, self.beta):
-            self.hub.peer(member)
-            member.peer(self.hub)
-
-    def tearDown(self):
-        for b in self.boards:
-            b.remove()
-        self.root.remove()
 
     def folder(self, name, files=None):
         path = os.path.join(self.root.path, name)
