@@ -45,14 +45,9 @@ bool read_file(const std::string& path, std::string& bytes) {
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
               uint64_t(st.st_size) <= kEnvelopeHead + kMaxDocument + kSignatureSize;
     if (ok) {
-        bytes.resize(size_t(st.st_size));
-        size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::read(fd, &bytes[done], bytes.size() - done);
-            if (n <= 0) break;
-            done += size_t(n);
-        }
-        ok = done == bytes.size();
+        bytes.clear();
+        read_up_to(fd, bytes, size_t(st.st_size));
+        ok = bytes.size() == size_t(st.st_size);
     }
     ::close(fd);
     return ok;
@@ -104,14 +99,8 @@ bool read_again(const platform::Directory& inbox, const InboxFile& file, std::st
     bool ok = ::fstat(fd, &st) == 0 && st.st_dev == file.dev && st.st_ino == file.ino &&
               uint64_t(st.st_size) <= kLongestFile;
     if (ok) {
-        bytes.resize(size_t(st.st_size));
-        size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::read(fd, &bytes[done], bytes.size() - done);
-            if (n <= 0) break;
-            done += size_t(n);
-        }
-        bytes.resize(done);
+        bytes.clear();
+        read_up_to(fd, bytes, size_t(st.st_size));
     }
     ::close(fd);
     return ok;

@@ -104,6 +104,17 @@ std::vector<InboxFile> read_inbox(const std::string& inbox) {
     return std::move(listing.files);
 }
 
+void read_up_to(int fd, std::string& bytes, size_t size) {
+    size_t done = bytes.size();
+    bytes.resize(size);
+    while (done < size) {
+        ssize_t n = ::read(fd, &bytes[done], size - done);
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    bytes.resize(done);
+}
+
 namespace {
 
 // An inbox file open for reading, closed when it goes.
@@ -120,18 +131,6 @@ class OpenFile {
   private:
     int fd_;
 };
-
-// Reads on until `bytes` holds `size` bytes; a file cut meanwhile reads as what it holds.
-void read_up_to(int fd, std::string& bytes, size_t size) {
-    size_t done = bytes.size();
-    bytes.resize(size);
-    while (done < size) {
-        ssize_t n = ::read(fd, &bytes[done], size - done);
-        if (n <= 0) break;
-        done += size_t(n);
-    }
-    bytes.resize(done);
-}
 
 // The refusals that whatever names the board tells: its file's name, then its document.
 bool refused_for_role(const Settings& settings, bool table, const std::string& board,

@@ -74,6 +74,10 @@ struct LeagueFileName {
 };
 bool parse_file_name(const std::string& name, LeagueFileName& out);
 
+// Reads on from `fd` until `bytes` holds `size` bytes; a file cut meanwhile reads as what it
+// holds.
+void read_up_to(int fd, std::string& bytes, size_t size);
+
 // Judges one file on its own, against the settings and what the state holds, reading it from
 // `folder` (never through a link) as far as its judgement needs, at most a league file's
 // length; the choice of the highest among several files of one board is the caller's.
