@@ -362,16 +362,7 @@ class WhatTheSysopMustMend(SessionsTestCase):
                                   stdin=theirs, stdout=theirs, stderr=theirs, timeout=60,
                                   env=dict(os.environ, FAKETIME="+0 x20"))
             theirs.close()
-            ours.settimeout(5)
-            received = b""
-            while True:
-                try:
-                    chunk = ours.recv(65536)
-                except socket.timeout:
-                    break
-                if not chunk:
-                    break
-                received += chunk
+            received = received_until_closed(ours)
         self.assertEqual(proc.returncode, 1)
         self.assertIn(b"Erreur (220) - Peut pas ouvrir DOOR.SYS", received)
         self.assertNotIn(b"mirabet: error", received)
