@@ -112,11 +112,12 @@ int16_t start_visit(DoorState& door, int argc, char** argv) {
         set_current_player(s.found);
         // The log names the caller from here on, as his record stands.
         set_log_player_name(currentPlayer.name);
-        guard_player(s.found);
+        guard_player(door.files, s.found);
     } else {
         set_log_player_name(name);
         // The slot is the visit's from now on: another node registering takes another.
-        const int slot = guard_new_player_slot(s.firstFree, s.end);
+        const int slot =
+            guard_new_player_slot(door.files, door.visit.editedPlayer, s.firstFree, s.end);
         if (slot < s.end) {
             s.firstFree = slot;
         } else {

@@ -128,7 +128,7 @@ void guard_node(int node) {
         refuse(refusal.message.c_str(), refusal.reason, refusal.callerLine);
 }
 
-void guard_player(int record) {
+void guard_player(const CasinoFiles& files, int record) {
     std::string failure;
     switch (lock_visit_player(record, failure)) {
         case VisitLock::kTaken:
@@ -136,7 +136,7 @@ void guard_player(int record) {
         case VisitLock::kInUse:
             refuse(error_text(250).c_str(),
                    "record " + std::to_string(record) + " of " +
-                       platform::absolute_path(casino_files().playerFile.path) + " (lock in " +
+                       platform::absolute_path(files.playerFile.path) + " (lock in " +
                        platform::absolute_path(kVisitLockFile) + ")",
                    kPlayerBusyLine);
         case VisitLock::kFailed:
@@ -144,8 +144,8 @@ void guard_player(int record) {
     }
 }
 
-int guard_new_player_slot(int firstFree, int end) {
-    PlayerRecord& editedPlayer = visit_records().editedPlayer;
+int guard_new_player_slot(const CasinoFiles& files, const PlayerRecord& editedPlayer, int firstFree,
+                          int end) {
     std::string failure;
     // The free slots first, in order, then the slots past the end.
     for (int n = firstFree != 0 ? firstFree : end; n <= kMaxRecords; ++n) {
@@ -163,7 +163,7 @@ int guard_new_player_slot(int firstFree, int end) {
     // Every record number a player can hold is taken (a slot is freed again by the daily
     // purge, 30 days after its player's last visit).
     refuse(error_text_with(260, kMaxRecords).c_str(),
-           platform::absolute_path(casino_files().playerFile.path) + ": every record from 1 to " +
+           platform::absolute_path(files.playerFile.path) + ": every record from 1 to " +
                std::to_string(kMaxRecords) + " holds a player",
            kFullLine);
 }

@@ -7,6 +7,9 @@
 
 #include <string>
 
+#include "data/data_state.h"
+#include "data/player_record.h"
+
 // A refusal before play: the numbered message MIRABET.ERR takes, the sysop's reason (the
 // path and the system's error text) and the line the caller is told. An empty message when
 // there is none.
@@ -52,10 +55,11 @@ StartRefusal node_refusal(int node);
 void guard_node(int node);
 
 // The lock of the player found in record n (a returning or broke player); error 250 when
-// he is in a visit on another node.
-void guard_player(int record);
+// he is in a visit on another node (`files` names CSPLAYER.DAT in the refusal).
+void guard_player(const CasinoFiles& files, int record);
 
 // The slot of a new player: the first free slot, or another free one, or the first past the
 // end (`end`), whose lock no other registering node holds; that lock is taken. Returns the
-// slot.
-int guard_new_player_slot(int firstFree, int end);
+// slot. The slots are read into `editedPlayer`, the visit's edited record.
+int guard_new_player_slot(const CasinoFiles& files, const PlayerRecord& editedPlayer, int firstFree,
+                          int end);
