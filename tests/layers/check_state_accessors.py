@@ -9,7 +9,8 @@ each as `file:line: accessor()`. The handing-down is not finished everywhere yet
 accessor, how many calls are still allowed. The check fails when a file has more calls
 of an accessor than its allowance, or any in a file or of an accessor not listed; it
 prints how many calls remain. The allowance only shrinks: a file handed its state as
-parameters has its line taken out.
+parameters has its line taken out. The machine-level globals the lower layers keep
+(MACHINE_GLOBALS) are printed by name.
 """
 import os
 import re
@@ -32,9 +33,17 @@ ACCESSORS = [
     "door_state",
 ]
 
-# Globals a lower layer keeps for the whole machine, which no parameter can carry: listed
-# by name so that they are seen (none is reached from the folders above yet).
-MACHINE_GLOBALS = {}
+# Globals the lower layers keep for the whole machine, which no parameter can carry (a
+# signal handler has no caller to be handed anything), listed by name; none is reached from
+# the folders above but through the functions of its own layer.
+MACHINE_GLOBALS = {
+    "endingSignal": "platform/signals.cpp: the first ending signal, set by its handler",
+    "terminalHangup": "platform/signals.cpp: the hang-up of the terminal, set by its handler",
+    "consoleFds": "platform/signals.cpp: the consoles the fatal-signal handler resets",
+    "wakePipe": "platform/signals.cpp: the pipe a handler wakes the waits with",
+    "installedHost": "platform/host.cpp: the machine, the real one or a test's fake",
+    "installed": "terminal/terminal_state.cpp: the door state behind the accessors above",
+}
 
 CALL = re.compile(r"\b(" + "|".join(ACCESSORS) + r")\s*\(")
 SOURCE_ENDINGS = (".h", ".cpp")
