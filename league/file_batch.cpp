@@ -11,6 +11,7 @@
 #include <random>
 
 #include "league/parallel.h"
+#include "platform/fd_io.h"
 
 namespace league {
 
@@ -22,22 +23,6 @@ std::string random_suffix() {
     std::string s(6, 'X');
     for (char& c : s) c = kLetters[random() % (sizeof kLetters - 1)];
     return s;
-}
-
-bool write_all(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        p += n;
-        left -= size_t(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -89,8 +74,8 @@ long FileBatch::add(const platform::Directory& folder, const std::string& name,
                 std::strerror(errno);
         return -1;
     }
-    if (!write_all(e->fd, bytes)) {
-        error = "cannot write " + e->temp_path() + ": " + std::strerror(errno);
+    if (int err = platform::write_bytes(e->fd, bytes.data(), bytes.size()); err != 0) {
+        error = "cannot write " + e->temp_path() + ": " + std::strerror(err);
         return -1;
     }
     std::lock_guard<std::mutex> lock(impl_->mutex);

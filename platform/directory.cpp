@@ -10,21 +10,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/fd_io.h"
+
 namespace platform {
 
 namespace {
-
-int write_all_bytes(int fd, const void* data, size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t w = ::write(fd, p, size);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return w < 0 ? errno : EIO;
-        p += w;
-        size -= size_t(w);
-    }
-    return 0;
-}
 
 bool is_alnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -177,7 +167,7 @@ int Directory::write_temporary(const std::string& name, const void* data, size_t
     // Made with `mode` as the umask allows it (the umask is never changed to read it).
     int fd = make_temporary(name, mode, temp);
     if (fd < 0) return errno;
-    int err = write_all_bytes(fd, data, size);
+    int err = write_bytes(fd, data, size);
     if (err == 0 && exactMode >= 0 && ::fchmod(fd, mode_t(exactMode)) != 0) err = errno;
     if (err == 0 && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;

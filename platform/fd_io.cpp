@@ -53,6 +53,18 @@ WriteResult write_all(int fd, const char* data, size_t n, bool stopOnHangup) {
     return WriteResult::kDone;
 }
 
+int write_bytes(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t w = ::write(fd, p, size);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return w < 0 ? errno : EIO;
+        p += w;
+        size -= size_t(w);
+    }
+    return 0;
+}
+
 bool wait_readable(int fd, int ms) {
     pollfd fds[2] = {{fd, POLLIN, 0}, {hangup_wake_fd(), POLLIN, 0}};
     nfds_t count = fds[1].fd >= 0 ? 2 : 1;

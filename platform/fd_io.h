@@ -36,6 +36,10 @@ enum class WriteResult {
 // writable, never spinning. With `stopOnHangup` a SIGHUP ends the attempt.
 WriteResult write_all(int fd, const char* data, size_t n, bool stopOnHangup);
 
+// Writes all `size` bytes to a file on a blocking descriptor, again after an interruption;
+// 0, or the errno of the write that failed (EIO for a write that took nothing).
+int write_bytes(int fd, const void* data, size_t size);
+
 // Waits up to `ms` milliseconds (-1 without limit) for `fd` to become readable; a SIGHUP
 // ends the wait early. True when `fd` is readable (or has hung up).
 bool wait_readable(int fd, int ms);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dos_file.h"
+#include "platform/fd_io.h"
 
 namespace platform {
 
@@ -63,15 +64,7 @@ TempFile::~TempFile() {
 
 int TempFile::write(const void* data, size_t size) {
     if (fd_ < 0) return error_ ? error_ : EBADF;
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t w = ::write(fd_, p, size);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return w < 0 ? errno : EIO;
-        p += w;
-        size -= size_t(w);
-    }
-    return 0;
+    return write_bytes(fd_, data, size);
 }
 
 int TempFile::commit(unsigned mode) {
