@@ -8,24 +8,11 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
-#include <random>
 
 #include "league/parallel.h"
 #include "platform/fd_io.h"
 
 namespace league {
-
-namespace {
-
-std::string random_suffix() {
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
-    std::string s(6, 'X');
-    for (char& c : s) c = kLetters[random() % (sizeof kLetters - 1)];
-    return s;
-}
-
-}  // namespace
 
 struct StagedEntry {
     const platform::Directory* folder = nullptr;
@@ -63,12 +50,9 @@ long FileBatch::add(const platform::Directory& folder, const std::string& name,
     e->folder = &folder;
     e->tempFolder = staging ? staging : &folder;
     e->name = name;
-    for (int attempt = 0; attempt < 100 && e->fd < 0; ++attempt) {
-        std::string temp = "." + name + "." + random_suffix();
-        e->fd = e->tempFolder->create_new(temp, mode);
-        if (e->fd >= 0) e->tempName = temp;
-        if (e->fd < 0 && errno != EEXIST) break;
-    }
+    std::string temp;
+    e->fd = e->tempFolder->make_temporary(name, mode, temp);
+    if (e->fd >= 0) e->tempName = temp;
     if (e->fd < 0) {
         error = "cannot create a new file in " + e->tempFolder->path() + " for " + name + ": " +
                 std::strerror(errno);

@@ -56,6 +56,9 @@ class Directory {
     // Creates `name` for writing where nothing is: -1 and errno (EEXIST) when anything,
     // a link included, already has that name.
     int create_new(const std::string& name, unsigned mode) const;
+    // Creates a new temporary file of `name`, ".<name>.XXXXXX" (six random letters or digits),
+    // as create_new does, and says its name in `tempName`; -1 and errno on failure.
+    int make_temporary(const std::string& name, unsigned mode, std::string& tempName) const;
 
     // Removes `name` when it is a plain file owned by this process's user; 0, or the errno
     // (ENOENT missing, ELOOP a link, EPERM not a plain file of this user) when left.
@@ -93,7 +96,6 @@ class Directory {
 
   private:
     Directory(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-    int make_temporary(const std::string& name, unsigned mode, std::string& tempName) const;
     // A temporary file of `name` holding `data`, flushed and closed: made with `mode` as the
     // umask allows, then given `exactMode` when that is 0 or more. 0 or the errno.
     int write_temporary(const std::string& name, const void* data, size_t size, unsigned mode,
