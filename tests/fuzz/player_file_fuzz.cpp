@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (i > 0) FUZZ_CHECK(top.money[i - 1] >= top.money[i]);
         }
         write_bulletin("BULLET", top);
-        purge_players();
+        purge_players(casino_files(), visit_records());
         close_casino_files(0, "FUZ02");
     } catch (const DataFatalError&) {
         close_casino_files(0, "FUZ03");
