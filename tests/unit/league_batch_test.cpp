@@ -8,9 +8,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +16,7 @@
 #include "league/json_reader.h"
 #include "league/parallel.h"
 #include "league/standings.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -27,9 +25,7 @@ using namespace league;
 class BatchFolder : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/mira-batch-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        root_ = dir_.path().string();
         ASSERT_EQ(::mkdir((root_ + "/a").c_str(), 0755), 0);
         ASSERT_EQ(::mkdir((root_ + "/a/.staging").c_str(), 0755), 0);
         std::string error;
@@ -37,14 +33,7 @@ class BatchFolder : public ::testing::Test {
         staging_ = platform::Directory::open(root_ + "/a/.staging", error);
         ASSERT_TRUE(a_.valid() && staging_.valid()) << error;
     }
-    void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
-
-    std::string read(const std::string& path) {
-        std::ifstream in(root_ + "/" + path, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
+    std::string read(const std::string& path) { return testfs::read_all(root_ + "/" + path); }
     std::vector<std::string> names(const std::string& folder) {
         std::vector<std::string> out;
         if (DIR* d = ::opendir((root_ + "/" + folder).c_str())) {
@@ -58,6 +47,7 @@ class BatchFolder : public ::testing::Test {
         return out;
     }
 
+    testfs::ScopedDir dir_;
     std::string root_;
     platform::Directory a_, staging_;
 };
