@@ -8,19 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
+
+#include "platform/sysop_report.h"
 
 namespace league {
-
-namespace {
-
-std::string mode_text(mode_t mode) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04o", unsigned(mode & 07777));
-    return text;
-}
-
-}  // namespace
 
 std::string user_name(uid_t uid) {
     std::vector<char> buffer(16384);
@@ -102,7 +93,7 @@ std::string path_owner_text(const std::string& path) {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) return "missing";
     return "owner " + user_name(st.st_uid) + ", group " + group_name(st.st_gid) + ", mode " +
-           mode_text(st.st_mode);
+           platform::mode_text(st.st_mode);
 }
 
 std::string ownership_hint(const std::string& casino, const std::string& path) {

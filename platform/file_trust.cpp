@@ -42,9 +42,7 @@ bool runs_in_group(gid_t gid) {
 
 // "mode 0777, owner bob, group staff"
 std::string described(const struct stat& st) {
-    char mode[8];
-    std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode) & 07777u);
-    return std::string("mode ") + mode + ", owner " + user_name(st.st_uid) + ", group " +
+    return "mode " + mode_text(st.st_mode) + ", owner " + user_name(st.st_uid) + ", group " +
            group_name(st.st_gid);
 }
 

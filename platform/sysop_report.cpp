@@ -56,12 +56,17 @@ std::string user_name(uid_t uid) {
 
 }  // namespace
 
+std::string mode_text(unsigned mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", mode & 07777u);
+    return text;
+}
+
 std::string permission_mend(const std::string& path, int err) {
     if (err != EACCES && err != EPERM) return "";
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return "";
-    char mode[8];
-    std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+    const std::string mode = mode_text(st.st_mode);
     const bool folder = S_ISDIR(st.st_mode);
     std::string where = absolute_path(path);
     while (where.size() > 1 && where.back() == '/') where.pop_back();

@@ -40,6 +40,9 @@ std::string write_failure(const std::string& dosPath, bool replacedWhole = false
 // this user's own "; it is bbs's own, mode 0444: chmod u+w <path>". Empty for another error.
 std::string permission_mend(const std::string& path, int err);
 
+// The permission bits of `mode` as chmod takes them: "0644".
+std::string mode_text(unsigned mode);
+
 // Bytes from outside (a drop-file field, a command-line argument) made safe for a log: a
 // control or non-ASCII byte becomes \xNN, at most `limit` bytes are kept.
 std::string printable(const std::string& outside, size_t limit = 80);
