@@ -86,8 +86,8 @@ bool write_league_bulletins(const std::string& casino, const LeagueStanding& s,
     };
     std::string failed;
     for (const auto& [name, bytes] : bulletins) {
-        std::string why;
-        if (!write_whole_in(dir, name, bytes, why)) failed += (failed.empty() ? "" : "; ") + why;
+        platform::Result<void> written = write_whole_in(dir, name, bytes);
+        if (!written) failed += (failed.empty() ? "" : "; ") + written.failure().text();
     }
     // The style sheet is the sysop's: created when missing, never replaced.
     const char* style = top_ten_default_style();

@@ -239,10 +239,10 @@ void sweep_all_leftovers(const std::string& casino) {
 void send(const Peer& peer, const std::string& name, const std::string& bytes, Journal& journal,
           std::vector<std::string>& failures) {
     std::vector<std::string> notes;
-    std::string error;
-    bool sent = send_to_outbox(peer.outbox, name, bytes, notes, error);
+    platform::Result<void> sent = send_to_outbox(peer.outbox, name, bytes, notes);
     for (const std::string& n : notes) journal.note(n);
     if (!sent) {
+        const std::string error = sent.failure().text();
         journal.note("nothing sent to " + peer.board + ": " + error);
         failures.push_back(error);
     }
@@ -259,7 +259,11 @@ void send_table(const std::vector<Peer>& peers, const std::string& name, const s
     std::vector<long> staged(peers.size(), -1);
     FileBatch sent;
     for_each_index(peers.size(), league_threads(), [&](size_t p) {
-        if (!open_outbox(peers[p].outbox, name, boxes[p], errors[p])) return;
+        platform::Result<void> opened = open_outbox(peers[p].outbox, name, boxes[p]);
+        if (!opened) {
+            errors[p] = opened.failure().text();
+            return;
+        }
         std::string why;
         staged[p] = sent.add(boxes[p].box, name, bytes, 0666, why, &boxes[p].staging);
         if (staged[p] < 0)

@@ -120,8 +120,12 @@ bool save_settings(const std::string& casino, const Settings& s, std::string& er
               {"mailMinutes", s.mailMinutes},
               {"filesPerRun", s.filesPerRun},
               {"peers", peers}};
-    return write_whole(league_path(casino, "settings.json"),
-                       j.dump(2, ' ', false, json::error_handler_t::replace) + "\n", error);
+    platform::Result<void> written = write_whole(
+        league_path(casino, "settings.json"),
+        j.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+    if (written) return true;
+    error = written.failure().text();
+    return false;
 }
 
 bool load_secret_key(const std::string& casino, std::string& key, std::string& error) {

@@ -73,8 +73,12 @@ bool save_state(const std::string& casino, const State& state, std::string& erro
               {"mail", mail},
               {"tableCounted", state.tableCounted},
               {"sentBeforeTable", state.sentBeforeTable}};
-    return write_whole(league_path(casino, "state.json"),
-                       j.dump(2, ' ', false, json::error_handler_t::replace) + "\n", error);
+    platform::Result<void> written = write_whole(
+        league_path(casino, "state.json"),
+        j.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+    if (written) return true;
+    error = written.failure().text();
+    return false;
 }
 
 }  // namespace league

@@ -54,21 +54,29 @@ std::string refusal(const std::string& path, int err) {
     }
 }
 
-bool write_whole_in(const platform::Directory& folder, const std::string& name,
-                    const std::string& bytes, std::string& error) {
-    int err = folder.write_whole(name, bytes.data(), bytes.size());
-    if (err == 0) return true;
-    error = err == ELOOP || err == EISDIR ? "refused to write " + refusal(folder.path_of(name), err)
-                                          : "cannot write " + refusal(folder.path_of(name), err);
-    return false;
+platform::Failure league_failure(std::string words) {
+    platform::Failure failure;
+    failure.detail = std::move(words);
+    return failure;
 }
 
-bool write_whole(const std::string& path, const std::string& bytes, std::string& error) {
+platform::Result<void> write_whole_in(const platform::Directory& folder, const std::string& name,
+                                      const std::string& bytes) {
+    int err = folder.write_whole(name, bytes.data(), bytes.size());
+    if (err == 0) return {};
+    return league_failure(err == ELOOP || err == EISDIR
+                              ? "refused to write " + refusal(folder.path_of(name), err)
+                              : "cannot write " + refusal(folder.path_of(name), err));
+}
+
+platform::Result<void> write_whole(const std::string& path, const std::string& bytes) {
     size_t slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string error;
     platform::Directory folder = platform::Directory::open(dir, error);
-    return folder.valid() && write_whole_in(folder, name, bytes, error);
+    if (!folder.valid()) return league_failure(error);
+    return write_whole_in(folder, name, bytes);
 }
 
 platform::Directory own_folder(const platform::Directory& parent, const std::string& name,
@@ -101,18 +109,17 @@ void sweep_leftovers(const platform::Directory& folder, const std::string& prefi
         if (platform::Directory::is_temporary_name_of(n, prefix)) folder.remove_own_file(n);
 }
 
-bool open_outbox(const std::string& outbox, const std::string& name, Outbox& out,
-                 std::string& error) {
+platform::Result<void> open_outbox(const std::string& outbox, const std::string& name,
+                                   Outbox& out) {
     std::string prefix, tail;
     unsigned long long sequence = 0;
-    if (!split_exchange_name(name, prefix, sequence, tail)) {
-        error = "not a name of this board's files: " + name;
-        return false;
-    }
+    if (!split_exchange_name(name, prefix, sequence, tail))
+        return league_failure("not a name of this board's files: " + name);
+    std::string error;
     out.box = platform::Directory::open(outbox, error);
-    if (!out.box.valid()) return false;
+    if (!out.box.valid()) return league_failure(error);
     out.staging = own_folder(out.box, kStaging, true, error);
-    if (!out.staging.valid()) return false;
+    if (!out.staging.valid()) return league_failure(error);
     // The hidden folder holds nothing between two runs but what a killed one left: this
     // board's files and their temporary files, and nothing else is ever removed from it.
     std::vector<std::string> names;
@@ -126,7 +133,7 @@ bool open_outbox(const std::string& outbox, const std::string& name, Outbox& out
             if (ours) out.staging.remove_own_file(n);
         }
     }
-    return true;
+    return {};
 }
 
 void remove_older(const Outbox& outbox, const std::string& name, std::vector<std::string>& notes) {
@@ -149,17 +156,17 @@ void remove_older(const Outbox& outbox, const std::string& name, std::vector<std
     }
 }
 
-bool send_to_outbox(const std::string& outbox, const std::string& name, const std::string& bytes,
-                    std::vector<std::string>& notes, std::string& error) {
+platform::Result<void> send_to_outbox(const std::string& outbox, const std::string& name,
+                                      const std::string& bytes, std::vector<std::string>& notes) {
     Outbox out;
-    if (!open_outbox(outbox, name, out, error)) return false;
+    platform::Result<void> opened = open_outbox(outbox, name, out);
+    if (!opened) return opened;
     int err = out.staging.write_and_move(bytes.data(), bytes.size(), 0666, out.box, name);
-    if (err != 0) {
-        error = "cannot put " + name + " into " + outbox + ": " + refusal(out.staging.path(), err);
-        return false;
-    }
+    if (err != 0)
+        return league_failure("cannot put " + name + " into " + outbox + ": " +
+                              refusal(out.staging.path(), err));
     remove_older(out, name, notes);
-    return true;
+    return {};
 }
 
 }  // namespace league

@@ -9,16 +9,21 @@
 #include <vector>
 
 #include "platform/directory.h"
+#include "platform/failure.h"
 
 namespace league {
 
 // What was refused or failed, in words: "<path>: <why>".
 std::string refusal(const std::string& path, int err);
 
+// A failure of the league in the words it is printed and logged in: no door error number, the
+// path and the system's error already said in `words`.
+platform::Failure league_failure(std::string words);
+
 // `path` is a folder (as the sysop named it) and a name in it.
-bool write_whole(const std::string& path, const std::string& bytes, std::string& error);
-bool write_whole_in(const platform::Directory& folder, const std::string& name,
-                    const std::string& bytes, std::string& error);
+platform::Result<void> write_whole(const std::string& path, const std::string& bytes);
+platform::Result<void> write_whole_in(const platform::Directory& folder, const std::string& name,
+                                      const std::string& bytes);
 
 // A folder of the league's own making in `parent` (bad/, boards/, an outbox's
 // .miraleague/), made when missing and `create`; refused with the reason in `error` when it is
@@ -36,16 +41,16 @@ void sweep_leftovers(const platform::Directory& folder, const std::string& prefi
 // temporary name. This board's older files of that kind are then removed from the outbox;
 // what is left there though it bears such a name (a link, a file of another user) is said in
 // `notes`.
-bool send_to_outbox(const std::string& outbox, const std::string& name, const std::string& bytes,
-                    std::vector<std::string>& notes, std::string& error);
+platform::Result<void> send_to_outbox(const std::string& outbox, const std::string& name,
+                                      const std::string& bytes, std::vector<std::string>& notes);
 
 // send_to_outbox in its steps, for many outboxes at once (a FileBatch puts the files in):
 // the outbox and its hidden folder opened, what a killed run left there swept...
 struct Outbox {
     platform::Directory box, staging;
 };
-bool open_outbox(const std::string& outbox, const std::string& name, Outbox& out,
-                 std::string& error);
+platform::Result<void> open_outbox(const std::string& outbox, const std::string& name,
+                                   Outbox& out);
 // ...and, once `name` is in, this board's older files of that kind removed.
 void remove_older(const Outbox& outbox, const std::string& name, std::vector<std::string>& notes);
 
