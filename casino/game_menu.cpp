@@ -125,7 +125,9 @@ void game_menu(DoorState& door) {
             }
             case Choice::kItem:
                 if (menu.selection <= 5) {
-                    done = play_game(menu.selection + 1) == PlayOutcome::kVisitEnds;
+                    const GameSeat seat{door.visit.currentPlayer, door.table.deck,
+                                        door.ui.screenStyle};
+                    done = play_game(menu.selection + 1, seat) == PlayOutcome::kVisitEnds;
                     menu.redraw = menu.selection == 5 ? MenuRedraw::kAll : MenuRedraw::kMenu;
                 } else if (menu.selection == 6) {
                     done = pause_menu(door.visit.currentPlayer, screenStyle) != 0;

@@ -8,7 +8,6 @@
 #include "games/game_screens.h"
 #include "games/game_table.h"
 #include "games/games.h"
-#include "games/games_state.h"
 #include "terminal/output.h"
 #include "ui/screen_style.h"
 
@@ -57,42 +56,42 @@ void show_dealer_total(int16_t total) {
 
 // One hand for an accepted bet; kGameEnded when a line event cut it short (nothing is
 // settled then), 0 when it was settled.
-int16_t play_hand(int32_t bet) {
-    const Deck& deck = table_state().deck;
+int16_t play_hand(const GameSeat& seat, int32_t bet) {
+    const Deck& deck = seat.deck;
     for (int row : {7, 8, 9, 10, 12, 13, 14, 15}) put_at(30, row, "                     ");
-    shuffle_deck();
+    shuffle_deck(seat.deck);
     BaccaratRound round;
     round.deal(deck);
     // The player's two cards face up, the dealer's face down.
-    draw_card_face(round.player.cards[0], kCardColumns[0], kPlayerRow);
-    draw_card_back(kCardColumns[0], kDealerRow);
-    draw_card_face(round.player.cards[1], kCardColumns[1], kPlayerRow);
-    draw_card_back(kCardColumns[1], kDealerRow);
+    draw_card_face(seat, round.player.cards[0], kCardColumns[0], kPlayerRow);
+    draw_card_back(seat, kCardColumns[0], kDealerRow);
+    draw_card_face(seat, round.player.cards[1], kCardColumns[1], kPlayerRow);
+    draw_card_back(seat, kCardColumns[1], kDealerRow);
     show_player_total(round.player.total);
     put_at(62, 16, "Donneur: -");
 
     int16_t action = 0;
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
+    const ScreenStyle& screenStyle = seat.screenStyle;
     if (run_choice_row(screenStyle, kActionPlaces, 2, &action, kConfirmEmpty) == kMarkerEnded) {
         return kGameEnded;
     }
     if (action == 0) {  // "Carte"
         round.player_draws(deck);
-        draw_card_face(round.player.cards[2], kCardColumns[2], kPlayerRow);
+        draw_card_face(seat, round.player.cards[2], kCardColumns[2], kPlayerRow);
         show_player_total(round.player.total);
     }
 
-    draw_card_face(round.dealer.cards[0], kCardColumns[0], kDealerRow);
-    draw_card_face(round.dealer.cards[1], kCardColumns[1], kDealerRow);
+    draw_card_face(seat, round.dealer.cards[0], kCardColumns[0], kDealerRow);
+    draw_card_face(seat, round.dealer.cards[1], kCardColumns[1], kDealerRow);
     show_dealer_total(round.dealer.total);
     pause_result(2);
     if (round.dealer_plays(deck)) {
-        draw_card_face(round.dealer.cards[2], kCardColumns[2], kDealerRow);
+        draw_card_face(seat, round.dealer.cards[2], kCardColumns[2], kDealerRow);
         show_dealer_total(round.dealer.total);
     }
 
     Settlement s = round.settle(bet);
-    change_money(s.change);
+    change_money(seat.player, s.change);
     show_message(s.message);
     return 0;
 }
@@ -102,6 +101,7 @@ int16_t play_hand(int32_t bet) {
 const GameScreen kBaccaratScreen = {kBaccaratLines,
                                     int16_t(sizeof kBaccaratLines / sizeof kBaccaratLines[0]), 2};
 
-int16_t play_baccarat() {
-    return run_card_table(kBaccaratScreen, kMenuPlaces, 2, play_hand);
+int16_t play_baccarat(const GameSeat& seat) {
+    return run_card_table(seat, kBaccaratScreen, kMenuPlaces, 2,
+                          [&](int32_t bet) { return play_hand(seat, bet); });
 }

@@ -2,13 +2,11 @@
 // turned one by one and the hand paid, by the rules of games/blackjack_rules.h.
 #include "games/blackjack.h"
 
-#include "data/data_state.h"
 #include "data/player_record.h"
 #include "games/card_draw.h"
 #include "games/deck.h"
 #include "games/game_table.h"
 #include "games/games.h"
-#include "games/games_state.h"
 #include "terminal/output.h"
 
 namespace {
@@ -69,16 +67,16 @@ void blank_card_area() {
 }
 
 // The last card of `hand` face up in its place on `row`.
-void draw_last_card(const BlackjackHand& hand, int row) {
-    draw_card_face(hand.cards[hand.count - 1], card_column(hand.count), row);
+void draw_last_card(const GameSeat& seat, const BlackjackHand& hand, int row) {
+    draw_card_face(seat, hand.cards[hand.count - 1], card_column(hand.count), row);
 }
 
 // The four cards of the deal: the player's face up, the hole card face down.
-void draw_deal(const BlackjackRound& round) {
-    draw_card_face(round.player.cards[0], kFirstColumn, kPlayerRow);
-    draw_card_back(kFirstColumn, kDealerRow);
-    draw_card_face(round.player.cards[1], kFirstColumn + kCardSpacing, kPlayerRow);
-    draw_card_face(round.dealer.cards[1], kFirstColumn + kCardSpacing, kDealerRow);
+void draw_deal(const GameSeat& seat, const BlackjackRound& round) {
+    draw_card_face(seat, round.player.cards[0], kFirstColumn, kPlayerRow);
+    draw_card_back(seat, kFirstColumn, kDealerRow);
+    draw_card_face(seat, round.player.cards[1], kFirstColumn + kCardSpacing, kPlayerRow);
+    draw_card_face(seat, round.dealer.cards[1], kFirstColumn + kCardSpacing, kDealerRow);
     show_player_total(round.player.total);
     goto_xy(62, 16);
     put_string("Donneur: --");
@@ -86,9 +84,10 @@ void draw_deal(const BlackjackRound& round) {
 
 // The player's actions until the outcome is decided or the player stands. False when a
 // line event ended the hand.
-bool play_player_actions(BlackjackRound& round, const Deck& deck, int32_t money,
+bool play_player_actions(const GameSeat& seat, BlackjackRound& round, int32_t money,
                          int16_t* actionChoice) {
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
+    const Deck& deck = seat.deck;
+    const ScreenStyle& screenStyle = seat.screenStyle;
     while (round.outcome == kUndecided) {
         if (run_choice_row(screenStyle, kActionPlaces, 3, actionChoice, kConfirmChosen) ==
             kMarkerEnded) {
@@ -102,26 +101,27 @@ bool play_player_actions(BlackjackRound& round, const Deck& deck, int32_t money,
                 continue;
             }
             round.double_down(deck);
-            draw_last_card(round.player, kPlayerRow);
+            draw_last_card(seat, round.player, kPlayerRow);
             show_player_total(round.player.total);
             return true;
         }
         round.hit(deck);
-        draw_last_card(round.player, kPlayerRow);
+        draw_last_card(seat, round.player, kPlayerRow);
         show_player_total(round.player.total);
     }
     return true;
 }
 
 // The hole card turned, then the dealer's cards one by one, the total shown after each.
-void play_dealer(BlackjackRound& round, const Deck& deck) {
-    draw_card_face(round.dealer.cards[0], kFirstColumn, kDealerRow);
+void play_dealer(const GameSeat& seat, BlackjackRound& round) {
+    const Deck& deck = seat.deck;
+    draw_card_face(seat, round.dealer.cards[0], kFirstColumn, kDealerRow);
     for (;;) {
         show_dealer_total(round.dealer.total);
         pause_result(2);
         if (!round.dealer_draws()) break;
         round.dealer_hit(deck);
-        draw_last_card(round.dealer, kDealerRow);
+        draw_last_card(seat, round.dealer, kDealerRow);
     }
 }
 
@@ -129,12 +129,12 @@ void play_dealer(BlackjackRound& round, const Deck& deck) {
 
 const GameScreen kBlackjackScreen = {kLines, int16_t(sizeof kLines / sizeof kLines[0]), 5};
 
-int16_t play_blackjack_hand(BlackjackTable& table, int32_t bet) {
-    const Deck& deck = table_state().deck;
-    const int32_t money = visit_records().currentPlayer.money;  // unchanged until settled
+int16_t play_blackjack_hand(const GameSeat& seat, BlackjackTable& table, int32_t bet) {
+    const Deck& deck = seat.deck;
+    const int32_t money = seat.player.money;  // unchanged until settled
     blank_card_area();
     if (blackjack_needs_shuffle(table.nextCard)) {
-        shuffle_deck();
+        shuffle_deck(seat.deck);
         table.nextCard = 0;
     }
     BlackjackRound round;
@@ -142,29 +142,29 @@ int16_t play_blackjack_hand(BlackjackTable& table, int32_t bet) {
     round.nextCard = table.nextCard;
     round.deal(deck);
     table.nextCard = round.nextCard;
-    draw_deal(round);
+    draw_deal(seat, round);
     if (round.insurance_offered(deck, money)) {
         int16_t answer = ask_yes_no("Assurance (O/[N]): ");
         if (answer == kGameEnded) return kGameEnded;
         round.insured = answer == 1;
     }
-    bool played = play_player_actions(round, deck, money, &table.actionChoice);
-    if (played && round.outcome == kUndecided) play_dealer(round, deck);
+    bool played = play_player_actions(seat, round, money, &table.actionChoice);
+    if (played && round.outcome == kUndecided) play_dealer(seat, round);
     table.nextCard = round.nextCard;
     if (!played) return kGameEnded;
     if (round.outcome == kDealerBlackjack) {
-        draw_card_face(round.dealer.cards[0], kFirstColumn, kDealerRow);
+        draw_card_face(seat, round.dealer.cards[0], kFirstColumn, kDealerRow);
         show_dealer_total(round.dealer.total);
     }
     Settlement s = round.settle();
     show_message(s.message);
-    change_money(s.change);
+    change_money(seat.player, s.change);
     return 0;
 }
 
-int16_t play_blackjack() {
+int16_t play_blackjack(const GameSeat& seat) {
     BlackjackTable table;
-    return run_card_table(kBlackjackScreen, kMenuPlaces, 5, [&](int32_t bet) {
-        return play_blackjack_hand(table, bet) != 0 ? int16_t(kGameEnded) : int16_t(0);
+    return run_card_table(seat, kBlackjackScreen, kMenuPlaces, 5, [&](int32_t bet) {
+        return play_blackjack_hand(seat, table, bet) != 0 ? int16_t(kGameEnded) : int16_t(0);
     });
 }

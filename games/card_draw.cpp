@@ -4,24 +4,21 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "data/data_state.h"
 #include "data/player_record.h"
 #include "games/deck.h"
-#include "games/games_state.h"
 #include "terminal/output.h"
 #include "ui/message_line.h"
 #include "ui/screen_style.h"
 
-void shuffle_deck() {
+void shuffle_deck(Deck& deck) {
     put_at(kMessageColumn, kMessageRow, "Je Brasse...");
-    permute_deck(table_state().deck);
+    permute_deck(deck);
     clear_message_line();
 }
 
-void draw_card_back(int column, int row) {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
-    int mode = currentPlayer.graphicsMode;
+void draw_card_back(const GameSeat& seat, int column, int row) {
+    const ScreenStyle& screenStyle = seat.screenStyle;
+    int mode = seat.player.graphicsMode;
     const char* back = (mode == 2 || mode == 3) ? "\xB1\xB1\xB1\xB1\xB1" : "%%%%%";
     put_string(screenStyle.attrNormal);
     for (int i = 0; i < 4; ++i) {
@@ -31,10 +28,10 @@ void draw_card_back(int column, int row) {
     put_string(screenStyle.attrNormal);
 }
 
-void draw_card_face(int position, int column, int row) {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+void draw_card_face(const GameSeat& seat, int position, int column, int row) {
     if (position < 0 || position >= kDeckSize) std::abort();  // the games deal within the deck
-    CardPicture picture = card_picture(table_state().deck[position], currentPlayer.graphicsMode);
+    CardPicture picture =
+        card_picture(seat.screenStyle, seat.deck[position], seat.player.graphicsMode);
     put_string(picture.colour);
     for (int i = 0; i < 4; ++i) {
         goto_xy(column, row + i);
@@ -58,8 +55,7 @@ const char kCardEnd[] = "\033[0;37;40m";
 
 }  // namespace
 
-CardPicture card_picture(Card card, int mode) {
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
+CardPicture card_picture(const ScreenStyle& screenStyle, Card card, int mode) {
     CardPicture picture{};
     const char* rank = kRankText[card.rank];
     picture.end = kCardEnd;

@@ -4,12 +4,13 @@
 #include <cstdint>
 
 #include "games/deck.h"
+#include "games/game_seat.h"
 
 // Shows "Je Brasse..." on the message line and permutes the deck as it stands.
-void shuffle_deck();
+void shuffle_deck(Deck& deck);
 // A card 5 columns by 4 rows with its top left at (column, row), in the player's mode.
-void draw_card_back(int column, int row);
-void draw_card_face(int position, int column, int row);
+void draw_card_back(const GameSeat& seat, int column, int row);
+void draw_card_face(const GameSeat& seat, int position, int column, int row);
 
 // What draw_card_face prints for `card` in graphics mode `mode`: the colour string sent
 // first, the four rows, and the colour string that ends the card.
@@ -18,4 +19,4 @@ struct CardPicture {
     char rows[4][8];
     const char* end;
 };
-CardPicture card_picture(Card card, int mode);
+CardPicture card_picture(const ScreenStyle& screenStyle, Card card, int mode);

@@ -1,5 +1,4 @@
 // Draw poker: five cards, one draw, paid by the table on the screen.
-#include "data/data_state.h"
 #include "data/player_record.h"
 #include "games/card_draw.h"
 #include "games/deck.h"
@@ -7,7 +6,6 @@
 #include "games/game_screens.h"
 #include "games/game_table.h"
 #include "games/games.h"
-#include "games/games_state.h"
 #include "games/poker_hand.h"
 #include "terminal/output.h"
 #include "ui/screen_style.h"
@@ -62,8 +60,8 @@ int card_column(int i) {
 
 // The player turns the cards to throw face down and confirms on "Rejet". False when a
 // line event ended the choosing.
-bool choose_cards(PokerRound& round) {
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
+bool choose_cards(const GameSeat& seat, PokerRound& round) {
+    const ScreenStyle& screenStyle = seat.screenStyle;
     int cursor = 0;
     bool onReject = false;
     auto marker_place = [&](const char* marker) {
@@ -83,9 +81,9 @@ bool choose_cards(PokerRound& round) {
                 return true;
             }
             if (round.turn(cursor)) {
-                draw_card_face(round.hand[cursor], card_column(cursor), kCardRow);
+                draw_card_face(seat, round.hand[cursor], card_column(cursor), kCardRow);
             } else {
-                draw_card_back(card_column(cursor), kCardRow);
+                draw_card_back(seat, card_column(cursor), kCardRow);
             }
         } else if (!onReject && (key == '4' || key == '6')) {
             int to = key == '4' ? cursor - 1 : cursor + 1;
@@ -105,36 +103,37 @@ bool choose_cards(PokerRound& round) {
 
 // One hand for an accepted bet, whose stake is taken at once; kGameEnded when a line
 // event ended the choosing (the stake stays taken).
-int16_t play_hand(int32_t bet) {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
-    currentPlayer.money -= bet;
+int16_t play_hand(const GameSeat& seat, int32_t bet) {
+    const ScreenStyle& screenStyle = seat.screenStyle;
+    seat.player.money -= bet;
     put_string(screenStyle.fgColour[7]);
-    show_money_line();
+    show_money_line(seat.player);
     for (int row = 9; row <= 12; ++row) put_at(23, row, "                                 ");
-    shuffle_deck();
+    shuffle_deck(seat.deck);
     PokerRound round;
     round.deal();
-    for (int i = 0; i < kPokerCards; ++i) draw_card_face(round.hand[i], card_column(i), kCardRow);
+    for (int i = 0; i < kPokerCards; ++i)
+        draw_card_face(seat, round.hand[i], card_column(i), kCardRow);
 
-    bool chosen = choose_cards(round);
+    bool chosen = choose_cards(seat, round);
     // The thrown cards are replaced even when the line went: the hand on the screen is
     // the one the player had.
     round.draw();
     for (int i = 0; i < kPokerCards; ++i) {
-        if (!round.held[i]) draw_card_face(round.hand[i], card_column(i), kCardRow);
+        if (!round.held[i]) draw_card_face(seat, round.hand[i], card_column(i), kCardRow);
     }
     if (!chosen) return kGameEnded;
 
-    PokerClass pokerClass = evaluate_hand(table_state().deck, round.hand);
+    PokerClass pokerClass = evaluate_hand(seat.deck, round.hand);
     int32_t payout = poker_payout(pokerClass, bet);
     show_message(poker_message(pokerClass, payout).c_str());
-    change_money(payout);
+    change_money(seat.player, payout);
     return 0;
 }
 
 }  // namespace
 
-int16_t play_draw_poker() {
-    return run_card_table(kPokerScreen, kMenuPlaces, 3, play_hand);
+int16_t play_draw_poker(const GameSeat& seat) {
+    return run_card_table(seat, kPokerScreen, kMenuPlaces, 3,
+                          [&](int32_t bet) { return play_hand(seat, bet); });
 }

@@ -10,7 +10,6 @@
 #include "data/data_state.h"
 #include "data/player_record.h"
 #include "games/game_screens.h"
-#include "games/games_state.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
 #include "ui/header.h"
@@ -22,28 +21,26 @@ void show_total(int column, const char* format, int total) {
     put_at(column, 16, text);
 }
 
-void show_money_line() {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+void show_money_line(const PlayerRecord& player) {
     char text[48];
-    std::snprintf(text, sizeof text, "Il vous reste : $%ld        ", long(currentPlayer.money));
+    std::snprintf(text, sizeof text, "Il vous reste : $%ld        ", long(player.money));
     goto_xy(1, 20);
     put_string(text);
 }
 
-void change_money(int32_t change) {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
-    currentPlayer.money = money_after(currentPlayer.money, change);
+void change_money(PlayerRecord& player, int32_t change) {
+    player.money = money_after(player.money, change);
 }
 
-int16_t ask_bet(const BetRules& rules, int32_t* defaultBet, int32_t* bet, int row) {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+int16_t ask_bet(const PlayerRecord& player, const BetRules& rules, int32_t* defaultBet,
+                int32_t* bet, int row) {
     char prompt[96];
     std::snprintf(prompt, sizeof prompt, rules.prompt, long(*defaultBet));
     char line[81];
     if (ask_line(prompt, line, row) != 0) return kBetEnded;
     int32_t amount = line[0] == '\0' ? *defaultBet : parse_bet(line);
     if (rules.defaultFollowsTyped) *defaultBet = amount;
-    const char* refusal = bet_refusal(amount, rules, currentPlayer.money);
+    const char* refusal = bet_refusal(amount, rules, player.money);
     if (refusal != nullptr) {
         show_message(refusal, row);
         return kBetRefused;
@@ -53,11 +50,10 @@ int16_t ask_bet(const BetRules& rules, int32_t* defaultBet, int32_t* bet, int ro
     return kBetAccepted;
 }
 
-void draw_screen_table(const GameScreen& screen) {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
+void draw_screen_table(const GameSeat& seat, const GameScreen& screen) {
+    const ScreenStyle& screenStyle = seat.screenStyle;
     const GameLook& look = game_look(screen.game);
-    int mode = currentPlayer.graphicsMode;
+    int mode = seat.player.graphicsMode;
     if (mode == 3) {
         draw_game_screen(screenStyle, mode, look.headerColour);
     } else {
@@ -80,7 +76,7 @@ void draw_screen_table(const GameScreen& screen) {
     }
 }
 
-void clear_game_screen(const GameScreen& screen) {
-    draw_game_screen(ui_state().screenStyle, visit_records().currentPlayer.graphicsMode,
+void clear_game_screen(const GameSeat& seat, const GameScreen& screen) {
+    draw_game_screen(seat.screenStyle, seat.player.graphicsMode,
                      game_look(screen.game).headerColour);
 }

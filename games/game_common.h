@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "games/bet_rules.h"
+#include "games/game_seat.h"
 #include "games/settlement.h"
 #include "ui/line_events.h"
 #include "ui/marker_loop.h"
@@ -23,11 +24,11 @@ enum GameResult : int16_t {
 // A hand's total at (column, 16), as `format` with one "%d" writes it (the card tables).
 void show_total(int column, const char* format, int total);
 // The money line at (1, 20): "Il vous reste : $%ld        ".
-void show_money_line();
+void show_money_line(const PlayerRecord& player);
 // Adds `change` (negative for a loss) to the player's money. A sum beyond the 32-bit range
 // stops at its bound: a record given nearly 2^31 dollars in the editor must not wrap round
 // to a debt on the next win.
-void change_money(int32_t change);
+void change_money(PlayerRecord& player, int32_t change);
 
 // ---- Bets ------------------------------------------------------------------------------
 
@@ -37,4 +38,5 @@ enum BetOutcome : int16_t {
     kBetEnded = 2,     // an ending line event: the game ends with kGameEnded
 };
 // The bet prompt with the checks, at (1, row); `defaultBet` follows the game's rule.
-int16_t ask_bet(const BetRules& rules, int32_t* defaultBet, int32_t* bet, int row = kMessageRow);
+int16_t ask_bet(const PlayerRecord& player, const BetRules& rules, int32_t* defaultBet,
+                int32_t* bet, int row = kMessageRow);

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+struct GameSeat;
+
 enum LineKind : int16_t {
     kTextLine = 0,  // labels only (the action line, ...)
     kFrameTop,      // a frame line whose corners are top corners
@@ -71,6 +73,6 @@ std::string screen_line_text(const GameScreen& screen, const ScreenLine& line, i
 // Step one of every redraw: in mode 3 the whole screen with the casino header, otherwise
 // rows 5 to 20 cleared; then fgColour[7], the table, the rule at (1, 19) in the game's
 // rule colour, fgColour[7] and the limit text.
-void draw_screen_table(const GameScreen& screen);
+void draw_screen_table(const GameSeat& seat, const GameScreen& screen);
 // The whole screen cleared with the casino header ("*" in a game's menu).
-void clear_game_screen(const GameScreen& screen);
+void clear_game_screen(const GameSeat& seat, const GameScreen& screen);

@@ -13,21 +13,22 @@ struct GameTable {
     const GameScreen& screen;
     const MarkerPlace* options;  // "Sortie" last
     int16_t count;
-    void (*moneyLine)() = show_money_line;
+    void (*moneyLine)(const PlayerRecord& player) = show_money_line;
 };
 
 // Runs the menu of `table` from *choice on; `turn` plays a chosen option other than "Sortie"
 // and returns kGameEnded when the game must end. Returns kGameBack after "Sortie" and
 // kGameEnded after an ending line event.
-int16_t run_game_table(const GameTable& table, int16_t* choice,
+int16_t run_game_table(const GameSeat& seat, const GameTable& table, int16_t* choice,
                        const std::function<int16_t(int16_t option)>& turn);
 
 // Asks the bet of game `game` (its default bet following the game's rule) and plays it:
 // kGameEnded when the game must end, 0 to go back to the menu (a refused bet included).
-int16_t bet_and_play(int game, int32_t* defaultBet, const std::function<int16_t(int32_t)>& play,
-                     int row = kMessageRow);
+int16_t bet_and_play(const GameSeat& seat, int game, int32_t* defaultBet,
+                     const std::function<int16_t(int32_t)>& play, int row = kMessageRow);
 
 // The card tables whose menu is "Mise" then "Sortie" at `menuPlaces`: a fresh deck, then
 // for each "Mise" the bet of game `game` (25 offered at first) and one `hand` on it.
-int16_t run_card_table(const GameScreen& screen, const MarkerPlace* menuPlaces, int game,
+int16_t run_card_table(const GameSeat& seat, const GameScreen& screen,
+                       const MarkerPlace* menuPlaces, int game,
                        const std::function<int16_t(int32_t bet)>& hand);

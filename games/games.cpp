@@ -16,7 +16,7 @@ PlayOutcome outcome_of(int16_t gameResult) {
 
 }  // namespace
 
-PlayOutcome play_game(int n) {
+PlayOutcome play_game(int n, const GameSeat& seat) {
     switch (n) {
         case 0:
             log_error(1, logged_text(LoggedEvent::kGameChoiceOutOfRange));
@@ -24,17 +24,17 @@ PlayOutcome play_game(int n) {
             clear_message_line();
             return PlayOutcome::kBackToMenu;
         case 1:
-            return outcome_of(play_high_low());
+            return outcome_of(play_high_low(seat));
         case 2:
-            return outcome_of(play_baccarat());
+            return outcome_of(play_baccarat(seat));
         case 3:
-            return outcome_of(play_draw_poker());
+            return outcome_of(play_draw_poker(seat));
         case 4:
-            return outcome_of(play_keno());
+            return outcome_of(play_keno(seat));
         case 5:
-            return outcome_of(play_blackjack());
+            return outcome_of(play_blackjack(seat));
         case 6:
-            return outcome_of(play_horse_race());
+            return outcome_of(play_horse_race(seat));
         default:
             return PlayOutcome::kBackToMenu;
     }

@@ -7,7 +7,6 @@
 #include "games/game_common.h"
 #include "games/game_table.h"
 #include "games/games.h"
-#include "games/games_state.h"
 #include "terminal/output.h"
 #include "ui/screen_style.h"
 
@@ -50,16 +49,17 @@ constexpr int kCardSpacing = 7;
 
 const GameScreen kHighLowScreen = {kLines, int16_t(sizeof kLines / sizeof kLines[0]), 1};
 
-int16_t play_high_low() {
-    auto& deck = table_state().deck;
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
-    reset_deck(table_state().deck);
+int16_t play_high_low(const GameSeat& seat) {
+    const Deck& deck = seat.deck;
+    const ScreenStyle& screenStyle = seat.screenStyle;
+    reset_deck(seat.deck);
     int16_t betChoice = 0;
     int16_t cardChoice = 0;  // kept from one turn to the next
     int32_t defaultBet = 25;
     auto turn = [&](int32_t bet) -> int16_t {
-        shuffle_deck();
-        for (int i = 0; i < 3; ++i) draw_card_back(kFirstCardColumn + kCardSpacing * i, kCardRow);
+        shuffle_deck(seat.deck);
+        for (int i = 0; i < 3; ++i)
+            draw_card_back(seat, kFirstCardColumn + kCardSpacing * i, kCardRow);
         for (;;) {
             int16_t r =
                 run_choice_row(screenStyle, kCardPlaces, 3, &cardChoice, kConfirmNothing, true);
@@ -71,12 +71,13 @@ int16_t play_high_low() {
         // The bet column is blanked on the row of the card's index.
         goto_xy(kBetPlaces[0].column, kBetPlaces[0].row + cardChoice);
         put_string(screenStyle.markerEmpty);
-        draw_card_face(kHighLowTurnedCard, kFirstCardColumn + kCardSpacing * cardChoice, kCardRow);
+        draw_card_face(seat, kHighLowTurnedCard, kFirstCardColumn + kCardSpacing * cardChoice,
+                       kCardRow);
         Settlement s = settle_high_low(betChoice, deck[kHighLowTurnedCard].rank, bet);
         show_message(s.message);
-        change_money(s.change);
+        change_money(seat.player, s.change);
         return 0;
     };
-    return run_game_table({kHighLowScreen, kBetPlaces, 3}, &betChoice,
-                          [&](int16_t) { return bet_and_play(1, &defaultBet, turn); });
+    return run_game_table(seat, {kHighLowScreen, kBetPlaces, 3}, &betChoice,
+                          [&](int16_t) { return bet_and_play(seat, 1, &defaultBet, turn); });
 }

@@ -4,12 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "data/data_state.h"
 #include "data/player_record.h"
 #include "games/game_common.h"
 #include "games/game_screens.h"
 #include "games/games.h"
-#include "games/games_state.h"
 #include "terminal/output.h"
 #include "terminal/random.h"
 #include "ui/screen_style.h"
@@ -96,8 +94,7 @@ std::string rail_text(char fill, int mode) {
     return text;
 }
 
-void draw_whole_screen(int mode) {
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
+void draw_whole_screen(const ScreenStyle& screenStyle, int mode) {
     clear_screen();
     put_string(screenStyle.fgColour[7]);
     for (int row = 0; row < 22; ++row) put_at(0, row, panel_text(row, mode).c_str());
@@ -115,9 +112,8 @@ void show_money(int32_t money) {
 }
 
 // Empty lanes with their start and finish lines, the money, and the horses at the start.
-void draw_track(int mode) {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
+void draw_track(const GameSeat& seat, int mode) {
+    const ScreenStyle& screenStyle = seat.screenStyle;
     const char* line = (mode == 2 || mode == 3) ? "\xB3" : "|";
     put_string(screenStyle.fgColour[15]);
     for (int horse = 0; horse < kHorses; ++horse) {
@@ -129,10 +125,10 @@ void draw_track(int mode) {
         }
     }
     put_string(screenStyle.fgColour[7]);
-    show_money(currentPlayer.money);
+    show_money(seat.player.money);
     put_at(16, 20, "          ");
     put_at(16, 21, "          ");
-    for (int horse = 0; horse < kHorses; ++horse) draw_horse(horse, 0);
+    for (int horse = 0; horse < kHorses; ++horse) draw_horse(seat, horse, 0);
 }
 
 void show_field(const HorseField& field) {
@@ -150,21 +146,21 @@ constexpr int16_t kSortie = kHorses;
 constexpr int kMessageLine = 23;
 
 // Runs the race to its end, each step drawn as it is run, and gives the winner.
-int16_t run_race(const HorseField& field) {
+int16_t run_race(const GameSeat& seat, const HorseField& field) {
     HorseRace race;
     while (!race.over()) {
         int16_t horse = race.step(field, random_next());
-        draw_horse(horse, race.position[horse]);
+        draw_horse(seat, horse, race.position[horse]);
     }
     return race.winner;
 }
 
-// An accepted bet of `currentPlayer` on horse `chosen`: the stake taken and shown, the race
+// An accepted bet of the seat's player on horse `chosen`: the stake taken and shown, the race
 // run, the result paid and shown.
-void run_bet(PlayerRecord& currentPlayer, const ScreenStyle& screenStyle, const HorseField& field,
-             int16_t chosen, int32_t bet) {
+void run_bet(const GameSeat& seat, const HorseField& field, int16_t chosen, int32_t bet) {
+    PlayerRecord& currentPlayer = seat.player;
     currentPlayer.money -= bet;
-    put_string(screenStyle.fgColour[7]);
+    put_string(seat.screenStyle.fgColour[7]);
     show_money(currentPlayer.money);
     char text[24];
     std::snprintf(text, sizeof text, "%d", chosen + 1);
@@ -173,7 +169,7 @@ void run_bet(PlayerRecord& currentPlayer, const ScreenStyle& screenStyle, const 
     put_at(16, 21, text);
     pause_result(3);
 
-    int16_t winner = run_race(field);
+    int16_t winner = run_race(seat, field);
     int32_t payout = horse_race_payout(field, chosen, winner, bet);
     currentPlayer.money = money_after(currentPlayer.money, payout);
     show_message(horse_race_message(chosen, winner).c_str(), kMessageLine, 4);
@@ -181,12 +177,11 @@ void run_bet(PlayerRecord& currentPlayer, const ScreenStyle& screenStyle, const 
 
 }  // namespace
 
-void draw_horse(int i, int p) {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
+void draw_horse(const GameSeat& seat, int i, int p) {
+    const ScreenStyle& screenStyle = seat.screenStyle;
     int x = kTrackColumn + p;
     int top = 4 * i + 2;
-    bool ibm = currentPlayer.graphicsMode == 2 || currentPlayer.graphicsMode == 3;
+    bool ibm = seat.player.graphicsMode == 2 || seat.player.graphicsMode == 3;
     const char* coat = ibm ? screenStyle.fgColour[6] : screenStyle.attrNormal;
     const char* number = ibm ? screenStyle.fgColour[15] : screenStyle.attrBold;
     goto_xy(x, top);
@@ -199,9 +194,9 @@ void draw_horse(int i, int p) {
     if (ibm) put_string(screenStyle.fgColour[7]);
 }
 
-int16_t play_horse_race() {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
+int16_t play_horse_race(const GameSeat& seat) {
+    const PlayerRecord& currentPlayer = seat.player;
+    const ScreenStyle& screenStyle = seat.screenStyle;
     int16_t choice = 0;
     int32_t defaultBet = 25;
     HorseField field{};
@@ -209,8 +204,8 @@ int16_t play_horse_race() {
     int redraw = 2;
     for (;;) {
         int mode = currentPlayer.graphicsMode;
-        if (redraw == 2) draw_whole_screen(mode);
-        if (redraw >= 1) draw_track(mode);
+        if (redraw == 2) draw_whole_screen(screenStyle, mode);
+        if (redraw >= 1) draw_track(seat, mode);
         if (newField) draw_new_field(field);
         if (redraw >= 1) show_field(field);
         redraw = 0;
@@ -224,11 +219,11 @@ int16_t play_horse_race() {
         }
         if (choice == kSortie) return kGameBack;
         int32_t bet = 0;
-        int16_t asked = ask_bet(bet_rules(6), &defaultBet, &bet, kMessageLine);
+        int16_t asked = ask_bet(currentPlayer, bet_rules(6), &defaultBet, &bet, kMessageLine);
         if (asked == kBetEnded) return kGameEnded;
         if (asked == kBetRefused) continue;
 
-        run_bet(currentPlayer, screenStyle, field, choice, bet);
+        run_bet(seat, field, choice, bet);
         newField = true;
         redraw = 1;
     }

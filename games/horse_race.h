@@ -2,9 +2,10 @@
 // games/horse_race_rules.h.
 #pragma once
 
+#include "games/game_seat.h"
 #include "games/horse_race_rules.h"
 
 // draw_new_field with the draws of the program's generator.
 void draw_new_field(HorseField& field);
 // Draws the horse image i (0-4) at position p (0-35).
-void draw_horse(int i, int p);
+void draw_horse(const GameSeat& seat, int i, int p);

@@ -3,13 +3,11 @@
 
 #include <cstdio>
 
-#include "data/data_state.h"
 #include "data/player_record.h"
 #include "games/game_common.h"
 #include "games/game_screens.h"
 #include "games/game_table.h"
 #include "games/games.h"
-#include "games/games_state.h"
 #include "terminal/output.h"
 #include "terminal/random.h"
 #include "terminal/time_routines.h"
@@ -72,17 +70,15 @@ const char* const kGridRows[9] = {
 
 const MarkerPlace kMenuPlaces[2] = {{6, 12}, {6, 13}};  // "Jeu $5", "Sortie"
 
-void show_keno_money() {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
+void show_keno_money(const PlayerRecord& player) {
     char text[40];
-    std::snprintf(text, sizeof text, "Il vous reste $%ld       ", long(currentPlayer.money));
+    std::snprintf(text, sizeof text, "Il vous reste $%ld       ", long(player.money));
     goto_xy(30, 20);
     put_string(text);
 }
 
 // Number n (1-80) as it stands in its cell of the grid: marked in brackets or bare.
-void put_number(int n, bool marked) {
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
+void put_number(const ScreenStyle& screenStyle, int n, bool marked) {
     int index = n - 1;
     goto_xy(keno_screen_column(index % 10) - 1, keno_screen_row(index / 10));
     char text[64];
@@ -99,7 +95,7 @@ void put_number(int n, bool marked) {
 }
 
 // The player marks six numbers. False when a line event ended the marking.
-bool mark_ticket(KenoTicket& ticket) {
+bool mark_ticket(const ScreenStyle& screenStyle, KenoTicket& ticket) {
     int column = 0, row = 0;
     while (!ticket.complete()) {
         goto_xy(keno_screen_column(column), keno_screen_row(row));
@@ -111,19 +107,17 @@ bool mark_ticket(KenoTicket& ticket) {
         if (key == '2' && row < 7) ++row;
         if (key == 13 || key == ' ') {
             int index = 10 * row + column;
-            put_number(index + 1, ticket.toggle(index));
+            put_number(screenStyle, index + 1, ticket.toggle(index));
         }
     }
     return true;
 }
 
 // Twenty numbers drawn, one every 3 seconds, shown in the draw colour; the hits.
-int draw_numbers(const KenoTicket& ticket) {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
+int draw_numbers(const GameSeat& seat, const KenoTicket& ticket) {
     bool drawn[kKenoNumbers] = {};
     int hits = 0;
-    const char* colour = screenStyle.fgColour[currentPlayer.graphicsMode == 3 ? 4 : 15];
+    const char* colour = seat.screenStyle.fgColour[seat.player.graphicsMode == 3 ? 4 : 15];
     for (int i = 0; i < kKenoDraws; ++i) {
         int g = keno_draw_number(drawn);
         if (ticket.marked[g]) ++hits;
@@ -138,35 +132,36 @@ int draw_numbers(const KenoTicket& ticket) {
 }
 
 // One ticket, its $5 already taken; kGameEnded when a line event ended the marking.
-int16_t play_ticket() {
-    const ScreenStyle& screenStyle = ui_state().screenStyle;
+int16_t play_ticket(const GameSeat& seat) {
+    const ScreenStyle& screenStyle = seat.screenStyle;
     put_string(screenStyle.fgColour[7]);
     for (int i = 0; i < 9; ++i) {
         goto_xy(20, 8 + i);
         put_string(kGridRows[i]);
     }
     KenoTicket ticket;
-    if (!mark_ticket(ticket)) return kGameEnded;
-    int hits = draw_numbers(ticket);
+    if (!mark_ticket(screenStyle, ticket)) return kGameEnded;
+    int hits = draw_numbers(seat, ticket);
     int32_t payout = keno_payout(hits);
     put_string(screenStyle.fgColour[7]);
     show_message(keno_message(hits, payout).c_str());
-    change_money(payout);
+    change_money(seat.player, payout);
     return 0;
 }
 
 }  // namespace
 
-int16_t play_keno() {
+int16_t play_keno(const GameSeat& seat) {
     int16_t menu = 0;
-    return run_game_table({kKenoScreen, kMenuPlaces, 2, show_keno_money}, &menu, [](int16_t) {
-        PlayerRecord& currentPlayer = visit_records().currentPlayer;
-        const char* refusal = keno_ticket_refusal(currentPlayer.money);
-        if (refusal != nullptr) {
-            show_message(refusal);
-            return int16_t(0);
-        }
-        currentPlayer.money -= kKenoTicket;
-        return play_ticket();
-    });
+    return run_game_table(seat, {kKenoScreen, kMenuPlaces, 2, show_keno_money}, &menu,
+                          [&](int16_t) {
+                              PlayerRecord& currentPlayer = seat.player;
+                              const char* refusal = keno_ticket_refusal(currentPlayer.money);
+                              if (refusal != nullptr) {
+                                  show_message(refusal);
+                                  return int16_t(0);
+                              }
+                              currentPlayer.money -= kKenoTicket;
+                              return play_ticket(seat);
+                          });
 }

@@ -66,7 +66,7 @@ using BaccaratPlay = GamePlay;
 TEST_F(BaccaratPlay, RefusedBetsKeepTheDefaultAndAHandIsSettled) {
     // Mise with 0, 6000, then the default; stand; then Sortie.
     keys("\r0\r\r6000\r\r\r6\r1\r");
-    EXPECT_EQ(play_baccarat(), 0);
+    EXPECT_EQ(play_baccarat(seat()), 0);
     EXPECT_EQ(count("Desolee, la mise est ilegal.\a"), 1);
     EXPECT_EQ(count("Desolee, la mise limite est de $5000.\a"), 1);
     // The refused 6000 does not become the default.
@@ -87,7 +87,7 @@ TEST_F(BaccaratPlay, AcceptedBetBecomesTheDefaultAndMoneyIsChecked) {
     // 400 is more than the money; 300 is all of it; "Carte"; then a bet of 0 on the next
     // prompt, which offers 300.
     keys("\r400\r\r300\r\r\r0\r1\r");
-    EXPECT_EQ(play_baccarat(), 0);
+    EXPECT_EQ(play_baccarat(seat()), 0);
     EXPECT_EQ(count("Desolee, vous n'avez pas assez d'argents.\a"), 1);
     EXPECT_EQ(count("miser [25]: "), 2);
     EXPECT_EQ(count("miser [300]: "), 1);
@@ -98,7 +98,7 @@ TEST_F(BaccaratPlay, AcceptedBetBecomesTheDefaultAndMoneyIsChecked) {
 
 TEST_F(BaccaratPlay, LineEventDuringTheChoiceSettlesNothing) {
     keys("\r\r");  // Mise, the default; then no key for 180 seconds
-    EXPECT_EQ(play_baccarat(), 2);
+    EXPECT_EQ(play_baccarat(seat()), 2);
     EXPECT_EQ(visit_records().currentPlayer.money, 10000);
     EXPECT_NE(out().find("Erreur - Pas de ligne, Fin de la Partie!!!"), std::string::npos);
 }
@@ -135,13 +135,15 @@ TEST_F(BaccaratDeal, EachHandShowsTheCardsItCounts) {
             visit_records().currentPlayer.money = 10000;
 
             type(draw ? "\r\r\r1\r" : "\r\r6\r1\r");
-            ASSERT_EQ(play_baccarat(), 0);
+            ASSERT_EQ(play_baccarat(seat()), 0);
 
             int player = baccarat_add_card(baccarat_card_value(dealt[0].rank), dealt[2].rank);
             int dealer = baccarat_add_card(baccarat_card_value(dealt[1].rank), dealt[3].rank);
             int next = 4;
             games_test::Screen s = screen();
-            auto face = [](const Card& c) { return std::string(card_picture(c, 0).rows[1]); };
+            auto face = [](const Card& c) {
+                return std::string(card_picture(ui_state().screenStyle, c, 0).rows[1]);
+            };
             EXPECT_EQ(s.text(30, 13, 5), face(dealt[0]));
             EXPECT_EQ(s.text(37, 13, 5), face(dealt[2]));
             EXPECT_EQ(s.text(30, 8, 5), face(dealt[1]));
@@ -185,7 +187,7 @@ TEST_F(BaccaratDeal, AWinAtTheTopOfTheMoneyRangeStopsAtItsBound) {
     seed_random(seed);
     visit_records().currentPlayer.money = INT32_MAX;
     type("\r\r6\r1\r");
-    ASSERT_EQ(play_baccarat(), 0);
+    ASSERT_EQ(play_baccarat(seat()), 0);
     EXPECT_TRUE(shown("Vous gagner!"));
     EXPECT_EQ(visit_records().currentPlayer.money, INT32_MAX);
 }

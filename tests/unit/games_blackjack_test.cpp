@@ -256,7 +256,7 @@ TEST_F(BlackjackTest, HandsFromAStackedDeck) {
         type(c.keys);
         BlackjackTable table;
         table.nextCard = 0;
-        EXPECT_EQ(play_blackjack_hand(table, c.bet), 0);
+        EXPECT_EQ(play_blackjack_hand(seat(), table, c.bet), 0);
         EXPECT_EQ(visit_records().currentPlayer.money, c.moneyAfter);
         EXPECT_TRUE(shown(std::string("\033[23;2H") + c.message));
         EXPECT_EQ(shown("Assurance (O/[N]): "), c.insuranceAsked);
@@ -272,7 +272,7 @@ TEST_F(BlackjackTest, HandOnTheScreen) {
     type("\r6\r");
     BlackjackTable table;
     table.nextCard = 0;
-    EXPECT_EQ(play_blackjack_hand(table, 100), 0);
+    EXPECT_EQ(play_blackjack_hand(seat(), table, 100), 0);
     games_test::Screen s = screen();
     // Player's cards on row 12 from column 23, the third at 37; dealer's on row 7.
     EXPECT_EQ(s.text(23, 12, 5), "A\x03   ");  // ace of hearts, red on white
@@ -296,7 +296,7 @@ TEST_F(BlackjackTest, LostLineLeavesTheHandUnsettled) {
     host->drop_carrier(1000);
     BlackjackTable table;
     table.nextCard = 0;
-    EXPECT_EQ(play_blackjack_hand(table, 100), kGameEnded);
+    EXPECT_EQ(play_blackjack_hand(seat(), table, 100), kGameEnded);
     EXPECT_EQ(visit_records().currentPlayer.money, 10000);
     EXPECT_TRUE(shown_locally("Erreur - Pas de ligne, Fin de la Partie!!!"));
 }
@@ -306,7 +306,7 @@ TEST_F(BlackjackTest, LostLineAtTheInsuranceQuestion) {
     host->drop_carrier(1000);
     BlackjackTable table;
     table.nextCard = 0;
-    EXPECT_EQ(play_blackjack_hand(table, 100), kGameEnded);
+    EXPECT_EQ(play_blackjack_hand(seat(), table, 100), kGameEnded);
     EXPECT_EQ(visit_records().currentPlayer.money, 10000);
 }
 
@@ -314,12 +314,12 @@ TEST_F(BlackjackTest, ShufflesOnceMoreThan35CardsAreGone) {
     BlackjackTable table;
     table.nextCard = 35;
     type("6\r");
-    play_blackjack_hand(table, 10);
+    play_blackjack_hand(seat(), table, 10);
     EXPECT_FALSE(shown("Je Brasse..."));
     EXPECT_GE(table.nextCard, 39);
     sent().clear();
     type("6\r6\r");
-    play_blackjack_hand(table, 10);
+    play_blackjack_hand(seat(), table, 10);
     EXPECT_TRUE(shown("Je Brasse..."));
     EXPECT_LE(table.nextCard, 10);
 }
@@ -329,7 +329,7 @@ TEST_F(BlackjackTest, GameFromEntryToSortie) {
     // the player has K Q, the dealer A (hole) and 5 showing. Standing on 20, the dealer
     // draws from position 4 on.
     type("\r\r6\r1\r");
-    EXPECT_EQ(play_blackjack(), kGameBack);
+    EXPECT_EQ(play_blackjack(seat()), kGameBack);
     EXPECT_TRUE(shown("Combien d'argents voulez-vous miser [25]: "));
     EXPECT_TRUE(shown("Je Brasse..."));
     games_test::Screen s = screen();

@@ -79,29 +79,35 @@ class CommonTest : public GamesTest {};
 TEST_F(CommonTest, BetPromptDefaultsByGame) {
     int32_t highLowDefault = 25, baccaratDefault = 25, bet = 0;
     type("\r");
-    EXPECT_EQ(ask_bet(bet_rules(1), &highLowDefault, &bet), kBetAccepted);
+    EXPECT_EQ(ask_bet(visit_records().currentPlayer, bet_rules(1), &highLowDefault, &bet),
+              kBetAccepted);
     EXPECT_EQ(bet, 25);
     EXPECT_TRUE(shown("\033[23;2HCombien d'argent voulez-vous miser [25]: "));
 
     // A refused amount becomes High/Low's default, not Baccarat's.
     type("6000\r");
-    EXPECT_EQ(ask_bet(bet_rules(1), &highLowDefault, &bet), kBetRefused);
+    EXPECT_EQ(ask_bet(visit_records().currentPlayer, bet_rules(1), &highLowDefault, &bet),
+              kBetRefused);
     EXPECT_EQ(highLowDefault, 6000);
     EXPECT_TRUE(shown("Desolee, la mise limite est de $5000.\a"));
     type("6000\r");
-    EXPECT_EQ(ask_bet(bet_rules(2), &baccaratDefault, &bet), kBetRefused);
+    EXPECT_EQ(ask_bet(visit_records().currentPlayer, bet_rules(2), &baccaratDefault, &bet),
+              kBetRefused);
     EXPECT_EQ(baccaratDefault, 25);
     type("300\r");
-    EXPECT_EQ(ask_bet(bet_rules(2), &baccaratDefault, &bet), kBetAccepted);
+    EXPECT_EQ(ask_bet(visit_records().currentPlayer, bet_rules(2), &baccaratDefault, &bet),
+              kBetAccepted);
     EXPECT_EQ(baccaratDefault, 300);
     EXPECT_EQ(bet, 300);
 
     sent().clear();
     type("\r");
-    EXPECT_EQ(ask_bet(bet_rules(1), &highLowDefault, &bet), kBetRefused);
+    EXPECT_EQ(ask_bet(visit_records().currentPlayer, bet_rules(1), &highLowDefault, &bet),
+              kBetRefused);
     EXPECT_TRUE(shown("[6000]: "));
     type("abc\r");
-    EXPECT_EQ(ask_bet(bet_rules(1), &highLowDefault, &bet), kBetRefused);
+    EXPECT_EQ(ask_bet(visit_records().currentPlayer, bet_rules(1), &highLowDefault, &bet),
+              kBetRefused);
     EXPECT_EQ(highLowDefault, 0);
     EXPECT_TRUE(shown("Desolee, la mise est ilegal.\a"));
     EXPECT_EQ(visit_records().currentPlayer.money, 10000);
@@ -112,7 +118,7 @@ TEST_F(CommonTest, RefusalStaysTwoSecondsTimesThePauseFactor) {
     int32_t def = 25, bet = 0;
     type("0\r");
     int64_t before = host->clock_.ms;
-    EXPECT_EQ(ask_bet(bet_rules(1), &def, &bet), kBetRefused);
+    EXPECT_EQ(ask_bet(visit_records().currentPlayer, bet_rules(1), &def, &bet), kBetRefused);
     // Two typed keys, then the ten-second message.
     EXPECT_GE(host->clock_.ms - before, 10000);
     EXPECT_LT(host->clock_.ms - before, 11000);
@@ -124,7 +130,7 @@ TEST_F(CommonTest, LostLineAtThePromptEndsAfterTheMessageWithoutItsPauses) {
     int32_t def = 25, bet = 0;
     host->drop_carrier(500);
     int64_t before = host->clock_.ms;
-    EXPECT_EQ(ask_bet(bet_rules(5), &def, &bet), kBetEnded);
+    EXPECT_EQ(ask_bet(visit_records().currentPlayer, bet_rules(5), &def, &bet), kBetEnded);
     EXPECT_TRUE(shown_locally("Erreur - Pas de ligne, Fin de la Partie!!!"));
     // The message's 4 seconds and the 4 after it are for the caller's eyes: nobody is there.
     EXPECT_LT(host->clock_.ms - before, 1000);
@@ -133,7 +139,7 @@ TEST_F(CommonTest, LostLineAtThePromptEndsAfterTheMessageWithoutItsPauses) {
 TEST_F(CommonTest, TimeWarningAtThePromptIsABetOfNothing) {
     int32_t def = 25, bet = 0;
     terminal_state().callerInfo.timeToLeave = seconds_now() + 200;
-    EXPECT_EQ(ask_bet(bet_rules(1), &def, &bet), kBetRefused);
+    EXPECT_EQ(ask_bet(visit_records().currentPlayer, bet_rules(1), &def, &bet), kBetRefused);
     EXPECT_TRUE(shown("ATTENTION - Il reste 5 minutes a la Partie!!!"));
     EXPECT_TRUE(shown("Desolee, la mise est ilegal.\a"));
     EXPECT_EQ(def, 0);
@@ -229,7 +235,7 @@ TEST_F(CommonTest, MessageAndMoney) {
     EXPECT_EQ(sent(), "\033[23;2HVous Gagner!\033[23;2H\033[K");
     sent().clear();
     visit_records().currentPlayer.money = -25;
-    show_money_line();
+    show_money_line(visit_records().currentPlayer);
     EXPECT_EQ(sent(), "\033[21;2HIl vous reste : $-25        ");
     sent().clear();
     visit_records().currentPlayer.pauseIndex = 2;
@@ -253,7 +259,7 @@ TEST_F(CommonTest, MoneyChangesStopAtThe32BitBounds) {
     };
     for (const Case& c : cases) {
         visit_records().currentPlayer.money = c.money;
-        change_money(c.change);
+        change_money(visit_records().currentPlayer, c.change);
         EXPECT_EQ(visit_records().currentPlayer.money, c.after) << c.money << " + " << c.change;
     }
 }
@@ -262,17 +268,17 @@ TEST_F(CommonTest, MoneyChangesStopAtThe32BitBounds) {
 TEST_F(CommonTest, GameEndedByTheLineEndsTheVisit) {
     type("\r200\r");
     host->drop_carrier(2000);
-    EXPECT_EQ(play_game(1), PlayOutcome::kVisitEnds);
+    EXPECT_EQ(play_game(1, seat()), PlayOutcome::kVisitEnds);
     EXPECT_EQ(visit_records().currentPlayer.money, 10000);
 }
 
 TEST_F(CommonTest, GameNumbers) {
     testdir::ScopedCasinoDir dir;
-    EXPECT_EQ(play_game(7), PlayOutcome::kBackToMenu);
-    EXPECT_EQ(play_game(100), PlayOutcome::kBackToMenu);
+    EXPECT_EQ(play_game(7, seat()), PlayOutcome::kBackToMenu);
+    EXPECT_EQ(play_game(100, seat()), PlayOutcome::kBackToMenu);
     EXPECT_EQ(sent(), "");
     int64_t before = host->clock_.ms;
-    EXPECT_EQ(play_game(0), PlayOutcome::kBackToMenu);
+    EXPECT_EQ(play_game(0, seat()), PlayOutcome::kBackToMenu);
     EXPECT_TRUE(shown("Erreur - Mauvais chois de jeu.\a"));
     EXPECT_GE(host->clock_.ms - before, 7000);
     EXPECT_EQ(sent().substr(sent().size() - 10), "\033[23;2H\033[K");

@@ -103,7 +103,7 @@ TEST_F(DeckTest, CardPictures) {
     for (const PictureCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "suit " << int(c.card.suit) << " rank "
                                         << int(c.card.rank) << " mode " << c.mode);
-        CardPicture p = card_picture(c.card, c.mode);
+        CardPicture p = card_picture(ui_state().screenStyle, c.card, c.mode);
         EXPECT_EQ(p.colour, c.colour ? std::string(c.colour) : grey);
         for (int i = 0; i < 4; ++i) EXPECT_STREQ(p.rows[i], c.rows[i]);
         EXPECT_STREQ(p.end, "\033[0;37;40m");

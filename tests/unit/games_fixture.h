@@ -11,6 +11,7 @@
 #include "data/data_state.h"
 #include "data/player_record.h"
 #include "games/deck.h"
+#include "games/game_seat.h"
 #include "games/games_state.h"
 #include "support/fake_host.h"
 #include "terminal/caller_info.h"
@@ -150,6 +151,10 @@ class GamesTest : public ::testing::Test {
         visit_records().currentPlayer.graphicsMode = int16_t(m);
         load_screen_style(ui_state().screenStyle, m);
         if (m >= 2) restore_line_drawing_rule(ui_state().screenStyle);
+    }
+    // What the games are handed: the player, the deck and the style set up above.
+    GameSeat seat() {
+        return {visit_records().currentPlayer, table_state().deck, ui_state().screenStyle};
     }
     // Bytes the caller received so far.
     std::string& sent() { return host->line_.sent; }

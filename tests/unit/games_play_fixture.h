@@ -9,6 +9,7 @@
 #include "data/data_state.h"
 #include "data/player_record.h"
 #include "games/deck.h"
+#include "games/game_seat.h"
 #include "games/games_state.h"
 #include "support/fake_host.h"
 #include "support/occurrences.h"
@@ -35,6 +36,10 @@ class GamePlay : public ::testing::Test {
     void mode(int m) {
         visit_records().currentPlayer.graphicsMode = int16_t(m);
         load_screen_style(ui_state().screenStyle, m);
+    }
+    // What the games are handed: the player, the deck and the style set up above.
+    GameSeat seat() {
+        return {visit_records().currentPlayer, table_state().deck, ui_state().screenStyle};
     }
     void keys(const std::string& text) { host->type_local(text); }
     std::string& out() { return host->console_.written; }
