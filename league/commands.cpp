@@ -136,16 +136,24 @@ int init_board(const InitRequest& r, std::string& error) {
     s.hub = r.hub;
     KeyPair pair = make_key_pair();
     s.publicKey = pair.publicKey;
-    if (!save_secret_key(r.casino, pair.secretKey, error) || !save_settings(r.casino, s, error))
+    platform::Result<void> saved = save_secret_key(r.casino, pair.secretKey);
+    if (saved) saved = save_settings(r.casino, s);
+    if (!saved) {
+        error = saved.failure().text();
         return 1;
+    }
     std::printf("%s\n", to_hex(pair.publicKey).c_str());
     return 0;
 }
 
 int add_peer(const std::string& casino, const std::string& board, const std::string& keyText,
              const std::string& outbox, std::string& error) {
-    Settings s;
-    if (!load_settings(casino, s, error)) return 1;
+    platform::Result<Settings> loaded = load_settings(casino);
+    if (!loaded) {
+        error = loaded.failure().text();
+        return 1;
+    }
+    Settings& s = loaded.value();
     if (!valid_board_id(board)) {
         error = "a board id is 1 to 16 of A-Z a-z 0-9 . _ -, not \"" + printable(board) + "\"";
         return 1;
@@ -174,7 +182,11 @@ int add_peer(const std::string& casino, const std::string& board, const std::str
     } else {
         s.peers.push_back(peer);
     }
-    if (!save_settings(casino, s, error)) return 1;
+    platform::Result<void> saved = save_settings(casino, s);
+    if (!saved) {
+        error = saved.failure().text();
+        return 1;
+    }
     std::printf("%s %s: sends to %s\n", old ? "Changed" : "Added", board.c_str(),
                 peer.outbox.c_str());
     return 0;
@@ -253,9 +265,18 @@ size_t print_set_aside(const std::string& bad) {
 }  // namespace
 
 int check_board(const std::string& casino, std::string& error) {
-    Settings s;
-    State state;
-    if (!load_settings(casino, s, error) || !load_state(casino, state, error)) return 1;
+    platform::Result<Settings> loadedSettings = load_settings(casino);
+    if (!loadedSettings) {
+        error = loadedSettings.failure().text();
+        return 1;
+    }
+    platform::Result<State> loadedState = load_state(casino);
+    if (!loadedState) {
+        error = loadedState.failure().text();
+        return 1;
+    }
+    const Settings& s = loadedSettings.value();
+    const State& state = loadedState.value();
     std::vector<std::string> faults;
     std::vector<std::string> missing;
     long long now = std::time(nullptr);
@@ -286,9 +307,9 @@ int check_board(const std::string& casino, std::string& error) {
     std::string shared = "share it by group with the mailer (chmod 2770, the mailer's group), "
                          "with " + owner + " in that group";
     std::string secretPath = league_path(casino, "secret.key");
-    std::string key, keyError;
     if (access.owner_runs()) {
-        if (!load_secret_key(casino, key, keyError)) faults.push_back(keyError);
+        platform::Result<std::string> key = load_secret_key(casino);
+        if (!key) faults.push_back(key.failure().text());
     } else {
         access.need(secretPath, R_OK, key_fix(owner).c_str());
     }

@@ -299,8 +299,12 @@ std::string exchange_file_name(unsigned league, const std::string& board, unsign
 }
 
 int run_exchange(const std::string& casino, std::string& error) {
-    Settings settings;
-    if (!load_settings(casino, settings, error)) return 1;
+    platform::Result<Settings> loadedSettings = load_settings(casino);
+    if (!loadedSettings) {
+        error = loadedSettings.failure().text();
+        return 1;
+    }
+    const Settings settings = std::move(loadedSettings.value());
     RunLock lock(league_path(casino, "run.lock"));
     if (!lock.held()) {
         std::string path = league_path(casino, "run.lock");
@@ -308,9 +312,18 @@ int run_exchange(const std::string& casino, std::string& error) {
                 ownership_hint(casino, path);
         return 1;
     }
-    State state;
-    std::string key;
-    if (!load_state(casino, state, error) || !load_secret_key(casino, key, error)) return 1;
+    platform::Result<State> loadedState = load_state(casino);
+    if (!loadedState) {
+        error = loadedState.failure().text();
+        return 1;
+    }
+    State state = std::move(loadedState.value());
+    platform::Result<std::string> loadedKey = load_secret_key(casino);
+    if (!loadedKey) {
+        error = loadedKey.failure().text();
+        return 1;
+    }
+    const std::string key = std::move(loadedKey.value());
     Journal journal(casino);
     int64_t now = std::time(nullptr);
     sweep_all_leftovers(casino);
@@ -442,7 +455,10 @@ int run_exchange(const std::string& casino, std::string& error) {
     }
     if (!kept.commit(error)) return 1;
     state.pending = pending;
-    if (!save_state(casino, state, error)) return 1;
+    if (platform::Result<void> saved = save_state(casino, state); !saved) {
+        error = saved.failure().text();
+        return 1;
+    }
 
     // 3. Now the inbox: taken and dropped files go, bad ones are set aside.
     BadFolder bad(casino);
@@ -475,7 +491,10 @@ int run_exchange(const std::string& casino, std::string& error) {
     if (!read_local_board(local, error)) return 1;
     ++state.sequence;
     watch_outboxes(state, settings, now);
-    if (!save_state(casino, state, error)) return 1;
+    if (platform::Result<void> saved = save_state(casino, state); !saved) {
+        error = saved.failure().text();
+        return 1;
+    }
 
     LeagueStanding standing;
     standing.league = settings.league;
@@ -586,18 +605,29 @@ int run_exchange(const std::string& casino, std::string& error) {
 }
 
 int open_season(const std::string& casino, std::string& error) {
-    Settings settings;
-    if (!load_settings(casino, settings, error)) return 1;
+    platform::Result<Settings> loadedSettings = load_settings(casino);
+    if (!loadedSettings) {
+        error = loadedSettings.failure().text();
+        return 1;
+    }
+    const Settings& settings = loadedSettings.value();
     if (!settings.hub) {
         error = "only the coordinator opens a season; this board follows its tables";
         return 1;
     }
     RunLock lock(league_path(casino, "run.lock"));
-    State state;
-    if (!load_state(casino, state, error)) return 1;
+    platform::Result<State> loadedState = load_state(casino);
+    if (!loadedState) {
+        error = loadedState.failure().text();
+        return 1;
+    }
+    State& state = loadedState.value();
     ++state.season;
     state.boards.clear();
-    if (!save_state(casino, state, error)) return 1;
+    if (platform::Result<void> saved = save_state(casino, state); !saved) {
+        error = saved.failure().text();
+        return 1;
+    }
     // The members' stored snapshots (<id>.mls), and nothing else, go with the old season.
     std::string ignored;
     platform::Directory leagueDir = platform::Directory::open(league_path(casino, ""), ignored);

@@ -53,7 +53,7 @@ std::string league_path(const std::string& casino, const std::string& name) {
     return casino + "/" + kLeagueFolder + (name.empty() ? "" : "/" + name);
 }
 
-bool load_settings(const std::string& casino, Settings& s, std::string& error) {
+platform::Result<Settings> load_settings(const std::string& casino) {
     std::string path = league_path(casino, "settings.json");
     std::string text;
     errno = 0;
@@ -61,17 +61,16 @@ bool load_settings(const std::string& casino, Settings& s, std::string& error) {
         int err = errno;
         struct stat st;
         if (::lstat(path.c_str(), &st) == 0)
-            error = "cannot read the league settings " + path + ": " +
-                    (err ? std::strerror(err) : "unreadable") + "; " + ownership_hint(casino, path);
-        else
-            error = "no league settings in " + casino + " (" + path +
-                    " is missing): run miraleague init first";
-        return false;
+            return league_failure("cannot read the league settings " + path + ": " +
+                                  (err ? std::strerror(err) : "unreadable") + "; " +
+                                  ownership_hint(casino, path));
+        return league_failure("no league settings in " + casino + " (" + path +
+                              " is missing): run miraleague init first");
     }
     json j = json::parse(text, nullptr, false);
+    Settings s;
     try {
         if (j.is_discarded()) throw std::runtime_error("not JSON");
-        s = Settings();
         s.league = j.at("league").get<uint32_t>();
         s.board = j.at("board").get<std::string>();
         s.inbox = j.at("inbox").get<std::string>();
@@ -97,14 +96,13 @@ bool load_settings(const std::string& casino, Settings& s, std::string& error) {
             s.filesPerRun < 1)
             throw std::runtime_error("a value out of range");
     } catch (const std::exception& e) {
-        error = "the league settings " + path + " are damaged (" + e.what() +
-                "): put back a copy or run miraleague init again";
-        return false;
+        return league_failure("the league settings " + path + " are damaged (" + e.what() +
+                              "): put back a copy or run miraleague init again");
     }
-    return true;
+    return s;
 }
 
-bool save_settings(const std::string& casino, const Settings& s, std::string& error) {
+platform::Result<void> save_settings(const std::string& casino, const Settings& s) {
     json peers = json::array();
     for (const Peer& p : s.peers)
         peers.push_back(
@@ -120,46 +118,38 @@ bool save_settings(const std::string& casino, const Settings& s, std::string& er
               {"mailMinutes", s.mailMinutes},
               {"filesPerRun", s.filesPerRun},
               {"peers", peers}};
-    platform::Result<void> written = write_whole(
-        league_path(casino, "settings.json"),
-        j.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
-    if (written) return true;
-    error = written.failure().text();
-    return false;
+    return write_whole(league_path(casino, "settings.json"),
+                       j.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
 }
 
-bool load_secret_key(const std::string& casino, std::string& key, std::string& error) {
+platform::Result<std::string> load_secret_key(const std::string& casino) {
     std::string path = league_path(casino, "secret.key");
     std::string text;
     errno = 0;
     if (!read_text(path, text)) {
         int err = errno;
-        error = "cannot read this board's secret key " + path + ": " +
-                (err ? std::strerror(err) : "unreadable") + "; " + ownership_hint(casino, path);
-        return false;
+        return league_failure("cannot read this board's secret key " + path + ": " +
+                              (err ? std::strerror(err) : "unreadable") + "; " +
+                              ownership_hint(casino, path));
     }
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    if (!from_hex(text, kSecretKeySize, key)) {
-        error = "this board's secret key " + path + " is damaged";
-        return false;
-    }
-    return true;
+    std::string key;
+    if (!from_hex(text, kSecretKeySize, key))
+        return league_failure("this board's secret key " + path + " is damaged");
+    return key;
 }
 
-bool save_secret_key(const std::string& casino, const std::string& key, std::string& error) {
+platform::Result<void> save_secret_key(const std::string& casino, const std::string& key) {
     std::string path = league_path(casino, "secret.key");
     // Created with mode 0600 from the start: never readable by others, not even briefly.
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        error = "cannot create " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    if (fd < 0) return league_failure("cannot create " + path + ": " + std::strerror(errno));
     std::string text = to_hex(key) + "\n";
     bool ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size()) && ::fsync(fd) == 0;
     ::fchmod(fd, 0600);
     ::close(fd);
-    if (!ok) error = "cannot write " + path;
-    return ok;
+    if (!ok) return league_failure("cannot write " + path);
+    return {};
 }
 
 }  // namespace league

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/failure.h"
+
 namespace league {
 
 constexpr const char* kLeagueFolder = "miraleague";
@@ -45,10 +47,10 @@ struct Settings {
 // <casino>/miraleague/<name>
 std::string league_path(const std::string& casino, const std::string& name);
 
-// False with `error` in plain words (naming the file) when missing or damaged.
-bool load_settings(const std::string& casino, Settings& settings, std::string& error);
-bool save_settings(const std::string& casino, const Settings& settings, std::string& error);
-bool load_secret_key(const std::string& casino, std::string& key, std::string& error);
-bool save_secret_key(const std::string& casino, const std::string& key, std::string& error);
+// The failure says in plain words (naming the file) what is missing or damaged.
+platform::Result<Settings> load_settings(const std::string& casino);
+platform::Result<void> save_settings(const std::string& casino, const Settings& settings);
+platform::Result<std::string> load_secret_key(const std::string& casino);
+platform::Result<void> save_secret_key(const std::string& casino, const std::string& key);
 
 }  // namespace league

@@ -11,11 +11,11 @@ namespace league {
 
 using nlohmann::json;
 
-bool load_state(const std::string& casino, State& state, std::string& error) {
-    state = State();
+platform::Result<State> load_state(const std::string& casino) {
+    State state;
     std::string path = league_path(casino, "state.json");
     std::ifstream in(path, std::ios::binary);
-    if (!in) return true;
+    if (!in) return state;
     std::ostringstream all;
     all << in.rdbuf();
     json j = json::parse(all.str(), nullptr, false);
@@ -44,13 +44,12 @@ bool load_state(const std::string& casino, State& state, std::string& error) {
         state.tableCounted = j.value("tableCounted", uint64_t(0));
         state.sentBeforeTable = j.value("sentBeforeTable", uint64_t(0));
     } catch (const std::exception& e) {
-        error = "the league state " + path + " is damaged (" + e.what() + ")";
-        return false;
+        return league_failure("the league state " + path + " is damaged (" + e.what() + ")");
     }
-    return true;
+    return state;
 }
 
-bool save_state(const std::string& casino, const State& state, std::string& error) {
+platform::Result<void> save_state(const std::string& casino, const State& state) {
     json boards = json::object();
     for (const auto& [id, b] : state.boards)
         boards[id] = {{"sequence", b.sequence}, {"receivedAt", b.receivedAt}};
@@ -73,12 +72,8 @@ bool save_state(const std::string& casino, const State& state, std::string& erro
               {"mail", mail},
               {"tableCounted", state.tableCounted},
               {"sentBeforeTable", state.sentBeforeTable}};
-    platform::Result<void> written = write_whole(
-        league_path(casino, "state.json"),
-        j.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
-    if (written) return true;
-    error = written.failure().text();
-    return false;
+    return write_whole(league_path(casino, "state.json"),
+                       j.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
 }
 
 }  // namespace league

@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include "platform/failure.h"
+
 namespace league {
 
 struct BoardState {
@@ -45,8 +47,8 @@ struct State {
     uint64_t sentBeforeTable = 0;
 };
 
-// A missing file is a fresh state; false with `error` when it is damaged.
-bool load_state(const std::string& casino, State& state, std::string& error);
-bool save_state(const std::string& casino, const State& state, std::string& error);
+// A missing file is a fresh state; a failure when it is damaged.
+platform::Result<State> load_state(const std::string& casino);
+platform::Result<void> save_state(const std::string& casino, const State& state);
 
 }  // namespace league

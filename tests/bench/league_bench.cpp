@@ -81,7 +81,6 @@ struct LargeLeague {
         s.inbox = inbox;
         KeyPair own = make_key_pair();
         s.publicKey = own.publicKey;
-        std::string error;
         for (int b = 0; b < boards; ++b) {
             keys.push_back(make_key_pair());
             std::string id = "m" + std::to_string(b);
@@ -98,7 +97,7 @@ struct LargeLeague {
                                      int32_t((b * 7919 + p * 104729) % 1000000), "Dec 22 2026"});
             snapshots.push_back(std::move(d));
         }
-        if (!save_settings(casino, s, error) || !save_secret_key(casino, own.secretKey, error))
+        if (!save_settings(casino, s).ok() || !save_secret_key(casino, own.secretKey).ok())
             std::abort();
     }
     ~LargeLeague() { std::system(("rm -rf '" + root + "'").c_str()); }

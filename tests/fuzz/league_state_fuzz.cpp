@@ -19,22 +19,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::write_file(std::string(kLeagueFolder) + "/settings.json", files[0]);
     fuzzing::write_file(std::string(kLeagueFolder) + "/state.json", files[1]);
 
-    Settings settings;
-    std::string error;
-    if (load_settings(".", settings, error)) {
+    platform::Result<Settings> loaded = load_settings(".");
+    if (loaded) {
+        const Settings& settings = loaded.value();
         FUZZ_CHECK(settings.league >= 1 && settings.league <= 65535);
         FUZZ_CHECK(valid_board_id(settings.board));
         FUZZ_CHECK(settings.quietDays >= 1 && settings.dropDays >= settings.quietDays);
         for (const Peer& p : settings.peers) FUZZ_CHECK(valid_board_id(p.board));
-        FUZZ_CHECK(save_settings(".", settings, error));
-        Settings again;
-        FUZZ_CHECK(load_settings(".", again, error));
-        FUZZ_CHECK(again.board == settings.board && again.peers.size() == settings.peers.size());
+        FUZZ_CHECK(save_settings(".", settings).ok());
+        platform::Result<Settings> again = load_settings(".");
+        FUZZ_CHECK(again.ok());
+        FUZZ_CHECK(again.value().board == settings.board &&
+                   again.value().peers.size() == settings.peers.size());
     } else {
-        FUZZ_CHECK(error.find("settings.json") != std::string::npos);
+        FUZZ_CHECK(loaded.failure().text().find("settings.json") != std::string::npos);
     }
-    State state;
-    error.clear();
-    if (!load_state(".", state, error)) FUZZ_CHECK(error.find("state.json") != std::string::npos);
+    platform::Result<State> state = load_state(".");
+    if (!state) FUZZ_CHECK(state.failure().text().find("state.json") != std::string::npos);
     return 0;
 }
