@@ -27,7 +27,3 @@ GamesLayer& games_layer() {
 UiState& ui_state() {
     return games_layer().ui;
 }
-
-TableState& table_state() {
-    return games_layer().table;
-}

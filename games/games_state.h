@@ -20,6 +20,7 @@ class GamesLayer : public BbsLayer {
     TableState table;
 };
 
-// The installed object's parts; a program without a GamesLayer (or above) installed aborts.
+// The installed object's screen style, for the ends of a run that can come from anywhere; a
+// program without a GamesLayer (or above) installed aborts. The games are handed the
+// player, the deck and the style in their seat (games/game_seat.h).
 UiState& ui_state();
-TableState& table_state();

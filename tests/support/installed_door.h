@@ -17,3 +17,8 @@ inline DoorState& door_state() {
     }
     return *state;
 }
+
+// The table's deck of the installed door state (the games are handed it in their seat).
+inline TableState& table_state() {
+    return door_state().table;
+}

@@ -114,6 +114,7 @@ TEST_F(BaccaratPlay, LineEventDuringTheChoiceSettlesNothing) {
 #include "games/deck.h"
 #include "games/games_state.h"
 #include "games_fixture.h"
+#include "support/installed_door.h"
 
 namespace {
 

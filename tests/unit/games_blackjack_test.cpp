@@ -9,6 +9,7 @@
 #include "games/games.h"
 #include "games/games_state.h"
 #include "games_fixture.h"
+#include "support/installed_door.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "games/card_draw.h"
 #include "games/deck.h"
 #include "games/games_state.h"
+#include "support/installed_door.h"
 #include "terminal/random.h"
 #include "terminal/terminal_state.h"
 #include "ui/screen_style.h"

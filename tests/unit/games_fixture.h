@@ -14,6 +14,7 @@
 #include "games/game_seat.h"
 #include "games/games_state.h"
 #include "support/fake_host.h"
+#include "support/installed_door.h"
 #include "terminal/caller_info.h"
 #include "terminal/random.h"
 #include "terminal/terminal_state.h"

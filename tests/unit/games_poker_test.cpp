@@ -10,6 +10,7 @@
 #include "games/deck.h"
 #include "games/games_state.h"
 #include "games/poker_hand.h"
+#include "support/installed_door.h"
 
 namespace {
 
