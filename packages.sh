@@ -2,7 +2,8 @@
 # and need_packages, which installs the missing ones of a list when running as root and
 # otherwise names them and ends the script.
 #
-# build_packages build mirabet and mirainit (all that playing needs).
+# build_packages build mirabet and mirainit (all that playing needs); lld links mirabet with
+# its code in the order of casino/code_order.txt.
 # league_packages build miraleague as well: libsodium-dev and nlohmann-json3-dev, found by
 # pkg-config; without them the build leaves the league out.
 # test_packages run the suite: GoogleTest and Google Benchmark, pyte and libfaketime for the
@@ -11,7 +12,7 @@
 # programs of the line tests (a telnet client, a UTF-8 terminal); dpkg-dev (dpkg-shlibdeps)
 # lets cpack name the Debian package's dependencies, and man-db checks its manual pages;
 # hjson-go reads ENiGMA's menu file of the setup guide as ENiGMA's hjson does.
-build_packages=(cmake g++ make)
+build_packages=(cmake g++ make lld)
 league_packages=(libsodium-dev nlohmann-json3-dev pkg-config)
 test_packages=(libgtest-dev libbenchmark-dev python3-pyte faketime clang libclang-rt-dev
                binkd telnet tmux dpkg-dev man-db hjson-go)

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "casino/code_pages.h"
 #include "casino/door_state.h"
 #include "casino/player_editor.h"
 #include "casino/settings_menus.h"
@@ -101,6 +102,7 @@ void game_menu(DoorState& door) {
         // system once, instead of staying with the node for the whole visit. What a game
         // lets go stays for the next game.
         malloc_trim(0);
+        release_program_pages();
         menu.startGivenBack = true;
     }
     bool done = false;

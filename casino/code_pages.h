@@ -1,0 +1,8 @@
+// The program's own code and read-only data held by a node.
+#pragma once
+
+// Lets go of this process's mappings of the program's read-only segments (code, constants,
+// unwind tables): what the start-up touched stops counting as the node's memory, and what
+// runs afterwards is mapped again from the system's page cache, a minor fault a page. The
+// pages are clean and never written, so nothing is lost; the written segments are left alone.
+void release_program_pages();

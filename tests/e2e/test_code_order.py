@@ -1,0 +1,47 @@
+"""The order of mirabet's code: every function casino/code_order.txt names is one the built
+program has, and they lie at the start of its code in that order, where LLVM's linker built it
+(a build linked by GNU ld has no order and is skipped)."""
+
+import os
+import subprocess
+import unittest
+
+import harness
+
+ORDER = os.path.join(os.path.dirname(__file__), "..", "..", "casino", "code_order.txt")
+
+
+def listed_functions():
+    with open(ORDER) as f:
+        return [line.strip() for line in f if line.strip() and not line.startswith("#")]
+
+
+class CodeOrder(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        comment = subprocess.run(["readelf", "-p", ".comment", harness.MIRABET],
+                                 capture_output=True, text=True).stdout
+        if "LLD" not in comment:
+            raise unittest.SkipTest("mirabet is not linked by lld (no code order)")
+        listing = subprocess.run(["nm", "--defined-only", harness.MIRABET], capture_output=True,
+                                 text=True, check=True).stdout
+        cls.address = {}
+        for line in listing.splitlines():
+            fields = line.split()
+            if len(fields) == 3 and fields[1] in "tTwW":
+                cls.address.setdefault(fields[2], int(fields[0], 16))
+
+    def test_every_listed_function_is_in_the_program(self):
+        gone = [name for name in listed_functions() if name not in self.address]
+        self.assertEqual(gone, [], "functions of casino/code_order.txt the program no longer "
+                         "has: write the list again with tests/bench/code_order.py")
+
+    def test_listed_functions_come_first_in_their_order(self):
+        placed = [self.address[name] for name in listed_functions() if name in self.address]
+        self.assertEqual(placed, sorted(placed))
+        others = [a for name, a in self.address.items() if a and a < placed[0]]
+        self.assertEqual(others, [])
+
+
+if __name__ == "__main__":
+    unittest.main()
