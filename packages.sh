@@ -2,8 +2,7 @@
 # and need_packages, which installs the missing ones of a list when running as root and
 # otherwise names them and ends the script.
 #
-# build_packages build mirabet and mirainit (all that playing needs); lld links mirabet with
-# its code in the order of casino/code_order.txt.
+# build_packages build mirabet and mirainit (all that playing needs).
 # league_packages build miraleague as well: libsodium-dev and nlohmann-json3-dev, found by
 # pkg-config; without them the build leaves the league out.
 # test_packages run the suite: GoogleTest and Google Benchmark, pyte and libfaketime for the
@@ -11,11 +10,13 @@
 # league's whole-program tests run Debian's binkd; telnet and tmux are the callers' real
 # programs of the line tests (a telnet client, a UTF-8 terminal); dpkg-dev (dpkg-shlibdeps)
 # lets cpack name the Debian package's dependencies, and man-db checks its manual pages;
-# hjson-go reads ENiGMA's menu file of the setup guide as ENiGMA's hjson does.
-build_packages=(cmake g++ make lld)
+# hjson-go reads ENiGMA's menu file of the setup guide as ENiGMA's hjson does; lld links
+# mirabet with its code in the order of casino/code_order.txt, as the suite checks (without
+# it GNU ld links it unordered).
+build_packages=(cmake g++ make)
 league_packages=(libsodium-dev nlohmann-json3-dev pkg-config)
 test_packages=(libgtest-dev libbenchmark-dev python3-pyte faketime clang libclang-rt-dev
-               binkd telnet tmux dpkg-dev man-db hjson-go)
+               binkd telnet tmux dpkg-dev man-db hjson-go lld)
 
 # The packages of the lists given (names of arrays) that are not installed, in `missing`.
 missing_packages() {

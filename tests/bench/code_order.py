@@ -1,5 +1,6 @@
 """Writes casino/code_order.txt: the functions of mirabet a visit runs up to the caller idle at
-the game menu, those of the menu first, as valgrind's callgrind counts them.
+the game menu, those of the menu first (its screen, its wait, the marker moved by a key), as
+valgrind's callgrind counts them.
 
     MIRA_BUILD=build /usr/bin/python3 tests/bench/code_order.py
 
@@ -50,6 +51,7 @@ def functions_run(out_dir, options):
     try:
         s.wait_for("S E L E C T I O N", timeout=120)
         s.pump(3.0)
+        s.type("28", pause=1.0)  # the marker down and up again: the keys' own path
         subprocess.run(["callgrind_control", "-d", "menu", str(s.proc.pid)], check=True,
                        stdout=subprocess.DEVNULL)
         time.sleep(2)
