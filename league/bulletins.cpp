@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "data/top_ten_pages.h"
+#include "league/league_failure.h"
 #include "league/whole_files.h"
 #include "platform/cp437_text.h"
 #include "platform/directory.h"
@@ -70,13 +71,14 @@ std::string league_text_bulletin(const LeagueStanding& s, const std::string& dat
     return out;
 }
 
-bool write_league_bulletins(const std::string& casino, const LeagueStanding& s,
-                            std::string& error) {
+platform::Result<void> write_league_bulletins(const std::string& casino,
+                                              const LeagueStanding& s) {
     std::string date = bulletin_clock_text();
     PageText text{heading(), date, footer(s), true};
     std::vector<PageRow> rows = page_rows(s);
+    std::string error;
     platform::Directory dir = platform::Directory::open(casino, error);
-    if (!dir.valid()) return false;
+    if (!dir.valid()) return league_failure(error);
     // Each bulletin on its own: one refused (a link at its name) leaves the others written.
     const std::pair<const char*, std::string> bulletins[] = {
         {"LEAGUE", league_text_bulletin(s, date)},
@@ -92,9 +94,8 @@ bool write_league_bulletins(const std::string& casino, const LeagueStanding& s,
     // The style sheet is the sysop's: created when missing, never replaced.
     const char* style = top_ten_default_style();
     dir.create_whole("LEAGUE.CSS", style, std::strlen(style), 0644);
-    if (failed.empty()) return true;
-    error = failed;
-    return false;
+    if (failed.empty()) return {};
+    return league_failure(failed);
 }
 
 }  // namespace league

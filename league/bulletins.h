@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "league/document.h"
+#include "platform/failure.h"
 
 namespace league {
 
@@ -21,9 +22,9 @@ struct LeagueStanding {
 // The text bulletin's bytes; `date` is "Www Mmm dd hh:mm:ss yyyy".
 std::string league_text_bulletin(const LeagueStanding& standing, const std::string& date);
 
-// False with `error` when one of the files cannot be written.
-bool write_league_bulletins(const std::string& casino, const LeagueStanding& standing,
-                            std::string& error);
+// A failure when one of the files cannot be written; the others are written still.
+platform::Result<void> write_league_bulletins(const std::string& casino,
+                                              const LeagueStanding& standing);
 
 // "Www Mmm dd hh:mm:ss yyyy" of now, English names whatever the locale.
 std::string bulletin_clock_text();

@@ -331,10 +331,11 @@ int run_exchange(const std::string& casino, std::string& error) {
 
     // 1. Judge every league file of the inbox; of one board's files the highest is taken.
     InboxListing listing;
-    std::string inboxError;
-    if (!list_inbox(settings.inbox, listing, inboxError)) {
-        journal.note(inboxError);
-        failures.push_back(inboxError);
+    if (platform::Result<InboxListing> listed = list_inbox(settings.inbox); listed) {
+        listing = std::move(listed.value());
+    } else {
+        journal.note(listed.failure().text());
+        failures.push_back(listed.failure().text());
     }
     // A bounded number of files per run, in name order; the rest wait for the next run,
     // and the waiting state of those kept from before is kept with them.
@@ -483,12 +484,16 @@ int run_exchange(const std::string& casino, std::string& error) {
 
     // 4. This board's own data, with a new sequence saved before it is used.
     // The casino's files are named bare, as the door names them.
-    LocalBoard local;
     if (::chdir(casino.c_str()) != 0) {
         error = "cannot enter the casino directory " + casino;
         return 1;
     }
-    if (!read_local_board(local, error)) return 1;
+    platform::Result<LocalBoard> readBoard = read_local_board();
+    if (!readBoard) {
+        error = readBoard.failure().text();
+        return 1;
+    }
+    LocalBoard local = std::move(readBoard.value());
     ++state.sequence;
     watch_outboxes(state, settings, now);
     if (platform::Result<void> saved = save_state(casino, state); !saved) {
@@ -594,10 +599,9 @@ int run_exchange(const std::string& casino, std::string& error) {
             standing.top = league_top({&own});
         }
     }
-    std::string bulletinError;
-    if (!write_league_bulletins(casino, standing, bulletinError)) {
-        journal.note(bulletinError);
-        failures.push_back(bulletinError);
+    if (platform::Result<void> written = write_league_bulletins(casino, standing); !written) {
+        journal.note(written.failure().text());
+        failures.push_back(written.failure().text());
     }
     if (failures.empty()) return 0;
     error = joined(failures);

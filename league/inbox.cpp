@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "league/league_failure.h"
 #include "league/signing.h"
 
 namespace league {
@@ -34,22 +35,19 @@ std::string lower_case(const std::string& s) {
     return out;
 }
 
-bool list_inbox(const std::string& inbox, InboxListing& listing, std::string& error) {
-    listing.files.clear();
+platform::Result<InboxListing> list_inbox(const std::string& inbox) {
+    InboxListing listing;
     std::string why;
     listing.folder = platform::Directory::open(inbox, why);
     if (!listing.folder.valid()) {
         struct stat st;
-        if (::stat(inbox.c_str(), &st) != 0 && errno == ENOENT) return true;
-        error = why;
-        return false;
+        if (::stat(inbox.c_str(), &st) != 0 && errno == ENOENT) return listing;
+        return league_failure(why);
     }
     std::vector<std::string> names;
     int err = 0;
-    if (!listing.folder.names(names, err)) {
-        error = "cannot read the inbox " + inbox + ": " + std::strerror(err);
-        return false;
-    }
+    if (!listing.folder.names(names, err))
+        return league_failure("cannot read the inbox " + inbox + ": " + std::strerror(err));
     for (std::string& name : names) {
         std::string lower = lower_case(name);
         if (name[0] == '.' || !(ends_with(lower, ".mls") || ends_with(lower, ".mlt"))) continue;
@@ -60,7 +58,7 @@ bool list_inbox(const std::string& inbox, InboxListing& listing, std::string& er
     }
     std::sort(listing.files.begin(), listing.files.end(),
               [](const InboxFile& a, const InboxFile& b) { return a.name < b.name; });
-    return true;
+    return listing;
 }
 
 InboxFile file_in_memory(const std::string& name, const std::string& bytes) {
@@ -94,9 +92,9 @@ bool parse_file_name(const std::string& name, LeagueFileName& out) {
 }
 
 std::vector<InboxFile> read_inbox(const std::string& inbox) {
-    InboxListing listing;
-    std::string error;
-    if (!list_inbox(inbox, listing, error)) return {};
+    platform::Result<InboxListing> listed = list_inbox(inbox);
+    if (!listed) return {};
+    InboxListing& listing = listed.value();
     for (InboxFile& f : listing.files) {
         struct stat st = {};
         if (listing.folder.status(f.name, st) && S_ISREG(st.st_mode)) f.size = uint64_t(st.st_size);

@@ -23,6 +23,7 @@
 #include "league/settings.h"
 #include "league/state.h"
 #include "platform/directory.h"
+#include "platform/failure.h"
 
 namespace league {
 
@@ -56,8 +57,8 @@ struct InboxListing {
     platform::Directory folder;
     std::vector<InboxFile> files;  // not read yet
 };
-// False with `error` when the inbox exists but cannot be read; a missing inbox is empty.
-bool list_inbox(const std::string& inbox, InboxListing& listing, std::string& error);
+// A failure when the inbox exists but cannot be read; a missing inbox is empty.
+platform::Result<InboxListing> list_inbox(const std::string& inbox);
 
 // The league files of `inbox` with their sizes, in name order; none is read.
 std::vector<InboxFile> read_inbox(const std::string& inbox);

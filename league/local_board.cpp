@@ -5,6 +5,7 @@
 
 #include "data/player_record.h"
 #include "data/shared_file.h"
+#include "league/league_failure.h"
 #include "platform/cp437_text.h"
 
 namespace league {
@@ -28,15 +29,13 @@ std::string read_bbs_name() {
 
 }  // namespace
 
-bool read_local_board(LocalBoard& board, std::string& error) {
-    board = LocalBoard();
+platform::Result<LocalBoard> read_local_board() {
+    LocalBoard board;
     board.bbsName = read_bbs_name();
     SharedFile players;
     std::snprintf(players.path, sizeof players.path, "CSPLAYER.DAT");
-    if (open_shared(players, kModeRead, 1, 0) != 0) {
-        error = "cannot open CSPLAYER.DAT in the casino directory";
-        return false;
-    }
+    if (open_shared(players, kModeRead, 1, 0) != 0)
+        return league_failure("cannot open CSPLAYER.DAT in the casino directory");
     uint8_t raw[kPlayerRecordSize];
     while (board.players.size() < kMaxPlayers &&
            shared_read(players, raw, sizeof raw) == sizeof raw) {
@@ -51,7 +50,7 @@ bool read_local_board(LocalBoard& board, std::string& error) {
         board.players.push_back(std::move(p));
     }
     close_shared(players);
-    return true;
+    return board;
 }
 
 }  // namespace league

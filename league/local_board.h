@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "league/document.h"
+#include "platform/failure.h"
 
 namespace league {
 
@@ -16,8 +17,8 @@ struct LocalBoard {
     std::vector<LeaguePlayer> players;
 };
 
-// Reads in the current directory (the casino directory). False with `error` when
-// CSPLAYER.DAT cannot be opened; a missing MIRABET.CFG gives the door's own "BBS".
-bool read_local_board(LocalBoard& board, std::string& error);
+// Reads in the current directory (the casino directory). A failure when CSPLAYER.DAT
+// cannot be opened; a missing MIRABET.CFG gives the door's own "BBS".
+platform::Result<LocalBoard> read_local_board();
 
 }  // namespace league

@@ -54,12 +54,6 @@ std::string refusal(const std::string& path, int err) {
     }
 }
 
-platform::Failure league_failure(std::string words) {
-    platform::Failure failure;
-    failure.detail = std::move(words);
-    return failure;
-}
-
 platform::Result<void> write_whole_in(const platform::Directory& folder, const std::string& name,
                                       const std::string& bytes) {
     int err = folder.write_whole(name, bytes.data(), bytes.size());

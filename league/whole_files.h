@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "platform/directory.h"
-#include "platform/failure.h"
+#include "league/league_failure.h"
 
 namespace league {
 
 // What was refused or failed, in words: "<path>: <why>".
 std::string refusal(const std::string& path, int err);
-
-// A failure of the league in the words it is printed and logged in: no door error number, the
-// path and the system's error already said in `words`.
-platform::Failure league_failure(std::string words);
 
 // `path` is a folder (as the sysop named it) and a name in it.
 platform::Result<void> write_whole(const std::string& path, const std::string& bytes);
