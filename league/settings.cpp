@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "league/document.h"
+#include "league/json_numbers.h"
 #include "league/league_user.h"
 #include "league/signing.h"
 #include "league/whole_files.h"
@@ -71,15 +73,15 @@ platform::Result<Settings> load_settings(const std::string& casino) {
     Settings s;
     try {
         if (j.is_discarded()) throw std::runtime_error("not JSON");
-        s.league = j.at("league").get<uint32_t>();
+        s.league = uint32_t(unsigned_field(j, "league", UINT32_MAX));
         s.board = j.at("board").get<std::string>();
         s.inbox = j.at("inbox").get<std::string>();
         s.hub = j.at("hub").get<bool>();
-        s.quietDays = j.value("quietDays", 14);
-        s.dropDays = j.value("dropDays", 30);
-        s.pendingMinutes = j.value("pendingMinutes", 60);
-        s.mailMinutes = j.value("mailMinutes", 45);
-        s.filesPerRun = j.value("filesPerRun", 1000);
+        s.quietDays = int(optional_signed_field(j, "quietDays", 14, INT_MIN, INT_MAX));
+        s.dropDays = int(optional_signed_field(j, "dropDays", 30, INT_MIN, INT_MAX));
+        s.pendingMinutes = int(optional_signed_field(j, "pendingMinutes", 60, INT_MIN, INT_MAX));
+        s.mailMinutes = int(optional_signed_field(j, "mailMinutes", 45, INT_MIN, INT_MAX));
+        s.filesPerRun = int(optional_signed_field(j, "filesPerRun", 1000, INT_MIN, INT_MAX));
         if (!from_hex(j.at("publicKey").get<std::string>(), kPublicKeySize, s.publicKey))
             throw std::runtime_error("bad publicKey");
         for (const json& p : j.at("peers")) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "league/json_numbers.h"
 #include "league/settings.h"
 #include "league/whole_files.h"
 
@@ -21,28 +22,27 @@ platform::Result<State> load_state(const std::string& casino) {
     json j = json::parse(all.str(), nullptr, false);
     try {
         if (j.is_discarded()) throw std::runtime_error("not JSON");
-        state.season = j.at("season").get<uint32_t>();
-        state.sequence = j.at("sequence").get<uint64_t>();
-        state.tableSequence = j.at("tableSequence").get<uint64_t>();
-        state.tableReceivedAt = j.at("tableReceivedAt").get<int64_t>();
+        state.season = uint32_t(unsigned_field(j, "season", UINT32_MAX));
+        state.sequence = unsigned_field(j, "sequence");
+        state.tableSequence = unsigned_field(j, "tableSequence");
+        state.tableReceivedAt = signed_field(j, "tableReceivedAt");
         for (auto& [id, b] : j.at("boards").items())
-            state.boards[id] = {b.at("sequence").get<uint64_t>(),
-                                b.at("receivedAt").get<int64_t>()};
+            state.boards[id] = {unsigned_field(b, "sequence"), signed_field(b, "receivedAt")};
         for (auto& [name, p] : j.at("pending").items())
-            state.pending[name] = {p.at("size").get<uint64_t>(), p.at("firstSeen").get<int64_t>()};
+            state.pending[name] = {unsigned_field(p, "size"), signed_field(p, "firstSeen")};
         // Kept since the mailer's work is watched; a state of before has none of these.
         if (j.contains("mail"))
             for (auto& [id, m] : j.at("mail").items()) {
                 MailWatch w;
-                w.sequence = m.at("sequence").get<uint64_t>();
-                w.writtenAt = m.at("writtenAt").get<int64_t>();
-                w.waitingSince = m.at("waitingSince").get<int64_t>();
-                w.leftSince = m.at("leftSince").get<int64_t>();
-                w.leftSequence = m.at("leftSequence").get<uint64_t>();
+                w.sequence = unsigned_field(m, "sequence");
+                w.writtenAt = signed_field(m, "writtenAt");
+                w.waitingSince = signed_field(m, "waitingSince");
+                w.leftSince = signed_field(m, "leftSince");
+                w.leftSequence = unsigned_field(m, "leftSequence");
                 state.mail[id] = w;
             }
-        state.tableCounted = j.value("tableCounted", uint64_t(0));
-        state.sentBeforeTable = j.value("sentBeforeTable", uint64_t(0));
+        state.tableCounted = optional_unsigned_field(j, "tableCounted", 0);
+        state.sentBeforeTable = optional_unsigned_field(j, "sentBeforeTable", 0);
     } catch (const std::exception& e) {
         return league_failure("the league state " + path + " is damaged (" + e.what() + ")");
     }
