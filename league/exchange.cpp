@@ -264,20 +264,22 @@ void send_table(const std::vector<Peer>& peers, const std::string& name, const s
             errors[p] = opened.failure().text();
             return;
         }
-        std::string why;
-        staged[p] = sent.add(boxes[p].box, name, bytes, 0666, why, &boxes[p].staging);
-        if (staged[p] < 0)
-            errors[p] = "cannot put " + name + " into " + peers[p].outbox + ": " + why;
+        platform::Result<long> added = sent.add(boxes[p].box, name, bytes, 0666, &boxes[p].staging);
+        if (added)
+            staged[p] = added.value();
+        else
+            errors[p] = "cannot put " + name + " into " + peers[p].outbox + ": " +
+                        added.failure().text();
     });
-    std::string error;
-    bool committed = sent.commit(error);
+    platform::Result<void> committed = sent.commit();
     for_each_index(peers.size(), kDiskThreads, [&](size_t p) {
         if (committed && staged[p] >= 0) remove_older(boxes[p], name, notes[p]);
     });
     for (size_t p = 0; p < peers.size(); ++p) {
         for (const std::string& n : notes[p]) journal.note(n);
         if (staged[p] >= 0 && !committed)
-            errors[p] = "cannot put " + name + " into " + peers[p].outbox + ": " + error;
+            errors[p] = "cannot put " + name + " into " + peers[p].outbox + ": " +
+                        committed.failure().text();
         if (errors[p].empty()) continue;
         journal.note("nothing sent to " + peers[p].board + ": " + errors[p]);
         failures.push_back(errors[p]);
@@ -375,13 +377,15 @@ int run_exchange(const std::string& casino, std::string& error) {
         Judged& out = judged[i];
         out.j = judge_file(listing.folder, f, settings, state);
         if (out.j.verdict == Verdict::kTake) {
-            std::string why;
-            out.staged = settings.hub ? kept.add(boards, lower_case(out.j.doc.board) + ".mls",
-                                                 f.bytes, 0666, why)
-                                      : kept.add(leagueDir, "table.mlt", f.bytes, 0666, why);
-            if (out.staged < 0) {
+            platform::Result<long> added =
+                settings.hub
+                    ? kept.add(boards, lower_case(out.j.doc.board) + ".mls", f.bytes, 0666)
+                    : kept.add(leagueDir, "table.mlt", f.bytes, 0666);
+            if (added) {
+                out.staged = added.value();
+            } else {
                 std::lock_guard<std::mutex> hold(stageFailed);
-                if (stageError.empty()) stageError = why;
+                if (stageError.empty()) stageError = added.failure().text();
             }
             if (settings.hub) out.held = held_board(std::move(out.j.doc));
         }
@@ -454,7 +458,10 @@ int run_exchange(const std::string& casino, std::string& error) {
                          " of board " + j.doc.board);
         }
     }
-    if (!kept.commit(error)) return 1;
+    if (platform::Result<void> committed = kept.commit(); !committed) {
+        error = committed.failure().text();
+        return 1;
+    }
     state.pending = pending;
     if (platform::Result<void> saved = save_state(casino, state); !saved) {
         error = saved.failure().text();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "league/league_failure.h"
 #include "league/parallel.h"
 #include "platform/fd_io.h"
 
@@ -43,9 +44,9 @@ size_t FileBatch::size() const {
     return impl_->entries.size();
 }
 
-long FileBatch::add(const platform::Directory& folder, const std::string& name,
-                    std::string_view bytes, unsigned mode, std::string& error,
-                    const platform::Directory* staging) {
+platform::Result<long> FileBatch::add(const platform::Directory& folder, const std::string& name,
+                                      std::string_view bytes, unsigned mode,
+                                      const platform::Directory* staging) {
     auto e = std::make_unique<StagedEntry>();
     e->folder = &folder;
     e->tempFolder = staging ? staging : &folder;
@@ -53,15 +54,11 @@ long FileBatch::add(const platform::Directory& folder, const std::string& name,
     std::string temp;
     e->fd = e->tempFolder->make_temporary(name, mode, temp);
     if (e->fd >= 0) e->tempName = temp;
-    if (e->fd < 0) {
-        error = "cannot create a new file in " + e->tempFolder->path() + " for " + name + ": " +
-                std::strerror(errno);
-        return -1;
-    }
-    if (int err = platform::write_bytes(e->fd, bytes.data(), bytes.size()); err != 0) {
-        error = "cannot write " + e->temp_path() + ": " + std::strerror(err);
-        return -1;
-    }
+    if (e->fd < 0)
+        return league_failure("cannot create a new file in " + e->tempFolder->path() + " for " +
+                              name + ": " + std::strerror(errno));
+    if (int err = platform::write_bytes(e->fd, bytes.data(), bytes.size()); err != 0)
+        return league_failure("cannot write " + e->temp_path() + ": " + std::strerror(err));
     std::lock_guard<std::mutex> lock(impl_->mutex);
     e->number = impl_->next++;
     impl_->entries.push_back(std::move(e));
@@ -78,15 +75,15 @@ void FileBatch::drop(long number) {
         }
 }
 
-bool FileBatch::commit(std::string& error) {
+platform::Result<void> FileBatch::commit() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     auto& entries = impl_->entries;
     std::mutex failed;
+    std::string error;
     auto fail = [&](const std::string& what, const std::string& path, int err) {
         std::lock_guard<std::mutex> hold(failed);
         if (error.empty()) error = what + " " + path + ": " + std::strerror(err);
     };
-    error.clear();
 
     // 1. Every file's bytes on the disk.
     for_each_index(entries.size(), kDiskThreads, [&](size_t i) {
@@ -97,7 +94,7 @@ bool FileBatch::commit(std::string& error) {
         if (::close(e->fd) != 0) fail("cannot write", e->temp_path(), errno);
         e->fd = -1;
     }
-    if (!error.empty()) return false;
+    if (!error.empty()) return league_failure(error);
 
     // 2. Each in place, in the folders held open.
     for_each_index(entries.size(), kDiskThreads, [&](size_t i) {
@@ -120,7 +117,8 @@ bool FileBatch::commit(std::string& error) {
             fail("cannot write the folder", targets[i]->path(), errno);
     });
     entries.clear();
-    return error.empty();
+    if (!error.empty()) return league_failure(error);
+    return {};
 }
 
 }  // namespace league

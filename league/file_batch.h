@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/directory.h"
+#include "platform/failure.h"
 
 namespace league {
 
@@ -31,18 +32,19 @@ class FileBatch {
     // ".<name>.XXXXXX" where nothing is, in `staging` when given (a folder of the same file
     // system), else in `folder`. The folders are
     // the caller's and must stay open until the batch is committed or gone. Returns the
-    // file's number in the batch, or -1 with `error` in plain words (the batch stays usable).
+    // file's number in the batch, or the failure in plain words (the batch stays usable).
     // Safe to call from several threads at once.
-    long add(const platform::Directory& folder, const std::string& name, std::string_view bytes,
-             unsigned mode, std::string& error, const platform::Directory* staging = nullptr);
+    platform::Result<long> add(const platform::Directory& folder, const std::string& name,
+                               std::string_view bytes, unsigned mode,
+                               const platform::Directory* staging = nullptr);
     // Drops a staged file again, by its number.
     void drop(long number);
     size_t size() const;
 
     // Flushes every staged file, renames them onto their targets and flushes their folders.
-    // False with `error` when a step fails: then no file was renamed unless the flush of
-    // all of them held, and each target is whole either way.
-    bool commit(std::string& error);
+    // The failure of the first step that failed: then no file was renamed unless the flush
+    // of all of them held, and each target is whole either way.
+    platform::Result<void> commit();
 
   private:
     struct Impl;

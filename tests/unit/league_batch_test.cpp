@@ -52,25 +52,31 @@ class BatchFolder : public ::testing::Test {
     platform::Directory a_, staging_;
 };
 
+// A staged file's number in its batch, -1 for one refused.
+long number(const platform::Result<long>& added) {
+    return added ? added.value() : -1;
+}
+
 TEST_F(BatchFolder, FilesArePutInPlaceTogetherAndNothingIsLeftBehind) {
     {
         FileBatch batch;
-        std::string error;
-        ASSERT_GE(batch.add(a_, "one", "old", 0666, error), 0) << error;
-        ASSERT_TRUE(batch.commit(error)) << error;
+        platform::Result<long> added = batch.add(a_, "one", "old", 0666);
+        ASSERT_GE(number(added), 0) << added.failure().text();
+        platform::Result<void> committed = batch.commit();
+        ASSERT_TRUE(committed) << committed.failure().text();
     }
     FileBatch batch;
-    std::string error;
-    EXPECT_GE(batch.add(a_, "one", "first", 0666, error), 0);
-    long dropped = batch.add(a_, "two", "dropped", 0666, error);
-    EXPECT_GE(batch.add(a_, "three", "made in staging", 0666, error, &staging_), 0);
+    EXPECT_GE(number(batch.add(a_, "one", "first", 0666)), 0);
+    long dropped = number(batch.add(a_, "two", "dropped", 0666));
+    EXPECT_GE(number(batch.add(a_, "three", "made in staging", 0666, &staging_)), 0);
     batch.drop(dropped);
     EXPECT_EQ(batch.size(), 2u);
     // Before the commit only temporary names exist beside the old file.
     EXPECT_EQ(read("a/one"), "old");
     for (const std::string& n : names("a"))
         EXPECT_TRUE(n == "one" || n.rfind(".one.", 0) == 0) << n;
-    ASSERT_TRUE(batch.commit(error)) << error;
+    platform::Result<void> committed = batch.commit();
+    ASSERT_TRUE(committed) << committed.failure().text();
     EXPECT_EQ(read("a/one"), "first");
     EXPECT_EQ(read("a/three"), "made in staging");
     EXPECT_EQ(names("a"), (std::vector<std::string>{"one", "three"}));
@@ -78,15 +84,14 @@ TEST_F(BatchFolder, FilesArePutInPlaceTogetherAndNothingIsLeftBehind) {
 }
 
 TEST_F(BatchFolder, ABatchNotCommittedLeavesTheOldFiles) {
-    std::string error;
     {
         FileBatch batch;
-        ASSERT_GE(batch.add(a_, "one", "old", 0666, error), 0);
-        ASSERT_TRUE(batch.commit(error));
+        ASSERT_GE(number(batch.add(a_, "one", "old", 0666)), 0);
+        ASSERT_TRUE(batch.commit());
     }
     {
         FileBatch batch;
-        for (int i = 0; i < 50; ++i) batch.add(a_, "one", "new", 0666, error, &staging_);
+        for (int i = 0; i < 50; ++i) (void)batch.add(a_, "one", "new", 0666, &staging_);
     }
     EXPECT_EQ(read("a/one"), "old");
     EXPECT_EQ(names("a"), (std::vector<std::string>{"one"}));
