@@ -173,7 +173,13 @@ class BadFolder {
             opened_ = true;
             platform::Directory leagueDir =
                 platform::Directory::open(league_path(casino_, ""), refused_);
-            if (leagueDir.valid()) dir_ = own_folder(leagueDir, "bad", true, refused_);
+            if (leagueDir.valid()) {
+                platform::Result<platform::Directory> bad = own_folder(leagueDir, "bad", true);
+                if (bad)
+                    dir_ = std::move(bad.value());
+                else
+                    refused_ = bad.failure().text();
+            }
             std::vector<std::string> names;
             int err = 0;
             if (dir_.valid() && dir_.names(names, err)) names_.insert(names.begin(), names.end());
@@ -229,8 +235,8 @@ void sweep_all_leftovers(const std::string& casino) {
     platform::Directory leagueDir = platform::Directory::open(league_path(casino, ""), ignored);
     sweep_leftovers(leagueDir, "");
     for (const char* own : {"boards", "bad"}) {
-        platform::Directory folder = own_folder(leagueDir, own, false, ignored);
-        sweep_leftovers(folder, "");
+        platform::Result<platform::Directory> folder = own_folder(leagueDir, own, false);
+        if (folder) sweep_leftovers(folder.value(), "");
     }
 }
 
@@ -361,8 +367,12 @@ int run_exchange(const std::string& casino, std::string& error) {
     if (!leagueDir.valid()) return 1;
     platform::Directory boards;
     if (settings.hub) {
-        boards = own_folder(leagueDir, "boards", true, error);
-        if (!boards.valid()) return 1;
+        platform::Result<platform::Directory> made = own_folder(leagueDir, "boards", true);
+        if (!made) {
+            error = made.failure().text();
+            return 1;
+        }
+        boards = std::move(made.value());
     }
     std::vector<Judged> judged(files.size());
     FileBatch kept;
@@ -642,7 +652,9 @@ int open_season(const std::string& casino, std::string& error) {
     // The members' stored snapshots (<id>.mls), and nothing else, go with the old season.
     std::string ignored;
     platform::Directory leagueDir = platform::Directory::open(league_path(casino, ""), ignored);
-    platform::Directory boards = own_folder(leagueDir, "boards", false, ignored);
+    platform::Result<platform::Directory> ownBoards = own_folder(leagueDir, "boards", false);
+    platform::Directory boards;
+    if (ownBoards) boards = std::move(ownBoards.value());
     std::vector<std::string> names;
     int err = 0;
     if (boards.valid() && boards.names(names, err)) {

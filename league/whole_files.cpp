@@ -73,26 +73,25 @@ platform::Result<void> write_whole(const std::string& path, const std::string& b
     return write_whole_in(folder, name, bytes);
 }
 
-platform::Directory own_folder(const platform::Directory& parent, const std::string& name,
-                               bool create, std::string& error) {
+platform::Result<platform::Directory> own_folder(const platform::Directory& parent,
+                                                 const std::string& name, bool create) {
     int err = 0;
     platform::Directory folder = parent.open_own_folder(name, create, 0755, err);
     std::string path = parent.path_of(name);
     if (folder.valid()) return folder;
     if (err == ELOOP)
-        error = "refused the folder " + path +
+        return league_failure("refused the folder " + path +
                 ": it is a symbolic link, which miraleague did not make; nothing is written or "
-                "removed through it (remove the link, and the next run makes the folder anew)";
-    else if (err == EPERM)
-        error = "refused the folder " + path + ": it is not owned by the user running " +
-                "miraleague (uid " + std::to_string(::geteuid()) +
-                "), so not one it made; nothing in it is touched (remove it, and the next run "
-                "makes the folder anew)";
-    else if (err == ENOTDIR)
-        error = "refused the folder " + path + ": it is not a folder (remove it)";
-    else
-        error = "cannot open the folder " + path + ": " + std::strerror(err);
-    return folder;
+                "removed through it (remove the link, and the next run makes the folder anew)");
+    if (err == EPERM)
+        return league_failure(
+            "refused the folder " + path + ": it is not owned by the user running " +
+            "miraleague (uid " + std::to_string(::geteuid()) +
+            "), so not one it made; nothing in it is touched (remove it, and the next run "
+            "makes the folder anew)");
+    if (err == ENOTDIR)
+        return league_failure("refused the folder " + path + ": it is not a folder (remove it)");
+    return league_failure("cannot open the folder " + path + ": " + std::strerror(err));
 }
 
 void sweep_leftovers(const platform::Directory& folder, const std::string& prefix) {
@@ -112,8 +111,9 @@ platform::Result<void> open_outbox(const std::string& outbox, const std::string&
     std::string error;
     out.box = platform::Directory::open(outbox, error);
     if (!out.box.valid()) return league_failure(error);
-    out.staging = own_folder(out.box, kStaging, true, error);
-    if (!out.staging.valid()) return league_failure(error);
+    platform::Result<platform::Directory> staging = own_folder(out.box, kStaging, true);
+    if (!staging) return staging.failure();
+    out.staging = std::move(staging.value());
     // The hidden folder holds nothing between two runs but what a killed one left: this
     // board's files and their temporary files, and nothing else is ever removed from it.
     std::vector<std::string> names;

@@ -22,10 +22,10 @@ platform::Result<void> write_whole_in(const platform::Directory& folder, const s
                                       const std::string& bytes);
 
 // A folder of the league's own making in `parent` (bad/, boards/, an outbox's
-// .miraleague/), made when missing and `create`; refused with the reason in `error` when it is
-// a link, not a folder or not this user's.
-platform::Directory own_folder(const platform::Directory& parent, const std::string& name,
-                               bool create, std::string& error);
+// .miraleague/), made when missing and `create`; refused with the reason when it is a link,
+// not a folder or not this user's.
+platform::Result<platform::Directory> own_folder(const platform::Directory& parent,
+                                                 const std::string& name, bool create);
 
 // Removes the temporary files a killed run left in `folder` (".<prefix>....XXXXXX"), when
 // they are plain files of this user.
