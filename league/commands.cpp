@@ -18,6 +18,7 @@
 #include "league/document.h"
 #include "league/inbox.h"
 #include "league/journal.h"
+#include "league/league_failure.h"
 #include "league/league_user.h"
 #include "league/mail_watch.h"
 #include "league/settings.h"
@@ -57,45 +58,38 @@ bool parse_number(const std::string& text, unsigned long& value) {
     return true;
 }
 
-// An error when this user may not do `want` (R_OK, W_OK, X_OK) with the shared folder
+// A failure when this user may not do `want` (R_OK, W_OK, X_OK) with the shared folder
 // `folder`, the inbox or an outbox.
-bool shared_folder_usable(const std::string& what, const std::string& folder, int want,
-                          std::string& error) {
-    if (::access(folder.c_str(), want) == 0) return true;
+platform::Result<void> shared_folder_usable(const std::string& what, const std::string& folder,
+                                            int want) {
+    if (::access(folder.c_str(), want) == 0) return {};
     std::string me = user_name(::geteuid());
-    error = "user " + me + " cannot " + ((want & R_OK) ? "read and write" : "write") + " " + what +
+    return league_failure("user " + me + " cannot " + ((want & R_OK) ? "read and write" : "write") + " " + what +
             " " + folder + " (" + path_owner_text(folder) +
             "): share it by group with the mailer (chgrp <the mailer's group> " + folder +
-            "; chmod 2770 " + folder + "), with " + me + " in that group";
-    return false;
+            "; chmod 2770 " + folder + "), with " + me + " in that group");
 }
 
 }  // namespace
 
-bool absolute_folder(const std::string& path, bool create, std::string& out, std::string& error) {
-    if (path.empty()) {
-        error = "an empty folder name";
-        return false;
-    }
+platform::Result<std::string> absolute_folder(const std::string& path, bool create) {
+    if (path.empty()) return league_failure("an empty folder name");
     if (create && !make_folders(path)) {
         int err = errno;
-        error = "cannot create the folder " + path + ": " + std::strerror(err);
+        std::string error = "cannot create the folder " + path + ": " + std::strerror(err);
         if (err == EACCES)
             error += "; make its parent a folder of the mailer's spool shared by group with user " +
                      user_name(::geteuid()) +
                      " (as root, for Debian's binkd: /usr/bin/install -d -o ftn -g ftn -m 2770 <parent> "
                      "and /usr/sbin/adduser " +
                      user_name(::geteuid()) + " ftn)";
-        return false;
+        return league_failure(error);
     }
     char resolved[PATH_MAX];
     struct stat st;
-    if (!::realpath(path.c_str(), resolved) || ::stat(resolved, &st) != 0 || !S_ISDIR(st.st_mode)) {
-        error = "the folder " + path + " does not exist";
-        return false;
-    }
-    out = resolved;
-    return true;
+    if (!::realpath(path.c_str(), resolved) || ::stat(resolved, &st) != 0 || !S_ISDIR(st.st_mode))
+        return league_failure("the folder " + path + " does not exist");
+    return std::string(resolved);
 }
 
 int init_board(const InitRequest& r, std::string& error) {
@@ -112,9 +106,18 @@ int init_board(const InitRequest& r, std::string& error) {
         return 1;
     }
     Settings s;
-    if (!absolute_folder(r.inbox, true, s.inbox, error) ||
-        !shared_folder_usable("the inbox", s.inbox, R_OK | W_OK | X_OK, error))
+    platform::Result<std::string> inbox = absolute_folder(r.inbox, true);
+    if (!inbox) {
+        error = inbox.failure().text();
         return 1;
+    }
+    s.inbox = inbox.value();
+    if (platform::Result<void> usable =
+            shared_folder_usable("the inbox", s.inbox, R_OK | W_OK | X_OK);
+        !usable) {
+        error = usable.failure().text();
+        return 1;
+    }
     std::string folder = league_path(r.casino, "");
     if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
         error = "cannot create " + folder + ": " + std::strerror(errno);
@@ -168,9 +171,17 @@ int add_peer(const std::string& casino, const std::string& board, const std::str
         error = "a public key is the 64 hex digits that miraleague init printed on that board";
         return 1;
     }
-    if (!absolute_folder(outbox, true, peer.outbox, error) ||
-        !shared_folder_usable("the outbox", peer.outbox, W_OK | X_OK, error))
+    platform::Result<std::string> absoluteOutbox = absolute_folder(outbox, true);
+    if (!absoluteOutbox) {
+        error = absoluteOutbox.failure().text();
         return 1;
+    }
+    peer.outbox = absoluteOutbox.value();
+    if (platform::Result<void> usable = shared_folder_usable("the outbox", peer.outbox, W_OK | X_OK);
+        !usable) {
+        error = usable.failure().text();
+        return 1;
+    }
     const Peer* old = s.peer(board);
     if (!s.hub && !s.peers.empty() && !old) {
         error = "a member has one coordinator, and it is already " + s.peers.front().board;

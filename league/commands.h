@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/failure.h"
+
 namespace league {
 
 struct InitRequest {
@@ -21,7 +23,7 @@ int add_peer(const std::string& casino, const std::string& board, const std::str
 // Prints the report; 0 when the league is in order.
 int check_board(const std::string& casino, std::string& error);
 
-// The absolute form of `path`, made first when `create`; false with `error` when it cannot.
-bool absolute_folder(const std::string& path, bool create, std::string& out, std::string& error);
+// The absolute form of `path`, made first when `create`; the failure when it cannot.
+platform::Result<std::string> absolute_folder(const std::string& path, bool create);
 
 }  // namespace league

@@ -48,9 +48,9 @@ int main(int argc, char** argv) {
     if (args.size() < 2) return usage("");
     const std::string command = args[0];
     std::string error;
-    std::string casino;
-    if (!league::absolute_folder(args[1], false, casino, error))
-        return finish(1, "the casino directory: " + error);
+    platform::Result<std::string> casinoFolder = league::absolute_folder(args[1], false);
+    if (!casinoFolder) return finish(1, "the casino directory: " + casinoFolder.failure().text());
+    const std::string casino = casinoFolder.value();
     if (!league::signing_start()) return finish(1, "libsodium cannot start");
 
     // Every command but check writes the league's files: only the casino's owner runs them,
