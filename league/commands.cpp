@@ -64,10 +64,11 @@ platform::Result<void> shared_folder_usable(const std::string& what, const std::
                                             int want) {
     if (::access(folder.c_str(), want) == 0) return {};
     std::string me = user_name(::geteuid());
-    return league_failure("user " + me + " cannot " + ((want & R_OK) ? "read and write" : "write") + " " + what +
-            " " + folder + " (" + path_owner_text(folder) +
-            "): share it by group with the mailer (chgrp <the mailer's group> " + folder +
-            "; chmod 2770 " + folder + "), with " + me + " in that group");
+    return league_failure("user " + me + " cannot " +
+                          ((want & R_OK) ? "read and write" : "write") + " " + what + " " +
+                          folder + " (" + path_owner_text(folder) +
+                          "): share it by group with the mailer (chgrp <the mailer's group> " +
+                          folder + "; chmod 2770 " + folder + "), with " + me + " in that group");
 }
 
 }  // namespace
@@ -177,7 +178,8 @@ int add_peer(const std::string& casino, const std::string& board, const std::str
         return 1;
     }
     peer.outbox = absoluteOutbox.value();
-    if (platform::Result<void> usable = shared_folder_usable("the outbox", peer.outbox, W_OK | X_OK);
+    if (platform::Result<void> usable =
+            shared_folder_usable("the outbox", peer.outbox, W_OK | X_OK);
         !usable) {
         error = usable.failure().text();
         return 1;

@@ -20,6 +20,7 @@
 #include "league/file_batch.h"
 #include "league/inbox.h"
 #include "league/journal.h"
+#include "league/league_failure.h"
 #include "league/league_user.h"
 #include "league/local_board.h"
 #include "league/mail_watch.h"
@@ -118,10 +119,10 @@ class BadFolder {
     explicit BadFolder(const std::string& casino) : casino_(casino) {}
 
     // Moves an inbox file into bad/ under a name of our own, with a .why file beside it;
-    // false with `error` when bad/ is refused (the file then stays in the inbox).
-    bool set_aside(const platform::Directory& inbox, const InboxFile& file,
-                   const std::string& reason, Journal& journal, std::string& error) {
-        if (!open(error)) return false;
+    // the failure when bad/ is refused (the file then stays in the inbox).
+    platform::Result<void> set_aside(const platform::Directory& inbox, const InboxFile& file,
+                                     const std::string& reason, Journal& journal) {
+        if (platform::Result<void> opened = open(); !opened) return opened;
         std::time_t now = std::time(nullptr);
         std::tm tm = {};
         localtime_r(&now, &tm);
@@ -139,10 +140,9 @@ class BadFolder {
             if (names_.count(target) || names_.count(target + ".why")) continue;
             int err = dir_.create_whole(target + ".why", why.data(), why.size(), 0666);
             if (err == 0) break;
-            if (err != EEXIST || tries > 1000) {
-                error = "cannot write " + refusal(dir_.path_of(target + ".why"), err);
-                return false;
-            }
+            if (err != EEXIST || tries > 1000)
+                return league_failure("cannot write " +
+                                      refusal(dir_.path_of(target + ".why"), err));
         }
         ++next_;
         names_.insert(target);
@@ -161,14 +161,14 @@ class BadFolder {
             journal.note("left " + printable(file.name) + " in the inbox: " +
                          refusal(inbox.path_of(printable(file.name)), err) + " (" + reason +
                          ")");
-            return true;
+            return {};
         }
         journal.note("set aside " + printable(file.name) + " as bad/" + target + ": " + reason);
-        return true;
+        return {};
     }
 
   private:
-    bool open(std::string& error) {
+    platform::Result<void> open() {
         if (!opened_) {
             opened_ = true;
             platform::Directory leagueDir =
@@ -184,9 +184,8 @@ class BadFolder {
             int err = 0;
             if (dir_.valid() && dir_.names(names, err)) names_.insert(names.begin(), names.end());
         }
-        if (dir_.valid()) return true;
-        error = refused_;
-        return false;
+        if (dir_.valid()) return {};
+        return league_failure(refused_);
     }
 
     std::string casino_;
@@ -489,9 +488,10 @@ int run_exchange(const std::string& casino, std::string& error) {
             journal.note("dropped " + printable(files[i].name) + ": " + j.reason);
             listing.folder.remove_if_same(files[i].name, files[i].dev, files[i].ino);
         } else if (j.verdict == Verdict::kSetAside) {
-            std::string refused;
-            if (!bad.set_aside(listing.folder, files[i], j.reason, journal, refused) &&
-                badRefused.empty()) {
+            platform::Result<void> setAside =
+                bad.set_aside(listing.folder, files[i], j.reason, journal);
+            if (!setAside && badRefused.empty()) {
+                const std::string refused = setAside.failure().text();
                 badRefused = refused;
                 journal.note("files to set aside are left in the inbox: " + refused);
                 failures.push_back(refused);
