@@ -84,7 +84,7 @@ int16_t play_hand(const GameSeat& seat, int32_t bet) {
     draw_card_face(seat, round.dealer.cards[0], kCardColumns[0], kDealerRow);
     draw_card_face(seat, round.dealer.cards[1], kCardColumns[1], kDealerRow);
     show_dealer_total(round.dealer.total);
-    pause_result(2);
+    pause_result(seat.player, 2);
     if (round.dealer_plays(deck)) {
         draw_card_face(seat, round.dealer.cards[2], kCardColumns[2], kDealerRow);
         show_dealer_total(round.dealer.total);
@@ -92,7 +92,7 @@ int16_t play_hand(const GameSeat& seat, int32_t bet) {
 
     Settlement s = round.settle(bet);
     change_money(seat.player, s.change);
-    show_message(s.message);
+    show_message(seat.player, s.message);
     return 0;
 }
 

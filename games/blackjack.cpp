@@ -97,7 +97,7 @@ bool play_player_actions(const GameSeat& seat, BlackjackRound& round, int32_t mo
         if (*actionChoice == kDouble) {
             const char* refusal = round.double_refusal(money);
             if (refusal != nullptr) {
-                show_message(refusal);
+                show_message(seat.player, refusal);
                 continue;
             }
             round.double_down(deck);
@@ -118,7 +118,7 @@ void play_dealer(const GameSeat& seat, BlackjackRound& round) {
     draw_card_face(seat, round.dealer.cards[0], kFirstColumn, kDealerRow);
     for (;;) {
         show_dealer_total(round.dealer.total);
-        pause_result(2);
+        pause_result(seat.player, 2);
         if (!round.dealer_draws()) break;
         round.dealer_hit(deck);
         draw_last_card(seat, round.dealer, kDealerRow);
@@ -157,7 +157,7 @@ int16_t play_blackjack_hand(const GameSeat& seat, BlackjackTable& table, int32_t
         show_dealer_total(round.dealer.total);
     }
     Settlement s = round.settle();
-    show_message(s.message);
+    show_message(seat.player, s.message);
     change_money(seat.player, s.change);
     return 0;
 }

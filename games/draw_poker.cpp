@@ -126,7 +126,7 @@ int16_t play_hand(const GameSeat& seat, int32_t bet) {
 
     PokerClass pokerClass = evaluate_hand(seat.deck, round.hand);
     int32_t payout = poker_payout(pokerClass, bet);
-    show_message(poker_message(pokerClass, payout).c_str());
+    show_message(seat.player, poker_message(pokerClass, payout).c_str());
     change_money(seat.player, payout);
     return 0;
 }

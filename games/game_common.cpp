@@ -42,7 +42,7 @@ int16_t ask_bet(const PlayerRecord& player, const BetRules& rules, int32_t* defa
     if (rules.defaultFollowsTyped) *defaultBet = amount;
     const char* refusal = bet_refusal(amount, rules, player.money);
     if (refusal != nullptr) {
-        show_message(refusal, row);
+        show_message(player, refusal, row);
         return kBetRefused;
     }
     *defaultBet = amount;

@@ -74,7 +74,7 @@ int16_t play_high_low(const GameSeat& seat) {
         draw_card_face(seat, kHighLowTurnedCard, kFirstCardColumn + kCardSpacing * cardChoice,
                        kCardRow);
         Settlement s = settle_high_low(betChoice, deck[kHighLowTurnedCard].rank, bet);
-        show_message(s.message);
+        show_message(seat.player, s.message);
         change_money(seat.player, s.change);
         return 0;
     };

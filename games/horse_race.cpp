@@ -167,12 +167,12 @@ void run_bet(const GameSeat& seat, const HorseField& field, int16_t chosen, int3
     put_at(16, 20, text);
     std::snprintf(text, sizeof text, "%ld", long(bet));
     put_at(16, 21, text);
-    pause_result(3);
+    pause_result(seat.player, 3);
 
     int16_t winner = run_race(seat, field);
     int32_t payout = horse_race_payout(field, chosen, winner, bet);
     currentPlayer.money = money_after(currentPlayer.money, payout);
-    show_message(horse_race_message(chosen, winner).c_str(), kMessageLine, 4);
+    show_message(seat.player, horse_race_message(chosen, winner).c_str(), kMessageLine, 4);
 }
 
 }  // namespace

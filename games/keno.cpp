@@ -144,7 +144,7 @@ int16_t play_ticket(const GameSeat& seat) {
     int hits = draw_numbers(seat, ticket);
     int32_t payout = keno_payout(hits);
     put_string(screenStyle.fgColour[7]);
-    show_message(keno_message(hits, payout).c_str());
+    show_message(seat.player, keno_message(hits, payout).c_str());
     change_money(seat.player, payout);
     return 0;
 }
@@ -158,7 +158,7 @@ int16_t play_keno(const GameSeat& seat) {
                               PlayerRecord& currentPlayer = seat.player;
                               const char* refusal = keno_ticket_refusal(currentPlayer.money);
                               if (refusal != nullptr) {
-                                  show_message(refusal);
+                                  show_message(currentPlayer, refusal);
                                   return int16_t(0);
                               }
                               currentPlayer.money -= kKenoTicket;

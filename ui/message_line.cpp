@@ -1,8 +1,6 @@
 // The message line and the result pause.
 #include "ui/message_line.h"
 
-#include "data/data_state.h"
-#include "data/player_record.h"
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
 
@@ -11,19 +9,18 @@ void clear_message_line(int row) {
     clear_to_eol();
 }
 
-void pause_result(int n) {
-    PlayerRecord& currentPlayer = visit_records().currentPlayer;
-    int factor = currentPlayer.pauseIndex + 1;
+void pause_result(const PlayerRecord& player, int n) {
+    int factor = player.pauseIndex + 1;
     // A damaged record must not stop the game for hours, nor skip the pause.
     if (factor < 1) factor = 1;
     if (factor > 5) factor = 5;
     wait_seconds(n * factor);
 }
 
-void show_message(const char* text, int row, int pause) {
+void show_message(const PlayerRecord& player, const char* text, int row, int pause) {
     goto_xy(kMessageColumn, row);
     put_string(text);
-    pause_result(pause);
+    pause_result(player, pause);
     clear_message_line(row);
 }
 

@@ -230,7 +230,7 @@ TEST_F(CommonTest, ExitKeysLeaveTheLoop) {
 TEST_F(CommonTest, MessageAndMoney) {
     visit_records().currentPlayer.pauseIndex = 1;
     int64_t before = host->clock_.ms;
-    show_message("Vous Gagner!");
+    show_message(visit_records().currentPlayer, "Vous Gagner!");
     EXPECT_EQ(host->clock_.ms - before, 4000);
     EXPECT_EQ(sent(), "\033[23;2HVous Gagner!\033[23;2H\033[K");
     sent().clear();
@@ -240,7 +240,7 @@ TEST_F(CommonTest, MessageAndMoney) {
     sent().clear();
     visit_records().currentPlayer.pauseIndex = 2;
     before = host->clock_.ms;
-    pause_result(4);
+    pause_result(visit_records().currentPlayer, 4);
     EXPECT_EQ(host->clock_.ms - before, 12000);
 }
 
