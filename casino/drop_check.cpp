@@ -16,6 +16,7 @@
 #include "bbs/bbs_failure.h"
 #include "bbs/bbs_info.h"
 #include "bbs/readers.h"
+#include "casino/door_state.h"
 #include "casino/visit_guard.h"
 #include "data/casino_config.h"
 #include "data/casino_files.h"
@@ -73,8 +74,7 @@ int node_number(const char* text) {
 }
 
 // The Linux path of a file of the BBS directory, as the readers find it.
-std::string bbs_path(const char* name) {
-    CallerInfo& callerInfo = terminal_state().callerInfo;
+std::string bbs_path(const CallerInfo& callerInfo, const char* name) {
     return platform::resolve_dos_path((std::string(callerInfo.bbsDirectory) + name).c_str());
 }
 
@@ -103,9 +103,9 @@ std::string drop_file_name(const char* type, int node) {
 }
 
 // What a failed read means, in plain words.
-std::string failure_reason(const platform::Failure& failure, int node, const char* type) {
-    CallerInfo& callerInfo = terminal_state().callerInfo;
-    const std::string nodes = bbs_path("NODES.BBS");
+std::string failure_reason(const CallerInfo& callerInfo, const platform::Failure& failure,
+                           int node, const char* type) {
+    const std::string nodes = bbs_path(callerInfo, "NODES.BBS");
     const std::string n = std::to_string(node < 1 ? 1 : node);
     switch (failure.number) {
         case 201:
@@ -116,24 +116,24 @@ std::string failure_reason(const platform::Failure& failure, int node, const cha
             return "line " + n + " of " + nodes + " does not name a port COM1 to COM9";
         case 204:
         case 210:
-            return cannot_open(bbs_path("MESSAGES"));
+            return cannot_open(bbs_path(callerInfo, "MESSAGES"));
         case 205:
         case 211:
-            return bbs_path("MESSAGES") + " has no record for node " + std::to_string(node);
+            return bbs_path(callerInfo, "MESSAGES") + " has no record for node " + std::to_string(node);
         case 206:
-            return cannot_open(bbs_path("USERS"));
+            return cannot_open(bbs_path(callerInfo, "USERS"));
         case 207:
-            return "the caller named in MESSAGES is not in " + bbs_path("USERS");
+            return "the caller named in MESSAGES is not in " + bbs_path(callerInfo, "USERS");
         case 208:
-            return cannot_open(bbs_path("PASSWRDS"));
+            return cannot_open(bbs_path(callerInfo, "PASSWRDS"));
         case 209:
-            return "no line of " + bbs_path("PASSWRDS") + " has the caller's security level";
+            return "no line of " + bbs_path(callerInfo, "PASSWRDS") + " has the caller's security level";
         case 212:
-            return cannot_open(bbs_path(drop_file_name("QBBS", node).c_str()));
+            return cannot_open(bbs_path(callerInfo, drop_file_name("QBBS", node).c_str()));
         case 213:
-            return bbs_path(drop_file_name("QBBS", node).c_str()) + " has fewer than 12 lines";
+            return bbs_path(callerInfo, drop_file_name("QBBS", node).c_str()) + " has fewer than 12 lines";
         case 244:
-            return bbs_path("DOOR32.SYS") +
+            return bbs_path(callerInfo, "DOOR32.SYS") +
                    " is damaged: line 1 must be 0, 1 or 2, and line 7 (or 6) the caller's name";
         case kNoCallerLine:
             return platform::host().choose_line(callerInfo.comPort).reason;
@@ -155,10 +155,10 @@ std::string failure_reason(const platform::Failure& failure, int node, const cha
     if (!file.empty() && openError >= 214) {
         if (failure.number == openError) {
             const std::string hint = other_drop_files(node, type);
-            return cannot_open(bbs_path(file.c_str())) + (hint.empty() ? "" : "; " + hint);
+            return cannot_open(bbs_path(callerInfo, file.c_str())) + (hint.empty() ? "" : "; " + hint);
         }
         if (failure.number == openError + 1)
-            return bbs_path(file.c_str()) + " is too short to be read";
+            return bbs_path(callerInfo, file.c_str()) + " is too short to be read";
     }
     return "read_bbs_info gave error " + std::to_string(failure.number);
 }
@@ -185,8 +185,7 @@ void print_line_choice(const platform::LineChoice& choice, const std::string& op
         printable(settings.charsetReason).c_str());
 }
 
-void print_caller(int node) {
-    CallerInfo& callerInfo = terminal_state().callerInfo;
+void print_caller(const CallerInfo& callerInfo, int node) {
     const platform::LineOffer& offer = platform::host().line_offer();
     if (offer.fromDoor32) {
         say("Written by: %s", offer.bbsName.empty() ? "(line 4 is empty)" : offer.bbsName.c_str());
@@ -223,12 +222,12 @@ void say_refusal(const std::string& message, const std::string& reason) {
 
 // The BBS's part of a visit: the drop file of the type, NODES.BBS, the caller and his line,
 // and under the supervisor the program the visit hands over to.
-bool check_caller(int node, const char* directory, const char* type) {
-    CallerInfo& callerInfo = terminal_state().callerInfo;
+bool check_caller(const CallerInfo& callerInfo, const SupervisorState& supervisor, int node,
+                  const char* directory, const char* type) {
     const platform::Result<void> result = read_caller_files(node, directory, type, nullptr);
     const std::string file = directory[0] != '\0' ? drop_file_name(type, node) : "";
-    if (!file.empty()) say("Drop file: %s", printable(bbs_path(file.c_str())).c_str());
-    const std::string nodes = bbs_path("NODES.BBS");
+    if (!file.empty()) say("Drop file: %s", printable(bbs_path(callerInfo, file.c_str())).c_str());
+    const std::string nodes = bbs_path(callerInfo, "NODES.BBS");
     if (access(nodes.c_str(), F_OK) != 0)
         say("NODES.BBS: none in the BBS directory (the caller is on COM1)");
     else
@@ -240,10 +239,10 @@ bool check_caller(int node, const char* directory, const char* type) {
             print_line_choice(platform::host().choose_line(callerInfo.comPort),
                               platform::host().line_error(callerInfo.comPort));
         else
-            say("  because %s", printable(failure_reason(failure, node, type)).c_str());
+            say("  because %s", printable(failure_reason(callerInfo, failure, node, type)).c_str());
         return false;
     }
-    print_caller(node);
+    print_caller(callerInfo, node);
     if (callerInfo.comPort == 0) {
         say("Line: none: the drop file names a caller at the BBS's own keyboard "
             "(a local visit)");
@@ -252,7 +251,7 @@ bool check_caller(int node, const char* directory, const char* type) {
         print_line_choice(platform::host().choose_line(callerInfo.comPort));
     }
     // Under the supervisor, the program the visit hands over to.
-    const StartRefusal program = supervisor_program_refusal();
+    const StartRefusal program = supervisor_program_refusal(supervisor);
     if (!program.message.empty()) {
         say_refusal(program.message, program.reason);
         return false;
@@ -268,8 +267,8 @@ bool check_local() {
 // The casino's part, as a visit starts: MIRABET.CFG, the data files, what the visit makes
 // sure of before play (casino_refusal), the node's lock. The same routines as the visit's,
 // so what would refuse a visit refuses here; nothing is logged in MIRABET.ERR.
-bool check_casino(int node) {
-    CasinoConfig& config = casino_files().casinoConfig;
+bool check_casino(CasinoFiles& files, int node) {
+    CasinoConfig& config = files.casinoConfig;
     const std::string configPath = platform::absolute_path(kConfigFile);
     const platform::Result<void> loaded = load_casino_config(config);
     if (!loaded) {
@@ -311,9 +310,9 @@ bool check_casino(int node) {
         startable = false;
     } else {
         say("Data files: %s, %s",
-            printable(platform::absolute_path(casino_files().infoFile.path)).c_str(),
-            printable(platform::absolute_path(casino_files().playerFile.path)).c_str());
-        const StartRefusal refusal = casino_refusal();
+            printable(platform::absolute_path(files.infoFile.path)).c_str(),
+            printable(platform::absolute_path(files.playerFile.path)).c_str());
+        const StartRefusal refusal = casino_refusal(files);
         if (!refusal.message.empty()) {
             say_refusal(refusal.message, refusal.reason);
             startable = false;
@@ -405,7 +404,7 @@ bool is_check_request(int argc, char** argv) {
     return argc > 1 && std::strcmp(argv[1], "--check") == 0;
 }
 
-int run_check(int argc, char** argv) {
+int run_check(DoorState& door, int argc, char** argv) {
     reportLines.clear();
     if (argc < 3) {
         std::printf("Usage: mirabet --check <node> <bbs-directory> <type>\n");
@@ -423,13 +422,13 @@ int run_check(int argc, char** argv) {
     // and the report goes only to a file of this user's own.
     const StartRefusal openCasino = directory_refusal();
     if (!openCasino.message.empty()) {
-        keep_log_to_own_file();
+        keep_log_to_own_file(door.files);
         say_refusal(openCasino.message, openCasino.reason);
         finish_report(argc, argv, false);
         return 1;
     }
-    bool startable = node == -1 ? check_local() : check_caller(node, directory, type);
-    if (!check_casino(node)) startable = false;
+    bool startable = node == -1 ? check_local() : check_caller(door.terminal.callerInfo, door.supervisor, node, directory, type);
+    if (!check_casino(door.files, node)) startable = false;
     if (startable) say("A visit would start.");
     finish_report(argc, argv, startable);
     return startable ? 0 : 1;

@@ -8,11 +8,13 @@
 // is sent to the system log.
 #pragma once
 
+class DoorState;
+
 // The sysop's report file, in the casino directory: each --check's report, and the English
 // line of every entry of MIRABET.ERR and every refusal of the door's runs.
 constexpr const char* kSysopReportFile = "MIRABET.CHK";
 
 // True when `argv[1]` asks for the check.
 bool is_check_request(int argc, char** argv);
-// Runs the check for main's arguments; the program's exit code.
-int run_check(int argc, char** argv);
+// Runs the check for main's arguments on the door's state; the program's exit code.
+int run_check(DoorState& door, int argc, char** argv);

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     // directory, where a sysop can read it whatever the BBS does with standard error.
     platform::set_report_file(kSysopReportFile);
     try {
-        if (is_check_request(argc, argv)) return run_check(argc, argv);
+        if (is_check_request(argc, argv)) return run_check(state, argc, argv);
         const int answered = answer_program_option(argc, argv);
         if (answered >= 0) return answered;
         // A write past the file size limit fails (error 113 and its neighbours) instead of

@@ -68,7 +68,7 @@ int16_t start_visit(DoorState& door, int argc, char** argv) {
     // A casino directory other users can write is judged before anything is written in it;
     // the refusal comes once the caller's line is known, so that he is told.
     const StartRefusal openCasino = directory_refusal();
-    if (!openCasino.message.empty()) keep_log_to_own_file();
+    if (!openCasino.message.empty()) keep_log_to_own_file(door.files);
     if (argc > 1 && !maintenance) {
         const char* type = argc > 3 ? argv[3] : "";
         const platform::Result<void> read =
@@ -76,20 +76,20 @@ int16_t start_visit(DoorState& door, int argc, char** argv) {
         if (!read) {
             report_bbs_failure(read.failure().number,
                                bbs_failure_context(read.failure(), answer_number(argv[1]), type));
-            if (!openCasino.message.empty()) refuse_open_casino(openCasino);
+            if (!openCasino.message.empty()) refuse_open_casino(door.files, openCasino);
             platform::exit_program(1);
         }
     } else {
         callerInfo.comPort = 0;
     }
-    if (!openCasino.message.empty()) refuse_open_casino(openCasino);
-    guard_supervisor_program();
+    if (!openCasino.message.empty()) refuse_open_casino(door.files, openCasino);
+    guard_supervisor_program(door.supervisor);
 
     put_lines(kBanner, sizeof kBanner / sizeof *kBanner);
     wait_seconds(2);
 
     open_casino_files("MNT01");
-    guard_casino_can_save();
+    guard_casino_can_save(door.files);
     if (argc > 1 && !maintenance && answer_number(argv[1]) != -1)
         guard_node(answer_number(argv[1]));
     run_daily_maintenance(door.files, door.visit);

@@ -59,36 +59,36 @@ StartRefusal directory_refusal() {
     return {error_text(kOpenCasinoError), why, kClosedLine};
 }
 
-void keep_log_to_own_file() {
-    casino_files().logOwnFileOnly = true;
+void keep_log_to_own_file(CasinoFiles& files) {
+    files.logOwnFileOnly = true;
     platform::keep_report_file_to_own_file();
 }
 
-void refuse_open_casino(const StartRefusal& refusal) {
-    keep_log_to_own_file();
+void refuse_open_casino(CasinoFiles& files, const StartRefusal& refusal) {
+    keep_log_to_own_file(files);
     refuse(refusal.message.c_str(), refusal.reason, refusal.callerLine);
 }
 
-StartRefusal supervisor_program_refusal() {
-    if (supervisor_state().monitorPresent == 0) return {};
+StartRefusal supervisor_program_refusal(const SupervisorState& supervisor) {
+    if (supervisor.monitorPresent == 0) return {};
     const std::string why = monitor_program_refusal();
     if (why.empty()) return {};
     return {error_text(kMonitorRefusedError), why, kClosedLine};
 }
 
-void guard_supervisor_program() {
-    const StartRefusal refusal = supervisor_program_refusal();
+void guard_supervisor_program(const SupervisorState& supervisor) {
+    const StartRefusal refusal = supervisor_program_refusal(supervisor);
     if (!refusal.message.empty()) refuse(refusal.message.c_str(), refusal.reason, refusal.callerLine);
 }
 
-StartRefusal casino_refusal() {
-    CasinoConfig& casinoConfig = casino_files().casinoConfig;
+StartRefusal casino_refusal(const CasinoFiles& casinoFiles) {
+    const CasinoConfig& casinoConfig = casinoFiles.casinoConfig;
     // The bulletin is written beside its old version and renamed into place.
     const struct {
         std::string path;
         bool replacedWhole;
-    } files[] = {{casino_files().playerFile.path, false},
-                 {casino_files().infoFile.path, false},
+    } files[] = {{casinoFiles.playerFile.path, false},
+                 {casinoFiles.infoFile.path, false},
                  {"MIRABET.ERR", false},
                  {casinoConfig.bulletinPath, true},
                  {kVisitLockFile, false}};
@@ -99,8 +99,8 @@ StartRefusal casino_refusal() {
     return {};
 }
 
-void guard_casino_can_save() {
-    const StartRefusal refusal = casino_refusal();
+void guard_casino_can_save(const CasinoFiles& casinoFiles) {
+    const StartRefusal refusal = casino_refusal(casinoFiles);
     if (!refusal.message.empty())
         refuse(refusal.message.c_str(), refusal.reason, refusal.callerLine);
 }

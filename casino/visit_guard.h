@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "bbs/bbs_state.h"
 #include "data/data_state.h"
 #include "data/player_record.h"
 
@@ -24,7 +25,7 @@ struct StartRefusal {
 // MIRABET.ERR, the bulletin file and the lock file can be written, else error 252. The
 // visit (guard_casino_can_save) and `mirabet --check` both ask it, so whatever it checks
 // the check reports.
-StartRefusal casino_refusal();
+StartRefusal casino_refusal(const CasinoFiles& casinoFiles);
 
 // Why the casino directory (the current one) cannot be trusted: other users can write it
 // (platform/file_trust.h), so what the door would write there may be links they planted:
@@ -32,20 +33,20 @@ StartRefusal casino_refusal();
 StartRefusal directory_refusal();
 // From now on MIRABET.ERR and the report file are written only as plain files of the door's
 // own user, never through a link: in a directory others can write.
-void keep_log_to_own_file();
+void keep_log_to_own_file(CasinoFiles& files);
 // The visit's refusal when directory_refusal finds one: the caller is told the casino is
 // closed, nothing else is written.
-[[noreturn]] void refuse_open_casino(const StartRefusal& refusal);
+[[noreturn]] void refuse_open_casino(CasinoFiles& files, const StartRefusal& refusal);
 
 // Under the supervisor (TIMEOFFx.DOR read), why the program the visit hands over to may not
 // be run (monitor_program_refusal, bbs/monitor.h): error 254. None when it may.
-StartRefusal supervisor_program_refusal();
+StartRefusal supervisor_program_refusal(const SupervisorState& supervisor);
 // The visit's refusal when supervisor_program_refusal finds one.
-void guard_supervisor_program();
+void guard_supervisor_program(const SupervisorState& supervisor);
 
 // The visit's refusal when casino_refusal finds one. Called once the configuration has
 // been read.
-void guard_casino_can_save();
+void guard_casino_can_save(const CasinoFiles& casinoFiles);
 
 // The node number's lock, taken for the whole run, reporting nothing: error 251 when
 // another door holds it, 252 when the lock file cannot be opened or locked.
