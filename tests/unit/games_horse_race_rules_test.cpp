@@ -5,28 +5,11 @@
 #include <vector>
 
 #include "games/horse_race_rules.h"
+#include "support/scripted_draws.h"
 
 namespace {
 
-// The draws of a script, in order.
-class ScriptedDraws {
-  public:
-    explicit ScriptedDraws(std::vector<int> draws) : draws_(std::move(draws)) {}
-    RandomSource source() {
-        return [this] {
-            EXPECT_LT(next_, draws_.size()) << "more draws taken than scripted";
-            // Past the end, draws that cannot repeat a name, so that the loop ends.
-            int value = next_ < draws_.size() ? draws_[next_] : int(next_ % 32);
-            ++next_;
-            return value;
-        };
-    }
-    size_t used() const { return next_; }
-
-  private:
-    std::vector<int> draws_;
-    size_t next_ = 0;
-};
+using testdraws::ScriptedDraws;
 
 TEST(HorseRaceRules, FieldFromTheDraws) {
     // Per horse: name draws until a new one (AND 31), then the odds draw ((AND 3) + 1).

@@ -5,25 +5,11 @@
 #include <vector>
 
 #include "games/keno_rules.h"
+#include "support/scripted_draws.h"
 
 namespace {
 
-// The draws of a script, in order; running past its end is a fault of the test.
-class ScriptedDraws {
-  public:
-    explicit ScriptedDraws(std::vector<int> draws) : draws_(std::move(draws)) {}
-    RandomSource source() {
-        return [this] {
-            EXPECT_LT(next_, draws_.size()) << "more draws taken than scripted";
-            return next_ < draws_.size() ? draws_[next_++] : 0;
-        };
-    }
-    size_t used() const { return next_; }
-
-  private:
-    std::vector<int> draws_;
-    size_t next_ = 0;
-};
+using testdraws::ScriptedDraws;
 
 TEST(KenoRules, PayTableAndItsBounds) {
     struct Case {
