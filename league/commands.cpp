@@ -93,116 +93,112 @@ platform::Result<std::string> absolute_folder(const std::string& path, bool crea
     return std::string(resolved);
 }
 
-int init_board(const InitRequest& r, std::string& error) {
+namespace {
+
+// A failure unless `board` is a board id.
+platform::Result<void> board_id_usable(const std::string& board) {
+    if (valid_board_id(board)) return {};
+    return league_failure("a board id is 1 to 16 of A-Z a-z 0-9 . _ -, not \"" + printable(board) +
+                          "\"");
+}
+
+// The league number as typed, 1 to 65535.
+platform::Result<uint32_t> league_number(const std::string& typed) {
     unsigned long number = 0;
-    if (!parse_number(r.league, number) || number < 1 || number > 65535) {
-        error =
-            "the league number must be 1 to 65535 (0 would accept every league's files), "
-            "not \"" +
-            printable(r.league) + "\"";
-        return 1;
-    }
-    if (!valid_board_id(r.board)) {
-        error = "a board id is 1 to 16 of A-Z a-z 0-9 . _ -, not \"" + printable(r.board) + "\"";
-        return 1;
-    }
-    Settings s;
-    platform::Result<std::string> inbox = absolute_folder(r.inbox, true);
-    if (!inbox) {
-        error = inbox.failure().text();
-        return 1;
-    }
-    s.inbox = inbox.value();
-    if (platform::Result<void> usable =
-            shared_folder_usable("the inbox", s.inbox, R_OK | W_OK | X_OK);
-        !usable) {
-        error = usable.failure().text();
-        return 1;
-    }
-    std::string folder = league_path(r.casino, "");
+    if (parse_number(typed, number) && number >= 1 && number <= 65535) return uint32_t(number);
+    return league_failure(
+        "the league number must be 1 to 65535 (0 would accept every league's files), "
+        "not \"" +
+        printable(typed) + "\"");
+}
+
+// Makes the casino's league folder; a failure when it cannot, or when the casino already
+// has a board's settings or key.
+platform::Result<void> new_league_folder(const std::string& casino) {
+    std::string folder = league_path(casino, "");
     if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
-        error = "cannot create " + folder + ": " + std::strerror(errno);
-        return 1;
+        int err = errno;
+        return league_failure("cannot create " + folder + ": " + std::strerror(err));
     }
     struct stat st;
-    if (::stat(league_path(r.casino, "settings.json").c_str(), &st) == 0 ||
-        ::stat(league_path(r.casino, "secret.key").c_str(), &st) == 0) {
-        error = "this casino already has league settings in " + folder +
-                "; remove that folder first to start again with a new key";
-        return 1;
-    }
-    if (!signing_start()) {
-        error = "libsodium cannot start (no source of random numbers)";
-        return 1;
-    }
-    s.league = uint32_t(number);
+    if (::stat(league_path(casino, "settings.json").c_str(), &st) == 0 ||
+        ::stat(league_path(casino, "secret.key").c_str(), &st) == 0)
+        return league_failure("this casino already has league settings in " + folder +
+                              "; remove that folder first to start again with a new key");
+    return {};
+}
+
+// The peer `board` of the board `self`, with its key and its outbox, made when missing.
+platform::Result<Peer> named_peer(const std::string& self, const std::string& board,
+                                  const std::string& keyText, const std::string& outbox) {
+    if (platform::Result<void> id = board_id_usable(board); !id) return id.failure();
+    if (lower_case(board) == lower_case(self))
+        return league_failure("board " + board + " is this board itself");
+    Peer peer;
+    peer.board = board;
+    if (!from_hex(keyText, kPublicKeySize, peer.publicKey))
+        return league_failure(
+            "a public key is the 64 hex digits that miraleague init printed on that board");
+    platform::Result<std::string> absoluteOutbox = absolute_folder(outbox, true);
+    if (!absoluteOutbox) return absoluteOutbox.failure();
+    peer.outbox = absoluteOutbox.value();
+    if (platform::Result<void> usable =
+            shared_folder_usable("the outbox", peer.outbox, W_OK | X_OK);
+        !usable)
+        return usable.failure();
+    return peer;
+}
+
+}  // namespace
+
+platform::Result<void> init_board(const InitRequest& r) {
+    platform::Result<uint32_t> number = league_number(r.league);
+    if (!number) return number.failure();
+    if (platform::Result<void> id = board_id_usable(r.board); !id) return id;
+    platform::Result<std::string> inbox = absolute_folder(r.inbox, true);
+    if (!inbox) return inbox.failure();
+    if (platform::Result<void> usable =
+            shared_folder_usable("the inbox", inbox.value(), R_OK | W_OK | X_OK);
+        !usable)
+        return usable;
+    if (platform::Result<void> folder = new_league_folder(r.casino); !folder) return folder;
+    if (!signing_start())
+        return league_failure("libsodium cannot start (no source of random numbers)");
+    Settings s;
+    s.inbox = inbox.value();
+    s.league = number.value();
     s.board = r.board;
     s.hub = r.hub;
     KeyPair pair = make_key_pair();
     s.publicKey = pair.publicKey;
     platform::Result<void> saved = save_secret_key(r.casino, pair.secretKey);
     if (saved) saved = save_settings(r.casino, s);
-    if (!saved) {
-        error = saved.failure().text();
-        return 1;
-    }
+    if (!saved) return saved;
     std::printf("%s\n", to_hex(pair.publicKey).c_str());
-    return 0;
+    return {};
 }
 
-int add_peer(const std::string& casino, const std::string& board, const std::string& keyText,
-             const std::string& outbox, std::string& error) {
+platform::Result<void> add_peer(const std::string& casino, const std::string& board,
+                                const std::string& keyText, const std::string& outbox) {
     platform::Result<Settings> loaded = load_settings(casino);
-    if (!loaded) {
-        error = loaded.failure().text();
-        return 1;
-    }
+    if (!loaded) return loaded.failure();
     Settings& s = loaded.value();
-    if (!valid_board_id(board)) {
-        error = "a board id is 1 to 16 of A-Z a-z 0-9 . _ -, not \"" + printable(board) + "\"";
-        return 1;
-    }
-    if (lower_case(board) == lower_case(s.board)) {
-        error = "board " + board + " is this board itself";
-        return 1;
-    }
-    Peer peer;
-    peer.board = board;
-    if (!from_hex(keyText, kPublicKeySize, peer.publicKey)) {
-        error = "a public key is the 64 hex digits that miraleague init printed on that board";
-        return 1;
-    }
-    platform::Result<std::string> absoluteOutbox = absolute_folder(outbox, true);
-    if (!absoluteOutbox) {
-        error = absoluteOutbox.failure().text();
-        return 1;
-    }
-    peer.outbox = absoluteOutbox.value();
-    if (platform::Result<void> usable =
-            shared_folder_usable("the outbox", peer.outbox, W_OK | X_OK);
-        !usable) {
-        error = usable.failure().text();
-        return 1;
-    }
+    platform::Result<Peer> peer = named_peer(s.board, board, keyText, outbox);
+    if (!peer) return peer.failure();
     const Peer* old = s.peer(board);
-    if (!s.hub && !s.peers.empty() && !old) {
-        error = "a member has one coordinator, and it is already " + s.peers.front().board;
-        return 1;
-    }
+    if (!s.hub && !s.peers.empty() && !old)
+        return league_failure("a member has one coordinator, and it is already " +
+                              s.peers.front().board);
     if (old) {
         for (Peer& p : s.peers)
-            if (&p == old) p = peer;
+            if (&p == old) p = peer.value();
     } else {
-        s.peers.push_back(peer);
+        s.peers.push_back(peer.value());
     }
-    platform::Result<void> saved = save_settings(casino, s);
-    if (!saved) {
-        error = saved.failure().text();
-        return 1;
-    }
+    if (platform::Result<void> saved = save_settings(casino, s); !saved) return saved;
     std::printf("%s %s: sends to %s\n", old ? "Changed" : "Added", board.c_str(),
-                peer.outbox.c_str());
-    return 0;
+                peer.value().outbox.c_str());
+    return {};
 }
 
 namespace {
@@ -275,25 +271,20 @@ size_t print_set_aside(const std::string& bad) {
     return names.size();
 }
 
-}  // namespace
-
-int check_board(const std::string& casino, std::string& error) {
-    platform::Result<Settings> loadedSettings = load_settings(casino);
-    if (!loadedSettings) {
-        error = loadedSettings.failure().text();
-        return 1;
-    }
-    platform::Result<State> loadedState = load_state(casino);
-    if (!loadedState) {
-        error = loadedState.failure().text();
-        return 1;
-    }
-    const Settings& s = loadedSettings.value();
-    const State& state = loadedState.value();
+// What the check found: faults that say what to change, and what the first exchanges
+// still have to bring.
+struct Findings {
     std::vector<std::string> faults;
     std::vector<std::string> missing;
-    long long now = std::time(nullptr);
-    AccessCheck access(casino, faults);
+};
+
+std::string shared_fix(const std::string& owner) {
+    return "share it by group with the mailer (chmod 2770, the mailer's group), with " + owner +
+           " in that group";
+}
+
+// The board, who the check is for, and its settings and state as they stand.
+void print_heading(const Settings& s, const State& state, const AccessCheck& access) {
     std::printf("League %u, board %s, %s, season %u\n", s.league, s.board.c_str(),
                 s.hub ? "the coordinator" : "a member", state.season);
     if (access.owner_runs())
@@ -313,137 +304,206 @@ int check_board(const std::string& casino, std::string& error) {
         s.quietDays, s.dropDays, s.pendingMinutes, s.mailMinutes);
     std::printf("Last sequence written by this board: %llu\n",
                 static_cast<unsigned long long>(state.sequence));
+}
 
-    // What the league's user needs: its own files, the casino's folder for the bulletins,
-    // and the folders it shares with the mailer.
+// A file or folder of the league's own, what its user must be able to do with it, and
+// whether its absence is a fault (the others are made by the first run).
+struct LeagueFileNeed {
+    const char* name;  // in the league's folder; empty for the folder itself
+    int want;
+    bool required;
+};
+
+constexpr LeagueFileNeed kLeagueFileNeeds[] = {
+    {"", W_OK | X_OK, true},
+    {"run.lock", R_OK | W_OK, false},
+    {"league.log", R_OK | W_OK, false},
+    {"bad", W_OK | X_OK, false},
+    {"boards", W_OK | X_OK, false},
+};
+
+// What the league's user needs: its own files, the casino's folder for the bulletins, and
+// the inbox it shares with the mailer.
+void check_own_files(const std::string& casino, const std::string& inbox, AccessCheck& access,
+                     std::vector<std::string>& faults) {
     const std::string& owner = access.owner().name;
-    std::string shared = "share it by group with the mailer (chmod 2770, the mailer's group), "
-                         "with " + owner + " in that group";
-    std::string secretPath = league_path(casino, "secret.key");
+    const std::string keyFix = key_fix(owner);
     if (access.owner_runs()) {
         platform::Result<std::string> key = load_secret_key(casino);
         if (!key) faults.push_back(key.failure().text());
     } else {
-        access.need(secretPath, R_OK, key_fix(owner).c_str());
+        access.need(league_path(casino, "secret.key"), R_OK, keyFix.c_str());
     }
-    access.need(league_path(casino, ""), W_OK | X_OK, key_fix(owner).c_str());
-    for (const char* name : {"run.lock", "league.log"})
-        access.need(league_path(casino, name), R_OK | W_OK, key_fix(owner).c_str(), false);
-    for (const char* name : {"bad", "boards"})
-        access.need(league_path(casino, name), W_OK | X_OK, key_fix(owner).c_str(), false);
+    for (const LeagueFileNeed& file : kLeagueFileNeeds)
+        access.need(league_path(casino, file.name), file.want, keyFix.c_str(), file.required);
     access.need(casino, W_OK | X_OK,
                 ("the bulletins are written into the casino's folder: chown " + owner + " " +
                  casino)
                     .c_str());
-    access.need(s.inbox, R_OK | W_OK | X_OK, shared.c_str());
+    access.need(inbox, R_OK | W_OK | X_OK, shared_fix(owner).c_str());
+}
 
+// The coordinator's view of member `board`: when its last snapshot came, and whether it
+// has gone quiet.
+void check_member_snapshot(const std::string& board, const Settings& s, const State& state,
+                           long long now, Findings& findings) {
+    auto it = state.boards.find(lower_case(board));
+    if (it == state.boards.end()) {
+        std::printf("  %-16s no data yet\n", "");
+        findings.missing.push_back("no snapshot taken from " + board + " yet");
+        return;
+    }
+    long long age = now - it->second.receivedAt;
+    long long days = age > 0 ? age / kDay : 0;
+    std::printf("  %-16s last sequence %llu, taken %s ago\n", "",
+                static_cast<unsigned long long>(it->second.sequence), duration_text(age).c_str());
+    if (days > s.dropDays) {
+        std::printf("  %-16s GONE QUIET: nothing for %s, left out of the table\n", "",
+                    duration_text(age).c_str());
+        findings.faults.push_back(board + " has sent nothing for " + duration_text(age) +
+                                  " and is left out of the table");
+    } else if (days > s.quietDays) {
+        std::printf("  %-16s QUIET: nothing for %s (left out after %d days)\n", "",
+                    duration_text(age).c_str(), s.dropDays);
+        findings.faults.push_back(board + " has gone quiet: nothing for " + duration_text(age));
+    }
+}
+
+// Each peer: its outbox and key, the mail with it and, for the coordinator, its snapshots.
+void check_peers(const Settings& s, const State& state, long long now, AccessCheck& access,
+                 Findings& findings) {
     if (s.peers.empty())
-        missing.push_back(s.hub ? "no member is named yet (miraleague peer)"
-                                : "no coordinator is named yet (miraleague peer)");
+        findings.missing.push_back(s.hub ? "no member is named yet (miraleague peer)"
+                                         : "no coordinator is named yet (miraleague peer)");
     std::printf("%s:\n", s.hub ? "Members" : "Coordinator");
+    const std::string sharedFix = shared_fix(access.owner().name);
     for (const Peer& p : s.peers) {
         std::printf("  %-16s sends to %s\n", p.board.c_str(), p.outbox.c_str());
         std::printf("  %-16s key %s\n", "", to_hex(p.publicKey).c_str());
-        access.need(p.outbox, W_OK | X_OK, shared.c_str());
+        access.need(p.outbox, W_OK | X_OK, sharedFix.c_str());
         MailReport mail = mail_report(state, s, p, now);
         for (const std::string& line : mail.lines) std::printf("  %-16s %s\n", "", line.c_str());
-        faults.insert(faults.end(), mail.faults.begin(), mail.faults.end());
-        missing.insert(missing.end(), mail.missing.begin(), mail.missing.end());
-        if (!s.hub) continue;
-        auto it = state.boards.find(lower_case(p.board));
-        if (it == state.boards.end()) {
-            std::printf("  %-16s no data yet\n", "");
-            missing.push_back("no snapshot taken from " + p.board + " yet");
-            continue;
-        }
-        long long age = now - it->second.receivedAt;
-        long long days = age > 0 ? age / kDay : 0;
-        std::printf("  %-16s last sequence %llu, taken %s ago\n", "",
-                    static_cast<unsigned long long>(it->second.sequence),
-                    duration_text(age).c_str());
-        if (days > s.dropDays) {
-            std::printf("  %-16s GONE QUIET: nothing for %s, left out of the table\n", "",
-                        duration_text(age).c_str());
-            faults.push_back(p.board + " has sent nothing for " + duration_text(age) +
-                             " and is left out of the table");
-        } else if (days > s.quietDays) {
-            std::printf("  %-16s QUIET: nothing for %s (left out after %d days)\n", "",
-                        duration_text(age).c_str(), s.dropDays);
-            faults.push_back(p.board + " has gone quiet: nothing for " + duration_text(age));
-        }
+        findings.faults.insert(findings.faults.end(), mail.faults.begin(), mail.faults.end());
+        findings.missing.insert(findings.missing.end(), mail.missing.begin(), mail.missing.end());
+        if (s.hub) check_member_snapshot(p.board, s, state, now, findings);
     }
-    if (!s.hub) {
-        if (state.tableSequence == 0) {
-            std::printf("League table: none received yet\n");
-            missing.push_back("no league table received yet from the coordinator");
-        } else {
-            long long age = now - state.tableReceivedAt;
-            long long days = age > 0 ? age / kDay : 0;
-            std::printf("League table: sequence %llu, taken %s ago\n",
-                        static_cast<unsigned long long>(state.tableSequence),
-                        duration_text(age).c_str());
-            if (days > s.quietDays)
-                faults.push_back("the coordinator has sent nothing for " + duration_text(age));
-            if (state.sentBeforeTable > state.tableCounted) {
-                std::string counted =
-                    state.tableCounted == 0
-                        ? "does not count this board"
-                        : "counts this board's snapshot " + std::to_string(state.tableCounted);
-                faults.push_back(
-                    "the coordinator's last table " + counted + ", though snapshot " +
-                    std::to_string(state.sentBeforeTable) +
-                    " had left before it came: the coordinator does not take this board's "
-                    "files. Its check names why (a file set aside for a bad signature: "
-                    "compare the key it holds for " +
-                    s.board + " with this board's public key above)");
-            }
-            std::string bytes, why;
-            std::ifstream in(league_path(casino, "table.mlt"), std::ios::binary);
-            std::ostringstream all;
-            all << in.rdbuf();
-            Envelope envelope;
-            LeagueDocument table;
-            bytes = all.str();
-            if (open_envelope(bytes, envelope, why) == EnvelopeState::kWhole &&
-                parse_document(envelope.document, table, why)) {
-                for (const TableBoard& b : table.boards)
-                    // The coordinator counts ages in whole days.
-                    std::printf("  %-16s last sequence %llu, %s old at the coordinator%s\n",
-                                b.board.c_str(), static_cast<unsigned long long>(b.sequence),
-                                b.ageDays == 0 ? "under a day"
-                                               : duration_text(int64_t(b.ageDays) * kDay).c_str(),
-                                b.quiet ? ", QUIET" : "");
-            }
-        }
+}
+
+// The fault of a coordinator whose last table leaves out a snapshot this board sent before
+// it came; empty when the table counts it.
+std::string uncounted_snapshot_fault(const State& state, const std::string& board) {
+    if (state.sentBeforeTable <= state.tableCounted) return {};
+    std::string counted = state.tableCounted == 0
+                              ? "does not count this board"
+                              : "counts this board's snapshot " + std::to_string(state.tableCounted);
+    return "the coordinator's last table " + counted + ", though snapshot " +
+           std::to_string(state.sentBeforeTable) +
+           " had left before it came: the coordinator does not take this board's files. Its "
+           "check names why (a file set aside for a bad signature: compare the key it holds "
+           "for " +
+           board + " with this board's public key above)";
+}
+
+// The boards of the league table kept in `path`, as the coordinator last saw them; nothing
+// when the file is not a whole, readable table.
+void print_table_boards(const std::string& path) {
+    std::string why;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    Envelope envelope;
+    LeagueDocument table;
+    std::string bytes = all.str();
+    if (open_envelope(bytes, envelope, why) != EnvelopeState::kWhole ||
+        !parse_document(envelope.document, table, why))
+        return;
+    for (const TableBoard& b : table.boards)
+        // The coordinator counts ages in whole days.
+        std::printf("  %-16s last sequence %llu, %s old at the coordinator%s\n", b.board.c_str(),
+                    static_cast<unsigned long long>(b.sequence),
+                    b.ageDays == 0 ? "under a day"
+                                   : duration_text(int64_t(b.ageDays) * kDay).c_str(),
+                    b.quiet ? ", QUIET" : "");
+}
+
+// A member's view of the league table: when the last came, and whether it counts this
+// board.
+void check_league_table(const std::string& casino, const Settings& s, const State& state,
+                        long long now, Findings& findings) {
+    if (state.tableSequence == 0) {
+        std::printf("League table: none received yet\n");
+        findings.missing.push_back("no league table received yet from the coordinator");
+        return;
     }
-    std::vector<InboxFile> waiting = read_inbox(s.inbox);
+    long long age = now - state.tableReceivedAt;
+    long long days = age > 0 ? age / kDay : 0;
+    std::printf("League table: sequence %llu, taken %s ago\n",
+                static_cast<unsigned long long>(state.tableSequence), duration_text(age).c_str());
+    if (days > s.quietDays)
+        findings.faults.push_back("the coordinator has sent nothing for " + duration_text(age));
+    std::string uncounted = uncounted_snapshot_fault(state, s.board);
+    if (!uncounted.empty()) findings.faults.push_back(uncounted);
+    print_table_boards(league_path(casino, "table.mlt"));
+}
+
+// The files waiting in the inbox, and whether one run takes them all.
+void print_inbox(const std::string& inbox, int filesPerRun) {
+    std::vector<InboxFile> waiting = read_inbox(inbox);
     for (const InboxFile& f : waiting)
         std::printf("Waiting in the inbox: %s (%llu bytes)\n", printable(f.name).c_str(),
                     static_cast<unsigned long long>(f.size));
     if (!waiting.empty())
         std::printf("%zu files wait in the inbox%s\n", waiting.size(),
-                    waiting.size() > size_t(s.filesPerRun)
-                        ? (": a run judges at most " + std::to_string(s.filesPerRun) +
+                    waiting.size() > size_t(filesPerRun)
+                        ? (": a run judges at most " + std::to_string(filesPerRun) +
                            " of them (filesPerRun in settings.json), the next runs the rest")
                               .c_str()
                         : "");
-    std::string bad = league_path(casino, "bad");
+}
+
+// The files set aside in the folder `bad`, each with its reason.
+void check_set_aside(const std::string& bad, std::vector<std::string>& faults) {
     if (size_t aside = print_set_aside(bad))
         faults.push_back(std::to_string(aside) + " file" + (aside == 1 ? "" : "s") +
                          " set aside in " + bad + ": read why above, then remove them");
-    if (faults.empty() && missing.empty()) {
+}
+
+// Prints the verdict and what it rests on; true when the league is in order.
+bool print_findings(const Findings& findings) {
+    if (findings.faults.empty() && findings.missing.empty()) {
         std::printf("The league is in order.\n");
-        return 0;
+        return true;
     }
-    if (!faults.empty()) {
+    if (!findings.faults.empty()) {
         std::printf("Not in order:\n");
-        for (const std::string& f : faults) std::printf("  - %s\n", f.c_str());
+        for (const std::string& f : findings.faults) std::printf("  - %s\n", f.c_str());
     }
-    if (!missing.empty()) {
+    if (!findings.missing.empty()) {
         std::printf("Still missing (before the first exchange):\n");
-        for (const std::string& m : missing) std::printf("  - %s\n", m.c_str());
+        for (const std::string& m : findings.missing) std::printf("  - %s\n", m.c_str());
     }
-    return 1;
+    return false;
+}
+
+}  // namespace
+
+platform::Result<bool> check_board(const std::string& casino) {
+    platform::Result<Settings> loadedSettings = load_settings(casino);
+    if (!loadedSettings) return loadedSettings.failure();
+    platform::Result<State> loadedState = load_state(casino);
+    if (!loadedState) return loadedState.failure();
+    const Settings& s = loadedSettings.value();
+    const State& state = loadedState.value();
+    Findings findings;
+    long long now = std::time(nullptr);
+    AccessCheck access(casino, findings.faults);
+    print_heading(s, state, access);
+    check_own_files(casino, s.inbox, access, findings.faults);
+    check_peers(s, state, now, access, findings);
+    if (!s.hub) check_league_table(casino, s, state, now, findings);
+    print_inbox(s.inbox, s.filesPerRun);
+    check_set_aside(league_path(casino, "bad"), findings.faults);
+    return print_findings(findings);
 }
 
 }  // namespace league

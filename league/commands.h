@@ -16,12 +16,12 @@ struct InitRequest {
     bool hub = false;
 };
 
-// Each returns the exit code: 0, or 1 with `error` in plain words.
-int init_board(const InitRequest& request, std::string& error);
-int add_peer(const std::string& casino, const std::string& board, const std::string& key,
-             const std::string& outbox, std::string& error);
-// Prints the report; 0 when the league is in order.
-int check_board(const std::string& casino, std::string& error);
+// Each prints what it made, or fails with the fault in plain words.
+platform::Result<void> init_board(const InitRequest& request);
+platform::Result<void> add_peer(const std::string& casino, const std::string& board,
+                                const std::string& key, const std::string& outbox);
+// Prints the report; true when the league is in order.
+platform::Result<bool> check_board(const std::string& casino);
 
 // The absolute form of `path`, made first when `create`; the failure when it cannot.
 platform::Result<std::string> absolute_folder(const std::string& path, bool create);

@@ -38,6 +38,10 @@ int finish(int code, const std::string& error) {
     return code;
 }
 
+int finish(const platform::Result<void>& done) {
+    return done ? finish(0, "") : finish(1, done.failure().text());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,17 +81,21 @@ int main(int argc, char** argv) {
         if (!option("--board", request.board)) return usage("init needs --board");
         if (!option("--inbox", request.inbox)) return usage("init needs --inbox");
         for (size_t i = 2; i < args.size(); ++i) request.hub = request.hub || args[i] == "--hub";
-        return finish(league::init_board(request, error), error);
+        return finish(league::init_board(request));
     }
     if (command == "peer") {
         std::string outbox;
         if (args.size() < 6 || !option("--outbox", outbox))
             return usage("peer needs an id, a key and --outbox");
-        return finish(league::add_peer(casino, args[2], args[3], outbox, error), error);
+        return finish(league::add_peer(casino, args[2], args[3], outbox));
     }
     if (args.size() != 2) return usage("too many arguments");
     if (command == "run") return finish(league::run_exchange(casino, error), error);
-    if (command == "check") return finish(league::check_board(casino, error), error);
+    if (command == "check") {
+        platform::Result<bool> inOrder = league::check_board(casino);
+        if (!inOrder) return finish(1, inOrder.failure().text());
+        return finish(inOrder.value() ? 0 : 1, "");
+    }
     if (command == "season") return finish(league::open_season(casino, error), error);
     return usage("unknown command " + command);
 }
