@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace init {
+
 namespace {
 
 const char* const kHelp[] = {
@@ -39,3 +41,5 @@ int answer_init_option(int argc, char** argv) {
     std::fprintf(stderr, "mirainit: unknown option %.40s (see mirainit --help)\n", argv[1]);
     return 2;
 }
+
+}  // namespace init

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     // The data files' part of the door's state is all the initialiser has.
     DataLayer state;
     install_door_state(&state);
-    const int answered = answer_init_option(argc, argv);
+    const int answered = init::answer_init_option(argc, argv);
     if (answered >= 0) return answered;
     platform::set_report_ident("mirainit", true);
     for (const char* line : kBanner) print(line);
