@@ -23,45 +23,53 @@ std::string trimmed_name(const PlayerRecord& currentPlayer) {
     return name;
 }
 
-// A refusal by the table is the sysop's rule, not a fault: told to the sysop as a refusal,
-// and the run ends as written (exit code 0).
-[[noreturn]] void refuse(const PlayerRecord& currentPlayer, const char* first, const char* second,
-                         int pause, const char* why) {
+// A refusal by the table is the sysop's rule, not a fault: told to the sysop as a refusal
+// and to the caller, before the run ends as written (exit code 0).
+void tell_refusal(const PlayerRecord& currentPlayer, const char* first, const char* second,
+                  int pause, const char* why) {
     platform::sysop_report(platform::ReportKind::kRefusal,
                            std::string("refused by the play-time table CASINO.TIM: ") + why + ": " +
                                platform::printable(trimmed_name(currentPlayer), 31));
     put_string(first);
     put_string(second);
     wait_seconds(pause);
-    fatal_exit();
 }
 
 }  // namespace
 
-void apply_time_control(PlayTime& playTime, CallerInfo& callerInfo, VisitRecords& visit) {
+void apply_time_control(PlayTime& playTime, CallerInfo& callerInfo, VisitRecords& visit,
+                        const ScreenStyle& screenStyle) {
     const PlayerRecord& currentPlayer = visit.currentPlayer;
     switch (decide_admission(playTime, callerInfo, visit)) {
+        case Admission::kAdmitted:
+            return;
         case Admission::kWindowClosed:
-            refuse(currentPlayer,
-                   "Vous n'avez pas acces au niveau durant le temps de la partie.\r\n",
-                   "Essayez encore plus tard.", 4, "the caller's class may not play at this hour");
+            tell_refusal(currentPlayer,
+                         "Vous n'avez pas acces au niveau durant le temps de la partie.\r\n",
+                         "Essayez encore plus tard.", 4,
+                         "the caller's class may not play at this hour");
+            break;
         case Admission::kLevelTooLow:
-            refuse(currentPlayer, "Desolee, vous n'avez pas la securite requise pour jouer.\r\n",
-                   "", 4, "the caller's security level is below the first class");
+            tell_refusal(currentPlayer,
+                         "Desolee, vous n'avez pas la securite requise pour jouer.\r\n", "", 4,
+                         "the caller's security level is below the first class");
+            break;
         case Admission::kTableDamaged:
             log_error(1, error_text(240).c_str(),
                       platform::absolute_path("CASINO.TIM") + " is shorter than its 232 bytes");
             wait_seconds(2);
-            fatal_exit();
+            break;
         case Admission::kDayUsedUp:
-            refuse(currentPlayer, "Vous avez passer le delais de la partie.\r\n",
-                   "Essayez encore demain.\r\n", 4,
-                   "the caller's minutes or visits of the day are used up");
+            tell_refusal(currentPlayer, "Vous avez passer le delais de la partie.\r\n",
+                         "Essayez encore demain.\r\n", 4,
+                         "the caller's minutes or visits of the day are used up");
+            break;
         case Admission::kTooSoon:
-            refuse(currentPlayer, "Vous n'avez pas attendu sufisament entre chaque parties.\r\n",
-                   "Essayez encore plus tard.\r\n", 4,
-                   "the caller came back sooner than the wait between two visits");
-        case Admission::kAdmitted:
+            tell_refusal(currentPlayer,
+                         "Vous n'avez pas attendu sufisament entre chaque parties.\r\n",
+                         "Essayez encore plus tard.\r\n", 4,
+                         "the caller came back sooner than the wait between two visits");
             break;
     }
+    fatal_exit(screenStyle, callerInfo.nodeNumber);
 }

@@ -5,7 +5,9 @@
 #include "casino/door_state.h"
 #include "data/data_state.h"
 #include "terminal/caller_info.h"
+#include "ui/screen_style.h"
 
 // Decides on `visit`'s caller by the table read into `playTime`; `callerInfo`'s timeToLeave
-// may be brought forward.
-void apply_time_control(PlayTime& playTime, CallerInfo& callerInfo, VisitRecords& visit);
+// may be brought forward. A refusal ends the program in `screenStyle` for the caller's node.
+void apply_time_control(PlayTime& playTime, CallerInfo& callerInfo, VisitRecords& visit,
+                        const ScreenStyle& screenStyle);

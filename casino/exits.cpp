@@ -13,11 +13,9 @@
 #include "data/daily_counters.h"
 #include "data/data_state.h"
 #include "data/error_log.h"
-#include "games/games_state.h"
 #include "platform/host.h"
 #include "terminal/caller_info.h"
 #include "terminal/output.h"
-#include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 #include "ui/header.h"
 #include "ui/screen_style.h"
@@ -34,11 +32,6 @@ constexpr int kEndColour = 6;
 void reset_colours(const ScreenStyle& screenStyle) {
     put_string(screenStyle.bgColour[8]);
     put_string(screenStyle.attrNormal);
-}
-
-// The same for the ends that can come from anywhere, with the style installed.
-void reset_colours() {
-    reset_colours(ui_state().screenStyle);
 }
 
 }  // namespace
@@ -117,33 +110,32 @@ void end_visit(DoorState& door) {
 
 namespace {
 
-[[noreturn]] void end_without_saving(int code) {
-    const CallerInfo& callerInfo = terminal_state().callerInfo;
+[[noreturn]] void end_without_saving(const ScreenStyle& screenStyle, int nodeNumber, int code) {
     close_casino_files(0, "CAS05");
-    reset_colours();
-    write_monitor_points(callerInfo.nodeNumber, 0);
-    start_monitor(callerInfo.nodeNumber);
+    reset_colours(screenStyle);
+    write_monitor_points(nodeNumber, 0);
+    start_monitor(nodeNumber);
     platform::exit_program(code);
 }
 
 }  // namespace
 
-void fatal_exit() {
-    end_without_saving(0);
+void fatal_exit(const ScreenStyle& screenStyle, int nodeNumber) {
+    end_without_saving(screenStyle, nodeNumber, 0);
 }
 
-void fatal_data_error_exit() {
-    end_without_saving(1);
+void fatal_data_error_exit(const ScreenStyle& screenStyle, int nodeNumber) {
+    end_without_saving(screenStyle, nodeNumber, 1);
 }
 
-void refusal_exit() {
+void refusal_exit(const ScreenStyle& screenStyle) {
     close_casino_files(0, "CAS05");
-    reset_colours();
+    reset_colours(screenStyle);
     platform::exit_program(1);
 }
 
-void plain_exit() {
+void plain_exit(const ScreenStyle& screenStyle) {
     close_casino_files(1, "CAS06");
-    reset_colours();
+    reset_colours(screenStyle);
     platform::exit_program(0);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "casino/door_state.h"
+#include "ui/screen_style.h"
 
 // The end of the visit held in `door`: the day's counters, the player saved, the rank shown
 // and the top-ten bulletin rewritten, the supervisor started when there is one; exit code
@@ -12,14 +13,16 @@
 // What the caller is told when the visit could not be saved at its end.
 extern const char* const kVisitNotSavedLine;
 // The end after a fatal error, a refusal by the play-time table or a caller who does not
-// want to play: nothing saved, the supervisor started when there is one; exit code 0.
-[[noreturn]] void fatal_exit();
+// want to play: nothing saved, the terminal left in the normal colours of `screenStyle`,
+// the supervisor started for node `nodeNumber` when there is one; exit code 0.
+[[noreturn]] void fatal_exit(const ScreenStyle& screenStyle, int nodeNumber);
 // fatal_exit after a fatal error of the data files (108 to 134): exit code 1, so that the
 // BBS does not take the failure for a visit.
-[[noreturn]] void fatal_data_error_exit();
+[[noreturn]] void fatal_data_error_exit(const ScreenStyle& screenStyle, int nodeNumber);
 // The end of a run that holds no visit (maintenance mode): the files closed with the
-// save; exit code 0.
-[[noreturn]] void plain_exit();
-// A refusal before play (the casino cannot save, the node or the player is in use):
-// nothing saved, exit code 1.
-[[noreturn]] void refusal_exit();
+// save, the terminal left in the normal colours of `screenStyle`; exit code 0.
+[[noreturn]] void plain_exit(const ScreenStyle& screenStyle);
+// A refusal before play (the casino directory open to others, the supervisor program or
+// the casino's files not to be trusted, the node or the player in use, the casino full):
+// nothing saved, the terminal left in the normal colours of `screenStyle`; exit code 1.
+[[noreturn]] void refusal_exit(const ScreenStyle& screenStyle);

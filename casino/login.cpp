@@ -11,11 +11,11 @@
 #include "terminal/event_token.h"
 #include "terminal/terminal_state.h"
 
-void ask_local_name(CallerInfo& callerInfo) {
+void ask_local_name(CallerInfo& callerInfo, const ScreenStyle& screenStyle) {
     char line[kLineBuffer];
     do {
         ask("Entrez votre nom: ", line);
-        if (line_event(line) == -1) abandon();
+        if (line_event(line) == -1) abandon(screenStyle, callerInfo.nodeNumber);
     } while (line[0] == '\0' || is_line_event_token(line));
     std::memset(callerInfo.callerName, ' ', kNameLength);
     for (int i = 0; i < kNameLength && line[i] != '\0'; ++i)

@@ -4,9 +4,11 @@
 
 #include "data/player_record.h"
 #include "terminal/caller_info.h"
+#include "ui/screen_style.h"
 
-// The name the sysop plays under at the console, in upper case and padded to 31.
-void ask_local_name(CallerInfo& callerInfo);
+// The name the sysop plays under at the console, in upper case and padded to 31, into
+// `callerInfo`; a line event ends the run in `screenStyle` for its node.
+void ask_local_name(CallerInfo& callerInfo, const ScreenStyle& screenStyle);
 
 struct Search {
     int found = 0;        // slot of the caller's record, 0 = none

@@ -55,11 +55,12 @@ void announce_new_player_again(const PlayerRecord& currentPlayer, ScreenStyle& s
     put_backspaces(int(std::strlen(text)));
 }
 
-void choose_nickname(VisitRecords& visit, const char* name) {
+void choose_nickname(VisitRecords& visit, const char* name, const ScreenStyle& screenStyle,
+                     int nodeNumber) {
     PlayerRecord& currentPlayer = visit.currentPlayer;
     for (;;) {
         char answer[kLineBuffer];
-        ask_or_abandon("Entrez votre Surnom : ", answer);
+        ask_or_abandon(screenStyle, nodeNumber, "Entrez votre Surnom : ", answer);
         if (std::strcmp(answer, kTokenTimeWarning) == 0) continue;
         if (answer[0] == '\0') {
             // The caller's name without its trailing blanks; its first character stays.
@@ -80,10 +81,10 @@ void choose_nickname(VisitRecords& visit, const char* name) {
     }
 }
 
-void choose_graphics_mode(PlayerRecord& currentPlayer, ScreenStyle& screenStyle) {
+void choose_graphics_mode(PlayerRecord& currentPlayer, ScreenStyle& screenStyle, int nodeNumber) {
     for (;;) {
         char answer[kLineBuffer];
-        ask_menu_or_abandon(kGraphicsMenu, answer);
+        ask_menu_or_abandon(screenStyle, nodeNumber, kGraphicsMenu, answer);
         if (answer[0] >= '1' && answer[0] <= '4') {
             currentPlayer.graphicsMode = int16_t(answer[0] - '1');
             break;

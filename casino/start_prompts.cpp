@@ -21,9 +21,9 @@ int16_t line_event(const char* answer) {
     return is_line_event_token(answer) ? show_line_event(answer) : 0;
 }
 
-[[noreturn]] void abandon() {
+[[noreturn]] void abandon(const ScreenStyle& screenStyle, int nodeNumber) {
     wait_seconds(2);
-    fatal_exit();
+    fatal_exit(screenStyle, nodeNumber);
 }
 
 void ask(const char* prompt, char* answer) {
@@ -31,7 +31,8 @@ void ask(const char* prompt, char* answer) {
     get_line_crlf(answer);
 }
 
-void ask_or_abandon(const char* prompt, char* answer) {
+void ask_or_abandon(const ScreenStyle& screenStyle, int nodeNumber, const char* prompt,
+                    char* answer) {
     ask(prompt, answer);
-    if (line_event(answer) == -1) abandon();
+    if (line_event(answer) == -1) abandon(screenStyle, nodeNumber);
 }

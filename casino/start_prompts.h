@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ui/screen_style.h"
+
 constexpr int kNameLength = 31;
 constexpr int kLineBuffer = 81;
 
@@ -14,13 +16,16 @@ void put_lines(const char* const* lines, size_t count);
 int answer_number(const char* text);
 // Shows the message of a line event typed in place of an answer: -1 when the visit ends.
 int16_t line_event(const char* answer);
-// A line event at a prompt of the registration ends the program without saving.
-[[noreturn]] void abandon();
+// A line event at a prompt of the registration ends the program without saving, as
+// fatal_exit does with the style and the node number it is handed.
+[[noreturn]] void abandon(const ScreenStyle& screenStyle, int nodeNumber);
 void ask(const char* prompt, char* answer);
-void ask_or_abandon(const char* prompt, char* answer);
+void ask_or_abandon(const ScreenStyle& screenStyle, int nodeNumber, const char* prompt,
+                    char* answer);
 // The same for a menu of lines in place of the prompt.
 template <size_t N>
-void ask_menu_or_abandon(const char* const (&menu)[N], char* answer) {
+void ask_menu_or_abandon(const ScreenStyle& screenStyle, int nodeNumber,
+                         const char* const (&menu)[N], char* answer) {
     put_lines(menu, N);
-    ask_or_abandon("", answer);
+    ask_or_abandon(screenStyle, nodeNumber, "", answer);
 }

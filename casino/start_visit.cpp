@@ -59,6 +59,7 @@ int16_t start_visit(DoorState& door, int argc, char** argv) {
     auto& startDate = door.visit.startDate;
     PlayerRecord& currentPlayer = door.visit.currentPlayer;
     CallerInfo& callerInfo = door.terminal.callerInfo;
+    ScreenStyle& screenStyle = door.ui.screenStyle;
     set_log_player_name("CASINO");
     date_stamp(startDate);
     bool maintenance =
@@ -76,29 +77,30 @@ int16_t start_visit(DoorState& door, int argc, char** argv) {
         if (!read) {
             report_bbs_failure(read.failure().number,
                                bbs_failure_context(read.failure(), answer_number(argv[1]), type));
-            if (!openCasino.message.empty()) refuse_open_casino(door.files, openCasino);
+            if (!openCasino.message.empty())
+                refuse_open_casino(door.files, openCasino, screenStyle);
             platform::exit_program(1);
         }
     } else {
         callerInfo.comPort = 0;
     }
-    if (!openCasino.message.empty()) refuse_open_casino(door.files, openCasino);
-    guard_supervisor_program(door.supervisor);
+    if (!openCasino.message.empty()) refuse_open_casino(door.files, openCasino, screenStyle);
+    guard_supervisor_program(door.supervisor, screenStyle);
 
     put_lines(kBanner, sizeof kBanner / sizeof *kBanner);
     wait_seconds(2);
 
     open_casino_files("MNT01");
-    guard_casino_can_save(door.files);
+    guard_casino_can_save(door.files, screenStyle);
     if (argc > 1 && !maintenance && answer_number(argv[1]) != -1)
-        guard_node(answer_number(argv[1]));
+        guard_node(answer_number(argv[1]), screenStyle);
     run_daily_maintenance(door.files, door.visit);
     if (maintenance) return -1;
 
     // Local play (no argument) and node -1 (no drop file) play under a typed name; a local
     // caller of a drop file (WWIV "KB", Spitfire at speed 0) keeps the name the file gives.
     const bool noDropFile = argc <= 1 || answer_number(argv[1]) == -1;
-    if (noDropFile) ask_local_name(callerInfo);
+    if (noDropFile) ask_local_name(callerInfo, screenStyle);
     if (callerInfo.comPort == 0) callerInfo.timeEntered = seconds_now();
     callerInfo.graphicsLevel = 2;
 
@@ -112,12 +114,12 @@ int16_t start_visit(DoorState& door, int argc, char** argv) {
         set_current_player(s.found);
         // The log names the caller from here on, as his record stands.
         set_log_player_name(currentPlayer.name);
-        guard_player(door.files, s.found);
+        guard_player(door.files, s.found, screenStyle);
     } else {
         set_log_player_name(name);
         // The slot is the visit's from now on: another node registering takes another.
-        const int slot =
-            guard_new_player_slot(door.files, door.visit.editedPlayer, s.firstFree, s.end);
+        const int slot = guard_new_player_slot(door.files, door.visit.editedPlayer, s.firstFree,
+                                               s.end, screenStyle);
         if (slot < s.end) {
             s.firstFree = slot;
         } else {
@@ -128,22 +130,23 @@ int16_t start_visit(DoorState& door, int argc, char** argv) {
     bool returning = !newPlayer && currentPlayer.brokeFlag >= 0;
 
     if (returning) {
-        show_title(currentPlayer, door.ui.screenStyle);
+        show_title(currentPlayer, screenStyle);
     } else {
         if (newPlayer) {
-            show_news_and_ask_to_play(door.words);
+            show_news_and_ask_to_play(door.words, screenStyle, callerInfo.nodeNumber);
             if (s.firstFree != 0) read_player(1, s.firstFree, "MNT05");
         } else {
-            announce_new_player_again(currentPlayer, door.ui.screenStyle);
+            announce_new_player_again(currentPlayer, screenStyle);
         }
-        choose_nickname(door.visit, name);
-        choose_graphics_mode(currentPlayer, door.ui.screenStyle);
+        choose_nickname(door.visit, name, screenStyle, callerInfo.nodeNumber);
+        choose_graphics_mode(currentPlayer, screenStyle, callerInfo.nodeNumber);
         set_up_record(currentPlayer, newPlayer, s, name);
-        documentation_menu(door.files.casinoConfig);
+        documentation_menu(door.files.casinoConfig, screenStyle, callerInfo.nodeNumber);
     }
 
     recognise_sysop(door.editor, door.files.casinoConfig, currentPlayer);
-    if (callerInfo.comPort != 0) apply_time_control(door.playTime, callerInfo, door.visit);
+    if (callerInfo.comPort != 0)
+        apply_time_control(door.playTime, callerInfo, door.visit, screenStyle);
     draw_status_bar(currentPlayer, callerInfo);
     return 0;
 }

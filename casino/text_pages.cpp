@@ -52,8 +52,10 @@ bool open_text(SharedFile& file, const char* path) {
 }
 
 // Sends an open text file as stored, 21 lines a page; after each page the caller presses
-// Enter, and the prompt and the answer are erased again.
-void send_paged(SharedFile& file, const char* prompt) {
+// Enter, and the prompt and the answer are erased again. A line event closes the file and
+// ends the program in `screenStyle` for node `nodeNumber`.
+void send_paged(SharedFile& file, const char* prompt, const ScreenStyle& screenStyle,
+                int nodeNumber) {
     char line[kTextLine];
     int lines = 0;
     while (shared_gets(file, line, sizeof line) != nullptr) {
@@ -65,7 +67,7 @@ void send_paged(SharedFile& file, const char* prompt) {
         get_line(answer);
         if (line_event(answer) == -1) {
             close_shared(file);
-            abandon();
+            abandon(screenStyle, nodeNumber);
         }
         put_backspaces(kPromptLength + int(std::strlen(answer)));
     }
@@ -96,27 +98,31 @@ bool key_within(int seconds) {
 
 }  // namespace
 
-void show_news_and_ask_to_play(TypedWords& words) {
+void show_news_and_ask_to_play(TypedWords& words, const ScreenStyle& screenStyle,
+                               int nodeNumber) {
     SharedFile news;
     if (open_text(news, "MIRABET.NEW")) {
-        send_paged(news, kNewPlayerPrompt);
+        send_paged(news, kNewPlayerPrompt, screenStyle, nodeNumber);
     } else {
         log_error(0, error_text(236).c_str(),
                   platform::read_failure("MIRABET.NEW"));
     }
     char answer[kLineBuffer];
     put_string("\r\n");
-    ask_or_abandon("                      Presser [ENTER] pur commencer...", answer);
+    ask_or_abandon(screenStyle, nodeNumber,
+                   "                      Presser [ENTER] pur commencer...", answer);
     put_string("\r\n");
     ask("Voulez vous jouer ([O]/N)? ", answer);
     split_words(words, answer);
-    if (std::strcmp(upper_copy_a(words, words.answerWords[0]), "N") == 0) abandon();
+    if (std::strcmp(upper_copy_a(words, words.answerWords[0]), "N") == 0)
+        abandon(screenStyle, nodeNumber);
 }
 
-void documentation_menu(const CasinoConfig& casinoConfig) {
+void documentation_menu(const CasinoConfig& casinoConfig, const ScreenStyle& screenStyle,
+                        int nodeNumber) {
     for (;;) {
         char answer[kLineBuffer];
-        ask_menu_or_abandon(kDocumentationMenu, answer);
+        ask_menu_or_abandon(screenStyle, nodeNumber, kDocumentationMenu, answer);
         int choice = answer_number(answer);
         if (choice == 3) return;
         if (choice != 1 && choice != 2) continue;
@@ -128,17 +134,20 @@ void documentation_menu(const CasinoConfig& casinoConfig) {
             return;
         }
         if (choice == 1) {
-            send_paged(doc, kDocumentPrompt);
-            ask_or_abandon("Document completer! Pressez [ENTER] pour continuer...", answer);
+            send_paged(doc, kDocumentPrompt, screenStyle, nodeNumber);
+            ask_or_abandon(screenStyle, nodeNumber,
+                           "Document completer! Pressez [ENTER] pour continuer...", answer);
             return;
         }
         ask("Partez votre capture, Et pressez [ENTER]...", answer);
         if (line_event(answer) == -1) {
             close_shared(doc);
-            abandon();
+            abandon(screenStyle, nodeNumber);
         }
         send_whole(doc);
-        ask_or_abandon("Document completer!  Arretez votre capture, Et pressez [ENTER]...", answer);
+        ask_or_abandon(screenStyle, nodeNumber,
+                       "Document completer!  Arretez votre capture, Et pressez [ENTER]...",
+                       answer);
         return;
     }
 }

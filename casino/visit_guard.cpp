@@ -33,20 +33,25 @@ const char* const kNodeBusyLine = "Desolee, cette node est deja dans le casino."
 const char* const kFullLine =
     "Desolee, le casino est plein! Revenez quand des places se seront liberees.";
 
-[[noreturn]] void refuse(const char* message, const std::string& context, const char* line) {
+[[noreturn]] void refuse(const char* message, const std::string& context, const char* line,
+                         const ScreenStyle& screenStyle) {
     log_error(0, message, context);
     put_string("\r\n");
     put_string(line);
     put_string("\r\n");
     wait_seconds(3);
-    refusal_exit();
+    refusal_exit(screenStyle);
+}
+
+[[noreturn]] void refuse(const StartRefusal& refusal, const ScreenStyle& screenStyle) {
+    refuse(refusal.message.c_str(), refusal.reason, refusal.callerLine, screenStyle);
 }
 
 constexpr int kOpenCasinoError = 253;
 constexpr int kClosedError = 252;
 
-[[noreturn]] void refuse_closed(const std::string& reason) {
-    refuse(error_text(kClosedError).c_str(), reason, kClosedLine);
+[[noreturn]] void refuse_closed(const std::string& reason, const ScreenStyle& screenStyle) {
+    refuse(error_text(kClosedError).c_str(), reason, kClosedLine, screenStyle);
 }
 
 }  // namespace
@@ -64,9 +69,10 @@ void keep_log_to_own_file(CasinoFiles& files) {
     platform::keep_report_file_to_own_file();
 }
 
-void refuse_open_casino(CasinoFiles& files, const StartRefusal& refusal) {
+void refuse_open_casino(CasinoFiles& files, const StartRefusal& refusal,
+                        const ScreenStyle& screenStyle) {
     keep_log_to_own_file(files);
-    refuse(refusal.message.c_str(), refusal.reason, refusal.callerLine);
+    refuse(refusal, screenStyle);
 }
 
 StartRefusal supervisor_program_refusal(const SupervisorState& supervisor) {
@@ -76,9 +82,9 @@ StartRefusal supervisor_program_refusal(const SupervisorState& supervisor) {
     return {error_text(kMonitorRefusedError), why, kClosedLine};
 }
 
-void guard_supervisor_program(const SupervisorState& supervisor) {
+void guard_supervisor_program(const SupervisorState& supervisor, const ScreenStyle& screenStyle) {
     const StartRefusal refusal = supervisor_program_refusal(supervisor);
-    if (!refusal.message.empty()) refuse(refusal.message.c_str(), refusal.reason, refusal.callerLine);
+    if (!refusal.message.empty()) refuse(refusal, screenStyle);
 }
 
 StartRefusal casino_refusal(const CasinoFiles& casinoFiles) {
@@ -99,10 +105,9 @@ StartRefusal casino_refusal(const CasinoFiles& casinoFiles) {
     return {};
 }
 
-void guard_casino_can_save(const CasinoFiles& casinoFiles) {
+void guard_casino_can_save(const CasinoFiles& casinoFiles, const ScreenStyle& screenStyle) {
     const StartRefusal refusal = casino_refusal(casinoFiles);
-    if (!refusal.message.empty())
-        refuse(refusal.message.c_str(), refusal.reason, refusal.callerLine);
+    if (!refusal.message.empty()) refuse(refusal, screenStyle);
 }
 
 StartRefusal node_refusal(int node) {
@@ -122,13 +127,12 @@ StartRefusal node_refusal(int node) {
     return {error_text(kClosedError), failure, kClosedLine};
 }
 
-void guard_node(int node) {
+void guard_node(int node, const ScreenStyle& screenStyle) {
     const StartRefusal refusal = node_refusal(node);
-    if (!refusal.message.empty())
-        refuse(refusal.message.c_str(), refusal.reason, refusal.callerLine);
+    if (!refusal.message.empty()) refuse(refusal, screenStyle);
 }
 
-void guard_player(const CasinoFiles& files, int record) {
+void guard_player(const CasinoFiles& files, int record, const ScreenStyle& screenStyle) {
     std::string failure;
     switch (lock_visit_player(record, failure)) {
         case VisitLock::kTaken:
@@ -138,14 +142,14 @@ void guard_player(const CasinoFiles& files, int record) {
                    "record " + std::to_string(record) + " of " +
                        platform::absolute_path(files.playerFile.path) + " (lock in " +
                        platform::absolute_path(kVisitLockFile) + ")",
-                   kPlayerBusyLine);
+                   kPlayerBusyLine, screenStyle);
         case VisitLock::kFailed:
-            refuse_closed(failure);
+            refuse_closed(failure, screenStyle);
     }
 }
 
 int guard_new_player_slot(const CasinoFiles& files, const PlayerRecord& editedPlayer, int firstFree,
-                          int end) {
+                          int end, const ScreenStyle& screenStyle) {
     std::string failure;
     // The free slots first, in order, then the slots past the end.
     for (int n = firstFree != 0 ? firstFree : end; n <= kMaxRecords; ++n) {
@@ -157,7 +161,7 @@ int guard_new_player_slot(const CasinoFiles& files, const PlayerRecord& editedPl
             case VisitLock::kInUse:
                 continue;
             case VisitLock::kFailed:
-                refuse_closed(failure);
+                refuse_closed(failure, screenStyle);
         }
     }
     // Every record number a player can hold is taken (a slot is freed again by the daily
@@ -165,5 +169,5 @@ int guard_new_player_slot(const CasinoFiles& files, const PlayerRecord& editedPl
     refuse(error_text_with(260, kMaxRecords).c_str(),
            platform::absolute_path(files.playerFile.path) + ": every record from 1 to " +
                std::to_string(kMaxRecords) + " holds a player",
-           kFullLine);
+           kFullLine, screenStyle);
 }

@@ -2,7 +2,8 @@
 // that no other door runs on the node number, and that the player is in no visit on another
 // node. A refusal tells the caller in one line, logs its numbered message, reports the
 // reason to the sysop (standard error and the system log, with the path and the system's
-// error text) and ends the run with exit code 1, having written nothing else.
+// error text) and ends the run with exit code 1, having written nothing else, the terminal
+// left in the normal colours of the `screenStyle` the guard is handed (refusal_exit).
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "bbs/bbs_state.h"
 #include "data/data_state.h"
 #include "data/player_record.h"
+#include "ui/screen_style.h"
 
 // A refusal before play: the numbered message MIRABET.ERR takes, the sysop's reason (the
 // path and the system's error text) and the line the caller is told. An empty message when
@@ -36,31 +38,32 @@ StartRefusal directory_refusal();
 void keep_log_to_own_file(CasinoFiles& files);
 // The visit's refusal when directory_refusal finds one: the caller is told the casino is
 // closed, nothing else is written.
-[[noreturn]] void refuse_open_casino(CasinoFiles& files, const StartRefusal& refusal);
+[[noreturn]] void refuse_open_casino(CasinoFiles& files, const StartRefusal& refusal,
+                                     const ScreenStyle& screenStyle);
 
 // Under the supervisor (TIMEOFFx.DOR read), why the program the visit hands over to may not
 // be run (monitor_program_refusal, bbs/monitor.h): error 254. None when it may.
 StartRefusal supervisor_program_refusal(const SupervisorState& supervisor);
 // The visit's refusal when supervisor_program_refusal finds one.
-void guard_supervisor_program(const SupervisorState& supervisor);
+void guard_supervisor_program(const SupervisorState& supervisor, const ScreenStyle& screenStyle);
 
 // The visit's refusal when casino_refusal finds one. Called once the configuration has
 // been read.
-void guard_casino_can_save(const CasinoFiles& casinoFiles);
+void guard_casino_can_save(const CasinoFiles& casinoFiles, const ScreenStyle& screenStyle);
 
 // The node number's lock, taken for the whole run, reporting nothing: error 251 when
 // another door holds it, 252 when the lock file cannot be opened or locked.
 StartRefusal node_refusal(int node);
 
 // The node's lock for a door started by a BBS, refused as node_refusal says.
-void guard_node(int node);
+void guard_node(int node, const ScreenStyle& screenStyle);
 
 // The lock of the player found in record n (a returning or broke player); error 250 when
 // he is in a visit on another node (`files` names CSPLAYER.DAT in the refusal).
-void guard_player(const CasinoFiles& files, int record);
+void guard_player(const CasinoFiles& files, int record, const ScreenStyle& screenStyle);
 
 // The slot of a new player: the first free slot, or another free one, or the first past the
 // end (`end`), whose lock no other registering node holds; that lock is taken. Returns the
 // slot. The slots are read into `editedPlayer`, the visit's edited record.
 int guard_new_player_slot(const CasinoFiles& files, const PlayerRecord& editedPlayer, int firstFree,
-                          int end);
+                          int end, const ScreenStyle& screenStyle);

@@ -8,12 +8,12 @@
 
 void run_visit(DoorState& door, int argc, char** argv) {
     try {
-        if (start_visit(door, argc, argv) != 0) plain_exit();
+        if (start_visit(door, argc, argv) != 0) plain_exit(door.ui.screenStyle);
         game_menu(door);
         end_visit(door);
     } catch (const DataFatalError&) {
         try {
-            fatal_data_error_exit();
+            fatal_data_error_exit(door.ui.screenStyle, door.terminal.callerInfo.nodeNumber);
         } catch (const DataFatalError&) {
             platform::exit_program(1);  // the files could not even be closed
         }

@@ -301,7 +301,7 @@ TEST_F(ExitsTest, FatalExitSavesNothing) {
     open_casino_files("TEST1");
     read_player(1, 1, "TEST2");
     visit_records().currentPlayer.money = 1;
-    EXPECT_EQ(fake::exit_code_of([] { fatal_exit(); }), 0);
+    EXPECT_EQ(fake::exit_code_of([] { fatal_exit(door_state().ui.screenStyle, 1); }), 0);
     EXPECT_EQ(visitfiles::read_players()[0].money, 700);
     EXPECT_FALSE(std::filesystem::exists("BULLET"));
 }
@@ -310,8 +310,48 @@ TEST_F(ExitsTest, PlainExitWritesNoPlayer) {
     visitfiles::write_players({player(1, "ALICE", "alice", 700)});
     std::string before = testdir::read_all("CSPLAYER.DAT");
     open_casino_files("TEST1");
-    EXPECT_EQ(fake::exit_code_of([] { plain_exit(); }), 0);
+    EXPECT_EQ(fake::exit_code_of([] { plain_exit(door_state().ui.screenStyle); }), 0);
     EXPECT_EQ(testdir::read_all("CSPLAYER.DAT"), before);
+}
+
+// The ends that can come from anywhere leave the terminal in the normal colours of the style
+// they are handed, whatever the door state holds, and tell the supervisor of the node handed
+// that the caller takes no points back.
+TEST_F(ExitsTest, EndsWithoutTheVisitUseTheStyleAndTheNodeHanded) {
+    struct Case {
+        const char* what;
+        void (*end)(const ScreenStyle& screenStyle, int nodeNumber);
+        int code;
+        bool toldTheSupervisor;
+    };
+    const Case cases[] = {
+        {"fatal", [](const ScreenStyle& s, int node) { fatal_exit(s, node); }, 0, true},
+        {"fatal data error", [](const ScreenStyle& s, int node) { fatal_data_error_exit(s, node); },
+         1, true},
+        {"refusal", [](const ScreenStyle& s, int) { refusal_exit(s); }, 1, false},
+        {"plain", [](const ScreenStyle& s, int) { plain_exit(s); }, 0, false},
+    };
+    visitfiles::write_players({player(1, "ALICE", "alice", 700)});
+    ScreenStyle handed;
+    load_screen_style(handed, 3);
+    const std::string normal = std::string(handed.bgColour[8]) + handed.attrNormal;
+    ASSERT_FALSE(normal.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("points7.dor");
+        load_screen_style(door_state().ui.screenStyle, 0);  // not the style handed
+        door_state().terminal.callerInfo.nodeNumber = 2;    // nor the node
+        door_state().supervisor.monitorPresent = 1;
+        host_->console_.written.clear();
+        open_casino_files("TEST1");
+        EXPECT_EQ(fake::exit_code_of([&] { c.end(handed, 7); }), c.code);
+        const std::string& seen = host_->console_.written;
+        ASSERT_GE(seen.size(), normal.size()) << seen;
+        EXPECT_EQ(seen.substr(seen.size() - normal.size()), normal) << seen;
+        EXPECT_EQ(std::filesystem::exists("points7.dor"), c.toldTheSupervisor);
+        EXPECT_FALSE(std::filesystem::exists("points2.dor"));
+    }
+    door_state().supervisor.monitorPresent = 0;
 }
 
 }  // namespace
