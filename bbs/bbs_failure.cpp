@@ -207,5 +207,5 @@ std::string bbs_failure_text(int number, bool* shown) {
 void report_bbs_failure(int number, const std::string& context) {
     bool shown = false;
     const std::string text = bbs_failure_text(number, &shown);
-    log_error(shown ? 1 : 0, text.c_str(), context);
+    log_error(shown, text.c_str(), context);
 }

@@ -126,7 +126,7 @@ int16_t start_monitor(int node) {
     // Judged again as it is about to run: it may have been changed during the visit.
     const std::string refusal = platform::program_open_to_others(program);
     if (!refusal.empty()) {
-        log_error(0, error_text(kMonitorRefusedError).c_str(), refusal);
+        log_error(false, error_text(kMonitorRefusedError).c_str(), refusal);
         return -1;
     }
     char nodeText[16];

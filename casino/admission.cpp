@@ -55,7 +55,7 @@ void apply_time_control(PlayTime& playTime, CallerInfo& callerInfo, VisitRecords
                          "the caller's security level is below the first class");
             break;
         case Admission::kTableDamaged:
-            log_error(1, error_text(240).c_str(),
+            log_error(true, error_text(240).c_str(),
                       platform::absolute_path("CASINO.TIM") + " is shorter than its 232 bytes");
             wait_seconds(2);
             break;

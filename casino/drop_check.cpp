@@ -333,7 +333,7 @@ bool check_casino(CasinoFiles& files, int node) {
         }
         release_visit_locks();
     }
-    close_casino_files(0, "MNT01");
+    close_casino_files(false, "MNT01");
     return startable;
 }
 

@@ -57,7 +57,7 @@ void end_visit(DoorState& door) {
     }
     // A visit that cannot be saved (a full disk, a permission changed) is told and ends with
     // exit code 1; its errors are logged and reported by the save.
-    const bool saved = close_casino_files(1, "CAS01") == 0;
+    const bool saved = close_casino_files(true, "CAS01");
 
     int32_t finalMoney = currentPlayer.money;
     if (currentPlayer.brokeFlag >= 0) {
@@ -104,14 +104,14 @@ void end_visit(DoorState& door) {
         std::snprintf(text, sizeof text, "Je retourne au %s\r\n", casinoConfig.bbsName);
         put_string(text);
     }
-    close_casino_files(0, "CAS02");
+    close_casino_files(false, "CAS02");
     platform::exit_program(saved ? 0 : 1);
 }
 
 namespace {
 
 [[noreturn]] void end_without_saving(const ScreenStyle& screenStyle, int nodeNumber, int code) {
-    close_casino_files(0, "CAS05");
+    close_casino_files(false, "CAS05");
     reset_colours(screenStyle);
     write_monitor_points(nodeNumber, 0);
     start_monitor(nodeNumber);
@@ -129,13 +129,13 @@ void fatal_data_error_exit(const ScreenStyle& screenStyle, int nodeNumber) {
 }
 
 void refusal_exit(const ScreenStyle& screenStyle) {
-    close_casino_files(0, "CAS05");
+    close_casino_files(false, "CAS05");
     reset_colours(screenStyle);
     platform::exit_program(1);
 }
 
 void plain_exit(const ScreenStyle& screenStyle) {
-    close_casino_files(1, "CAS06");
+    close_casino_files(true, "CAS06");
     reset_colours(screenStyle);
     platform::exit_program(0);
 }

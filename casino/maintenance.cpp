@@ -35,15 +35,15 @@ void purge_players(CasinoFiles& files, VisitRecords& visit) {
     auto& startDate = visit.startDate;
     PlayerRecord& editedPlayer = visit.editedPlayer;
     int32_t today = date_to_days(startDate);
-    for (int n = 1; read_edited_player(0, n, "MNT07") == 0; ++n) {
+    for (int n = 1; read_edited_player(false, n, "MNT07"); ++n) {
         // The record is read again under the lock, so that a player saved by another node
         // since the first read is not overwritten with the old copy.
-        if (lock_edited_player(0, "MNT08") == 0 && read_edited_player(0, n, "MNT07") != 0) {
+        if (lock_edited_player(false, "MNT08") && !read_edited_player(false, n, "MNT07")) {
             restore_shared_mode(files.playerFile);
             break;
         }
         if (editedPlayer.recordNumber < 0) {
-            log_error(0, error_text_with(241, n).c_str(),
+            log_error(false, error_text_with(241, n).c_str(),
                       "record " + std::to_string(n) + " of " +
                           platform::absolute_path(files.playerFile.path));
             editedPlayer = PlayerRecord{};

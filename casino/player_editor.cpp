@@ -233,7 +233,7 @@ class Editor {
         : visit_(visit), config_(config), style_(style) {}
 
     int16_t run() {
-        read_edited_player(1, 1, "EDT01");
+        read_edited_player(true, 1, "EDT01");
         while (result_ == State::kRunning) {
             redraw(visit_, style_, redraw_, redrawField_);
             redraw_ = Redraw::kNone;
@@ -365,7 +365,7 @@ class Editor {
     void previous_record() {
         int16_t& editedRecord = visit_.editedRecord;
         if (editedRecord > 1) {
-            read_edited_player(1, editedRecord - 1, "EDT02");
+            read_edited_player(true, editedRecord - 1, "EDT02");
             redraw_ = Redraw::kFields;
         } else {
             show_message(kFirstRecordMessage);
@@ -375,11 +375,11 @@ class Editor {
     void next_record() {
         int16_t& editedRecord = visit_.editedRecord;
         int16_t current = editedRecord;
-        if (current < INT16_MAX && read_edited_player(0, current + 1, "EDT03") == 0) {
+        if (current < INT16_MAX && read_edited_player(false, current + 1, "EDT03")) {
             redraw_ = Redraw::kFields;
             return;
         }
-        read_edited_player(0, current, "EDT04");
+        read_edited_player(false, current, "EDT04");
         show_message(kLastRecordMessage);
         // The copy was read again and any unsaved change is gone: the fields show the
         // record as it now stands, so that a save writes what the screen shows.
@@ -398,7 +398,7 @@ class Editor {
             return;
         }
         editedPlayer.recordNumber = 0;
-        lock_edited_player(1, "EDT05");
+        lock_edited_player(true, "EDT05");
         write_edited_player("EDT06");
         redraw_ = Redraw::kFields;
     }
@@ -421,7 +421,7 @@ class Editor {
             currentPlayer = editedPlayer;
             set_log_player_name(currentPlayer.name);
         }
-        lock_edited_player(1, "EDT07");
+        lock_edited_player(true, "EDT07");
         write_edited_player("EDT08");
         show_message(kSavedMessage);
         if (newMode) take_new_mode();
@@ -464,11 +464,11 @@ int16_t request_editor(EditorFlags& editor, const CasinoConfig& casinoConfig) {
         !visitEnds && !is_line_event_token(typed) && password_matches(casinoConfig, typed);
     wipe(typed, sizeof typed);
     if (granted) {
-        log_error(0, logged_text(LoggedEvent::kEditorEntered));
+        log_error(false, logged_text(LoggedEvent::kEditorEntered));
         editor.editorUnlocked = true;
         return 1;
     }
-    log_error(0, logged_text(LoggedEvent::kEditorRefused));
+    log_error(false, logged_text(LoggedEvent::kEditorRefused));
     if (visitEnds) return -1;
     // The keys typed during the pause are dropped, so guesses typed ahead cost as much.
     return wait_discarding_keys(kWrongPasswordMs) == -1 ? -1 : 0;

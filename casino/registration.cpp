@@ -32,7 +32,7 @@ const char* const kGraphicsMenu[] = {
 
 // The records are read one by one into `editedPlayer`, the visit's edited record.
 bool nickname_taken(const PlayerRecord& editedPlayer, const char* nickname, const char* name) {
-    for (int m = 1; read_edited_player(0, m, "MNT06") == 0; ++m) {
+    for (int m = 1; read_edited_player(false, m, "MNT06"); ++m) {
         if (editedPlayer.recordNumber != 0 &&
             platform::ascii_same_text(editedPlayer.nickname, nickname,
                                       sizeof editedPlayer.nickname) &&

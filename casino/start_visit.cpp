@@ -134,7 +134,7 @@ int16_t start_visit(DoorState& door, int argc, char** argv) {
     } else {
         if (newPlayer) {
             show_news_and_ask_to_play(door.words, screenStyle, callerInfo.nodeNumber);
-            if (s.firstFree != 0) read_player(1, s.firstFree, "MNT05");
+            if (s.firstFree != 0) read_player(true, s.firstFree, "MNT05");
         } else {
             announce_new_player_again(currentPlayer, screenStyle);
         }

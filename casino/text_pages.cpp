@@ -104,7 +104,7 @@ void show_news_and_ask_to_play(TypedWords& words, const ScreenStyle& screenStyle
     if (open_text(news, "MIRABET.NEW")) {
         send_paged(news, kNewPlayerPrompt, screenStyle, nodeNumber);
     } else {
-        log_error(0, error_text(236).c_str(),
+        log_error(false, error_text(236).c_str(),
                   platform::read_failure("MIRABET.NEW"));
     }
     char answer[kLineBuffer];
@@ -129,7 +129,7 @@ void documentation_menu(const CasinoConfig& casinoConfig, const ScreenStyle& scr
         clear_screen();
         SharedFile doc;
         if (!open_text(doc, casinoConfig.docFilePath)) {
-            log_error(0, error_text(choice == 1 ? 237 : 238).c_str(),
+            log_error(false, error_text(choice == 1 ? 237 : 238).c_str(),
                       platform::read_failure(casinoConfig.docFilePath));
             return;
         }
@@ -156,7 +156,7 @@ void show_title(const PlayerRecord& currentPlayer, ScreenStyle& screenStyle) {
     int mode = currentPlayer.graphicsMode;
     SharedFile title;
     if (mode < 0 || mode > 3 || !open_text(title, kTitleFiles[mode])) {
-        log_error(0, error_text(239).c_str(),
+        log_error(false, error_text(239).c_str(),
                   mode < 0 || mode > 3 ? "graphics mode " + std::to_string(mode) + " has none"
                                        : platform::read_failure(kTitleFiles[mode]));
     } else {

@@ -35,7 +35,7 @@ const char* const kFullLine =
 
 [[noreturn]] void refuse(const char* message, const std::string& context, const char* line,
                          const ScreenStyle& screenStyle) {
-    log_error(0, message, context);
+    log_error(false, message, context);
     put_string("\r\n");
     put_string(line);
     put_string("\r\n");
@@ -153,7 +153,7 @@ int guard_new_player_slot(const CasinoFiles& files, const PlayerRecord& editedPl
     std::string failure;
     // The free slots first, in order, then the slots past the end.
     for (int n = firstFree != 0 ? firstFree : end; n <= kMaxRecords; ++n) {
-        if (n < end && (read_edited_player(0, n, "MNT04") != 0 || editedPlayer.recordNumber != 0))
+        if (n < end && (!read_edited_player(false, n, "MNT04") || editedPlayer.recordNumber != 0))
             continue;
         switch (lock_visit_player(n, failure)) {
             case VisitLock::kTaken:

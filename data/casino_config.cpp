@@ -64,7 +64,7 @@ void read_casino_config(CasinoConfig& casinoConfig, const char* tag) {
     const platform::Result<void> loaded = load_casino_config(casinoConfig);
     if (loaded) return;
     const platform::Failure& failure = loaded.failure();
-    log_error(config_failure_shown(failure) ? 1 : 0, error_text(failure.number, tag).c_str(),
+    log_error(config_failure_shown(failure), error_text(failure.number, tag).c_str(),
               failure.text());
 }
 

@@ -26,7 +26,7 @@ std::string record_of(const SharedFile& file, int record) {
     return "record " + std::to_string(record) + " of " + platform::absolute_path(file.path);
 }
 
-void report(int code, int show, const char* tag, int record, const std::string& context) {
+void report(int code, bool show, const char* tag, int record, const std::string& context) {
     const DoorError* e = door_error(code);
     const std::string text = e != nullptr && e->fields == ErrorFields::kValueTag
                                  ? error_text_with(code, record, tag)
@@ -35,7 +35,7 @@ void report(int code, int show, const char* tag, int record, const std::string& 
 }
 
 [[noreturn]] void fatal(int code, const char* tag, int record, const std::string& context) {
-    report(code, 1, tag, record, context);
+    report(code, true, tag, record, context);
     data_fatal_exit();
 }
 
@@ -65,23 +65,23 @@ struct ReadErrors {
     int read;
 };
 
-// Reads record n into `into` and keeps its number in `number`; 1 with `number` 0 when the
-// record is not there or cannot be read (the run ends then when `fatalError` is set).
-int16_t read_numbered_record(PlayerRecord& into, int16_t& number, ReadErrors errors, int fatalError,
-                             int n, const char* tag) {
+// Reads record n into `into` and keeps its number in `number`; false with `number` 0 when
+// the record is not there or cannot be read (the run ends then when `fatalError` is set).
+bool read_numbered_record(PlayerRecord& into, int16_t& number, ReadErrors errors, bool fatalError,
+                          int n, const char* tag) {
     SharedFile& playerFile = casino_files().playerFile;
     if (!seek_record(playerFile, n)) {
         if (fatalError) fatal(errors.seek, tag, n, record_of(playerFile, n) + ": no such record");
         number = 0;
-        return 1;
+        return false;
     }
     if (!read_record(playerFile, into)) {
         if (fatalError) fatal(errors.read, tag, n, record_of(playerFile, n) + ": not whole");
         number = 0;
-        return 1;
+        return false;
     }
     number = int16_t(n);
-    return 0;
+    return true;
 }
 
 bool read_info() {
@@ -121,14 +121,13 @@ std::string data_file_message(int code, const char* tag) {
     return error_text(code, tag);  // only the messages without a record number are asked for
 }
 
-int16_t open_casino_files(const char* tag) {
+void open_casino_files(const char* tag) {
     read_casino_config(casino_files().casinoConfig, tag);
     const platform::Result<void> opened = open_data_files();
     if (!opened) fatal(opened.failure().number, tag, 0, opened.failure().text());
-    return 0;
 }
 
-int16_t close_casino_files(int save, const char* tag) {
+bool close_casino_files(bool save, const char* tag) {
     int16_t& currentRecord = visit_records().currentRecord;
     PlayerRecord& currentPlayer = visit_records().currentPlayer;
     bool& playerOpen = casino_files().playerOpen;
@@ -139,20 +138,20 @@ int16_t close_casino_files(int save, const char* tag) {
         close_shared(infoFile);
         infoOpen = false;
     }
-    if (!playerOpen) return 0;
+    if (!playerOpen) return true;
     bool saved = true;
-    if (save == 1 && currentRecord != 0) {
+    if (save && currentRecord != 0) {
         if (switch_to_update_waiting(playerFile) != 0) {
-            report(111, 0, tag, 0, failure(playerFile));
+            report(111, false, tag, 0, failure(playerFile));
             saved = false;
         } else {
             confirm_player_slot(playerFile);  // another node may have taken a new player's slot
             if (!seek_record(playerFile, currentRecord)) {
-                report(112, 0, tag, currentRecord,
+                report(112, false, tag, currentRecord,
                        record_of(playerFile, currentRecord) + ": no such record");
                 saved = false;
             } else if (!write_record(playerFile, currentPlayer)) {
-                report(113, 0, tag, 0,
+                report(113, false, tag, 0,
                        record_of(playerFile, currentRecord) + ": " +
                            std::strerror(platform::last_file_error()));
                 saved = false;
@@ -162,20 +161,19 @@ int16_t close_casino_files(int save, const char* tag) {
     }
     close_shared(playerFile);
     playerOpen = false;
-    return saved ? 0 : 1;
+    return saved;
 }
 
-int16_t lock_casino_info(const char* tag) {
+void lock_casino_info(const char* tag) {
     SharedFile& infoFile = casino_files().infoFile;
     if (switch_to_update_waiting(infoFile) != 0) fatal(116, tag, 0, failure(infoFile));
     if (!shared_seek(infoFile, 0)) fatal(117, tag, 0, platform::absolute_path(infoFile.path));
     if (!read_info()) {
         fatal(118, tag, 0, platform::absolute_path(infoFile.path) + ": shorter than 12 bytes");
     }
-    return 0;
 }
 
-int16_t write_casino_info(const char* tag) {
+void write_casino_info(const char* tag) {
     CasinoInfo& casinoInfo = casino_files().casinoInfo;
     SharedFile& infoFile = casino_files().infoFile;
     if (!shared_seek(infoFile, 0)) fatal(119, tag, 0, platform::absolute_path(infoFile.path));
@@ -184,22 +182,20 @@ int16_t write_casino_info(const char* tag) {
     if (shared_write(infoFile, bytes, sizeof bytes) != sizeof bytes)
         fatal(120, tag, 0, failure(infoFile));
     restore_shared_mode(infoFile);
-    return 0;
 }
 
-int16_t set_current_player(int n) {
+void set_current_player(int n) {
     int16_t& currentRecord = visit_records().currentRecord;
     currentRecord = int16_t(n);
-    return 0;
 }
 
-int16_t read_player(int fatalError, int n, const char* tag) {
+bool read_player(bool fatalError, int n, const char* tag) {
     int16_t& currentRecord = visit_records().currentRecord;
     PlayerRecord& currentPlayer = visit_records().currentPlayer;
     return read_numbered_record(currentPlayer, currentRecord, {121, 122}, fatalError, n, tag);
 }
 
-int16_t read_edited_player(int fatalError, int n, const char* tag) {
+bool read_edited_player(bool fatalError, int n, const char* tag) {
     int16_t& editedRecord = visit_records().editedRecord;
     PlayerRecord& editedPlayer = visit_records().editedPlayer;
     return read_numbered_record(editedPlayer, editedRecord, {128, 129}, fatalError, n, tag);
@@ -210,18 +206,18 @@ bool read_player_record(int n, PlayerRecord& into) {
     return seek_record(playerFile, n) && read_record(playerFile, into);
 }
 
-int16_t lock_edited_player(int fatalError, const char* tag) {
+bool lock_edited_player(bool fatalError, const char* tag) {
     int16_t& editedRecord = visit_records().editedRecord;
     SharedFile& playerFile = casino_files().playerFile;
     if (switch_shared_mode(playerFile, kModeUpdate, 1, 0) != 0) {
         if (fatalError) fatal(130, tag, 0, failure(playerFile));
         editedRecord = 0;
-        return 1;
+        return false;
     }
-    return 0;
+    return true;
 }
 
-int16_t write_edited_player(const char* tag) {
+void write_edited_player(const char* tag) {
     int16_t& editedRecord = visit_records().editedRecord;
     PlayerRecord& editedPlayer = visit_records().editedPlayer;
     SharedFile& playerFile = casino_files().playerFile;
@@ -234,5 +230,4 @@ int16_t write_edited_player(const char* tag) {
                   std::strerror(platform::last_file_error()));
     }
     restore_shared_mode(playerFile);
-    return 0;
 }

@@ -76,11 +76,11 @@ std::string lost_entry(const SharedFile& log, int error, int pausedMs, const std
 
 }  // namespace
 
-int16_t log_error(int show, const char* text) {
-    return log_error(show, text, std::string());
+void log_error(bool show, const char* text) {
+    log_error(show, text, std::string());
 }
 
-int16_t log_error(int show, const char* text, const std::string& context) {
+void log_error(bool show, const char* text, const std::string& context) {
     // Both lines leave in one write under the log's lock, so another node's entry never
     // lands between them.
     char header[64];
@@ -97,7 +97,7 @@ int16_t log_error(int show, const char* text, const std::string& context) {
     if (open_log(log, pausedMs) != 0) {
         // The entry is lost (and not shown), but the sysop still hears of it, with its text.
         report(text, context, lost_entry(log, platform::last_file_error(), pausedMs, entry));
-        return 0;
+        return;
     }
     const bool logged = shared_write(log, entry.data(), entry.size()) == entry.size();
     const int writeError = platform::last_file_error();
@@ -106,11 +106,10 @@ int16_t log_error(int show, const char* text, const std::string& context) {
     close_shared(log);
     report(text, context, logged ? std::string() : lost_entry(log, writeError, 0, entry));
 
-    if (show == 1) {
+    if (show) {
         goto_xy(1, 22);
         put_string(text);
         put_string("\r\n");
         wait_seconds(3);
     }
-    return 0;
 }

@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <string>
 
-// Appends the entry; with show = 1 also shows the text on row 22 for three seconds, once the
+// Appends the entry; with `show` also shows the text on row 22 for three seconds, once the
 // log is closed. A log another node is writing is waited for (about three seconds at most);
 // an entry that cannot be written all the same is in the sysop's report, whole.
-int16_t log_error(int show, const char* text);
+void log_error(bool show, const char* text);
 
 // The same, with what the sysop needs to mend it (a path and the system's error text, a
 // node or record number) for the report; the entry in MIRABET.ERR is the text alone.
-int16_t log_error(int show, const char* text, const std::string& context);
+void log_error(bool show, const char* text, const std::string& context);
 
 // The player's name the entries carry from now on (at most 31 characters are kept; a
 // control byte becomes "?", as in the bulletin).

@@ -19,7 +19,7 @@ PlayOutcome outcome_of(int16_t gameResult) {
 PlayOutcome play_game(int n, const GameSeat& seat) {
     switch (n) {
         case 0:
-            log_error(1, logged_text(LoggedEvent::kGameChoiceOutOfRange));
+            log_error(true, logged_text(LoggedEvent::kGameChoiceOutOfRange));
             wait_seconds(4);
             clear_message_line();
             return PlayOutcome::kBackToMenu;

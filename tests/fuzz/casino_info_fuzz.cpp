@@ -26,9 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(days >= 0 && days <= 334 + 99 + 9999 * 365);
         lock_casino_info("FUZ02");
         write_casino_info("FUZ03");
-        close_casino_files(0, "FUZ04");
+        close_casino_files(false, "FUZ04");
     } catch (const DataFatalError&) {
-        close_casino_files(0, "FUZ05");
+        close_casino_files(false, "FUZ05");
         FUZZ_CHECK(size < size_t(kCasinoInfoSize));
         return 0;
     }

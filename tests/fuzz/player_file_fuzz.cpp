@@ -35,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         write_bulletin("BULLET", top);
         purge_players(casino_files(), visit_records());
-        close_casino_files(0, "FUZ02");
+        close_casino_files(false, "FUZ02");
     } catch (const DataFatalError&) {
-        close_casino_files(0, "FUZ03");
+        close_casino_files(false, "FUZ03");
         return 0;
     }
 

@@ -71,29 +71,32 @@ bool run_command(SharedFile& file, const std::string& line) {
         bytes.resize(shared_read(file, bytes.data(), count));
         answer(bytes);
     } else if (command == "files") {
-        answer(std::to_string(open_casino_files("MNT01")));
+        open_casino_files("MNT01");
+        answer("0");
     } else if (command == "lock_info") {
-        answer(std::to_string(lock_casino_info("MNT02")));
+        lock_casino_info("MNT02");
+        answer("0");
     } else if (command == "write_info") {
         size_t at = line.find(' ');
         std::string stamp = at == std::string::npos ? "" : line.substr(at + 1);
         std::memset(casino_files().casinoInfo.lastMaintenanceDate, 0, kCasinoInfoSize);
         std::snprintf(casino_files().casinoInfo.lastMaintenanceDate, kCasinoInfoSize, "%s",
                       stamp.c_str());
-        answer(std::to_string(write_casino_info("MNT03")));
+        write_casino_info("MNT03");
+        answer("0");
     } else if (command == "info") {
         answer(casino_files().casinoInfo.lastMaintenanceDate);
     } else if (command == "save") {
         int slot = 0;
         int32_t money = 0;
         in >> slot >> money;
-        if (read_player(0, slot, "MNT04") != 0) set_current_player(slot);
+        if (!read_player(false, slot, "MNT04")) set_current_player(slot);
         // As at a login: the log names the visitor from here on.
         set_log_player_name(visit_records().currentPlayer.name);
         visit_records().currentPlayer.money = money;
-        answer(std::to_string(close_casino_files(1, "CAS01")));
+        answer(close_casino_files(true, "CAS01") ? "0" : "1");
     } else if (command == "close_files") {
-        answer(std::to_string(close_casino_files(0, "CAS05")));
+        answer(close_casino_files(false, "CAS05") ? "0" : "1");
     } else if (command == "quit") {
         return false;
     } else {

@@ -78,7 +78,7 @@ class EditorTest : public ::testing::Test {
         write_files();
     }
     void TearDown() override {
-        close_casino_files(0, "CAS05");
+        close_casino_files(false, "CAS05");
         door_state().editor.editorAllowed = false;
         door_state().editor.editorUnlocked = false;
         visit_records().currentPlayer = PlayerRecord{};

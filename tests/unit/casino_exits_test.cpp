@@ -52,7 +52,7 @@ class ExitsTest : public ::testing::Test {
         visitfiles::write_info("Dec 22 2026");
         visitfiles::write_config();
     }
-    void TearDown() override { close_casino_files(0, "TEST0"); }
+    void TearDown() override { close_casino_files(false, "TEST0"); }
 
     fake::ScopedFakeHost host_;
     testdir::ScopedCasinoDir dir_;
@@ -151,7 +151,7 @@ TEST_P(EndVisitTest, SavesTheCountersAndWritesTheBulletin) {
     const Ending& e = GetParam();
     visitfiles::write_players({player(1, "ALICE", "alice", 700), player(2, "BOB", "bob", 300)});
     open_casino_files("TEST1");
-    read_player(1, 2, "TEST2");
+    read_player(true, 2, "TEST2");
     visit_records().currentPlayer.money = e.money;
     // This visit: 23:50 to 00:10, after one earlier visit of 100 seconds the same day.
     terminal_state().callerInfo.comPort = int16_t(e.comPort);
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ExitsTest, DailyCountersOfADamagedRecordStayAtTheirLargest) {
     visitfiles::write_players({player(1, "ALICE", "alice", 700)});
     open_casino_files("TEST1");
-    read_player(1, 1, "TEST2");
+    read_player(true, 1, "TEST2");
     terminal_state().callerInfo.comPort = 0;
     terminal_state().callerInfo.timeEntered = 11 * 3600;
     std::strcpy(visit_records().daily.dailyDate, "Dec 22 2026");
@@ -209,7 +209,7 @@ TEST_F(ExitsTest, DailyCountersOfADamagedRecordStayAtTheirLargest) {
 TEST_F(ExitsTest, BrokePlayerSeesNoMoneyNorRank) {
     visitfiles::write_players({player(1, "ALICE", "alice", 0)});
     open_casino_files("TEST1");
-    read_player(1, 1, "TEST2");
+    read_player(true, 1, "TEST2");
     terminal_state().callerInfo.comPort = 0;
     EXPECT_EQ(fake::exit_code_of([] { end_visit(door_state()); }), 0);
     const std::string& sent = host_->console_.written;
@@ -246,7 +246,7 @@ TEST_F(ExitsTest, SaveFindsANewPlayerAnotherSlotWhenHisWasTaken) {
         open_casino_files("TEST1");
         visit_records().currentPlayer = player(c.chosen, "ALICE", "Ali", 4321);
         set_current_player(c.chosen);
-        close_casino_files(1, "TEST2");
+        close_casino_files(true, "TEST2");
         std::vector<PlayerRecord> saved = visitfiles::read_players();
         ASSERT_GE(int(saved.size()), c.savedAt);
         EXPECT_EQ(visitfiles::trimmed(saved[size_t(c.savedAt - 1)].name, 32), "ALICE");
@@ -280,13 +280,13 @@ TEST(SaveUnderLock, WaitsOutAnotherNodesShortWrite) {
     visitfiles::write_info("Dec 22 2026");
     visitfiles::write_players({player(1, "ALICE", "alice", 700)});
     open_casino_files("TEST1");
-    read_player(1, 1, "TEST2");
+    read_player(true, 1, "TEST2");
     visit_records().currentPlayer.money = 1234;
     {
         testdir::OtherNode other("CSPLAYER.DAT", kModeUpdate);
         ASSERT_TRUE(other.holds());
         host.other = &other;
-        close_casino_files(1, "TEST3");
+        close_casino_files(true, "TEST3");
         host.other = nullptr;
     }
     platform::set_host(nullptr);
@@ -299,7 +299,7 @@ TEST(SaveUnderLock, WaitsOutAnotherNodesShortWrite) {
 TEST_F(ExitsTest, FatalExitSavesNothing) {
     visitfiles::write_players({player(1, "ALICE", "alice", 700)});
     open_casino_files("TEST1");
-    read_player(1, 1, "TEST2");
+    read_player(true, 1, "TEST2");
     visit_records().currentPlayer.money = 1;
     EXPECT_EQ(fake::exit_code_of([] { fatal_exit(door_state().ui.screenStyle, 1); }), 0);
     EXPECT_EQ(visitfiles::read_players()[0].money, 700);

@@ -63,7 +63,7 @@ class StartupTest : public ::testing::Test {
         visitfiles::write_info("Dec 22 2026");
         visitfiles::write_config();
     }
-    void TearDown() override { close_casino_files(0, "TEST0"); }
+    void TearDown() override { close_casino_files(false, "TEST0"); }
 
     int16_t run(std::vector<const char*> args = {}) {
         args.insert(args.begin(), "mirabet");
@@ -188,10 +188,10 @@ TEST_F(StartupTest, DocumentationCaptureAndMissingFiles) {
     EXPECT_FALSE(saw("Pressez [ENTER] pour continuer..."));
 
     std::filesystem::remove("MIRABET.DOC");
-    close_casino_files(0, "TEST0");
+    close_casino_files(false, "TEST0");
     host_->type_local("bob\r\r\r\r1\r1\r");
     EXPECT_EQ(run(), 0);
-    close_casino_files(0, "TEST0");
+    close_casino_files(false, "TEST0");
     host_->type_local("carol\r\r\r\r1\r2\r");
     EXPECT_EQ(run(), 0);
     EXPECT_NE(log().find("Erreur (237) - Peut pas trouver la documentation.\r\n"),
@@ -290,7 +290,7 @@ TEST_F(StartupTest, MaintenanceModeRunsOncePerDay) {
     EXPECT_TRUE(saw("Compilation de vos informations, Un instant S.V.P....\r\n"));
     EXPECT_EQ(testdir::read_all("CSINFO.DAT"), std::string("Dec 22 2026") + '\0');
     EXPECT_EQ(visitfiles::read_players()[0].recordNumber, 0);  // 32 days: purged
-    close_casino_files(1, "TEST0");
+    close_casino_files(true, "TEST0");
     host_->console_.written.clear();
     EXPECT_EQ(run({"MAINTENANCE"}), -1);
     EXPECT_TRUE(saw("Le Casino de Tolvane"));

@@ -91,15 +91,15 @@ TEST_F(FuzzDataTest, PlayerFileScans) {
         testdir::write_all("CSPLAYER.DAT", file);
         testdir::set_path(casino_files().playerFile, "CSPLAYER.DAT");
         ASSERT_EQ(open_shared(casino_files().playerFile, kModeRead, 1, 0), 0);
-        for (int n = 1; read_player(0, n, "TST") == 0; ++n) {
+        for (int n = 1; read_player(false, n, "TST"); ++n) {
             check_record(visit_records().currentPlayer);
             if (HasFatalFailure()) return;
         }
-        for (int n = 1; read_edited_player(0, n, "TST") == 0; ++n) {
+        for (int n = 1; read_edited_player(false, n, "TST"); ++n) {
             check_record(visit_records().editedPlayer);
             if (HasFatalFailure()) return;
         }
-        for (int n : {0, -1, 32767, 32768, 99999}) EXPECT_NE(read_player(0, n, "TST"), 0);
+        for (int n : {0, -1, 32767, 32768, 99999}) EXPECT_FALSE(read_player(false, n, "TST"));
     }
 }
 
