@@ -1,7 +1,8 @@
 // The games' part of the door's state (see terminal/terminal_state.h): the table's deck, and
 // the screens' part (ui/ui_state.h), which the games' layer holds for the screens below it.
 // The random generator the games draw from is the terminal's (the drop-file dispatch seeds
-// it).
+// it). The games are handed the player, the deck and the style in their seat
+// (games/game_seat.h), never this object.
 #pragma once
 
 #include "bbs/bbs_state.h"
@@ -19,8 +20,3 @@ class GamesLayer : public BbsLayer {
     UiState ui;
     TableState table;
 };
-
-// The installed object's screen style, for the ends of a run that can come from anywhere; a
-// program without a GamesLayer (or above) installed aborts. The games are handed the
-// player, the deck and the style in their seat (games/game_seat.h).
-UiState& ui_state();

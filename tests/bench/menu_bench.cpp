@@ -16,6 +16,7 @@
 #include "games/games_state.h"
 #include "platform/fd_line.h"
 #include "support/fake_host.h"
+#include "support/installed_door.h"
 #include "terminal/caller_info.h"
 #include "terminal/terminal_state.h"
 #include "ui/screen_style.h"

@@ -22,3 +22,9 @@ inline DoorState& door_state() {
 inline TableState& table_state() {
     return door_state().table;
 }
+
+// The screens' part of the installed door state, its style (the screens and the ends of a
+// run are handed the style).
+inline UiState& ui_state() {
+    return door_state().ui;
+}
