@@ -12,8 +12,8 @@
 [[noreturn]] void end_visit(DoorState& door);
 // What the caller is told when the visit could not be saved at its end.
 extern const char* const kVisitNotSavedLine;
-// The end after a fatal error, a refusal by the play-time table or a caller who does not
-// want to play: nothing saved, the terminal left in the normal colours of `screenStyle`,
+// The end after a fatal error, a refusal by the play-time table, a line event at a prompt of
+// the start-up or a caller who does not want to play: nothing saved, the terminal left in the normal colours of `screenStyle`,
 // the supervisor started for node `nodeNumber` when there is one; exit code 0.
 [[noreturn]] void fatal_exit(const ScreenStyle& screenStyle, int nodeNumber);
 // fatal_exit after a fatal error of the data files (108 to 134): exit code 1, so that the

@@ -4,13 +4,12 @@ accessors that fetch the installed state object back from its global.
 
 Usage: check_state_accessors.py ROOT [ALLOWANCE]
 Scans the product sources of those folders under ROOT for calls of ACCESSORS and prints
-each as `file:line: accessor()`. The handing-down is not finished everywhere yet: ALLOWANCE
-(state_accessors_allowed.txt beside this script unless named) lists, per file and
-accessor, how many calls are still allowed. The check fails when a file has more calls
-of an accessor than its allowance, or any in a file or of an accessor not listed; it
-prints how many calls remain. The allowance only shrinks: a file handed its state as
-parameters has its line taken out. The machine-level globals the lower layers keep
-(MACHINE_GLOBALS) are printed by name.
+each as `file:line: accessor()`. ALLOWANCE (state_accessors_allowed.txt beside this script
+unless named) lists, per file and accessor, how many calls are allowed; the tree's own
+lists none, so that any call fails. The check fails when a file has more calls of an
+accessor than its allowance, or any in a file or of an accessor not listed; it prints how
+many calls remain. The machine-level globals the lower layers keep (MACHINE_GLOBALS) are
+printed by name.
 """
 import os
 import re

@@ -78,6 +78,14 @@ class StateAccessorCheckerTest(CheckerCase):
         self.assertIn("ui/header.cpp: ui_state() 0 calls, 1 allowed: lower its line", out)
         self.assertIn("0 state accessor calls remain in 0 files", out)
 
+    def test_the_trees_own_allowance_allows_no_call(self):
+        # Every function of the handed-down folders takes the door state as parameters: a
+        # line in the tree's allowance would let a call of an accessor back in.
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                               "state_accessors_allowed.txt"), encoding="utf-8") as f:
+            lines = [line.split("#", 1)[0].strip() for line in f]
+        self.assertEqual([line for line in lines if line], [])
+
     def test_an_unreadable_allowance_line_fails(self):
         self.write("allowed.txt", "ui/header.cpp ui_state\n")
         code, out = self.run_checker()
