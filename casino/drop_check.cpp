@@ -326,12 +326,12 @@ bool check_casino(CasinoFiles& files, int node) {
     // A door on the node holds its lock in the lock file; without the file none runs (the
     // check makes none).
     if (startable && node >= 0 && access(kVisitLockFile, F_OK) == 0) {
-        const StartRefusal refusal = node_refusal(node);
+        const StartRefusal refusal = node_refusal(files.visitLocks, node);
         if (!refusal.message.empty()) {
             say_refusal(refusal.message, refusal.reason);
             startable = false;
         }
-        release_visit_locks();
+        release_visit_locks(files.visitLocks);
     }
     close_casino_files(false, "MNT01");
     return startable;

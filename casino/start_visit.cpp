@@ -93,7 +93,7 @@ int16_t start_visit(DoorState& door, int argc, char** argv) {
     open_casino_files("MNT01");
     guard_casino_can_save(door.files, screenStyle);
     if (argc > 1 && !maintenance && answer_number(argv[1]) != -1)
-        guard_node(answer_number(argv[1]), screenStyle);
+        guard_node(door.files.visitLocks, answer_number(argv[1]), screenStyle);
     run_daily_maintenance(door.files, door.visit);
     if (maintenance) return -1;
 

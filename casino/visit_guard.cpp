@@ -110,9 +110,9 @@ void guard_casino_can_save(const CasinoFiles& casinoFiles, const ScreenStyle& sc
     if (!refusal.message.empty()) refuse(refusal, screenStyle);
 }
 
-StartRefusal node_refusal(int node) {
+StartRefusal node_refusal(VisitLocks& locks, int node) {
     std::string failure;
-    switch (lock_visit_node(node, failure)) {
+    switch (lock_visit_node(locks, node, failure)) {
         case VisitLock::kTaken:
             return {};
         case VisitLock::kInUse: {
@@ -127,14 +127,14 @@ StartRefusal node_refusal(int node) {
     return {error_text(kClosedError), failure, kClosedLine};
 }
 
-void guard_node(int node, const ScreenStyle& screenStyle) {
-    const StartRefusal refusal = node_refusal(node);
+void guard_node(VisitLocks& locks, int node, const ScreenStyle& screenStyle) {
+    const StartRefusal refusal = node_refusal(locks, node);
     if (!refusal.message.empty()) refuse(refusal, screenStyle);
 }
 
-void guard_player(const CasinoFiles& files, int record, const ScreenStyle& screenStyle) {
+void guard_player(CasinoFiles& files, int record, const ScreenStyle& screenStyle) {
     std::string failure;
-    switch (lock_visit_player(record, failure)) {
+    switch (lock_visit_player(files.visitLocks, record, failure)) {
         case VisitLock::kTaken:
             return;
         case VisitLock::kInUse:
@@ -148,14 +148,14 @@ void guard_player(const CasinoFiles& files, int record, const ScreenStyle& scree
     }
 }
 
-int guard_new_player_slot(const CasinoFiles& files, const PlayerRecord& editedPlayer, int firstFree,
+int guard_new_player_slot(CasinoFiles& files, const PlayerRecord& editedPlayer, int firstFree,
                           int end, const ScreenStyle& screenStyle) {
     std::string failure;
     // The free slots first, in order, then the slots past the end.
     for (int n = firstFree != 0 ? firstFree : end; n <= kMaxRecords; ++n) {
         if (n < end && (!read_edited_player(false, n, "MNT04") || editedPlayer.recordNumber != 0))
             continue;
-        switch (lock_visit_player(n, failure)) {
+        switch (lock_visit_player(files.visitLocks, n, failure)) {
             case VisitLock::kTaken:
                 return n;
             case VisitLock::kInUse:

@@ -51,19 +51,20 @@ void guard_supervisor_program(const SupervisorState& supervisor, const ScreenSty
 // been read.
 void guard_casino_can_save(const CasinoFiles& casinoFiles, const ScreenStyle& screenStyle);
 
-// The node number's lock, taken for the whole run, reporting nothing: error 251 when
-// another door holds it, 252 when the lock file cannot be opened or locked.
-StartRefusal node_refusal(int node);
+// The node number's lock, taken into `locks` for the whole run, reporting nothing: error
+// 251 when another door holds it, 252 when the lock file cannot be opened or locked.
+StartRefusal node_refusal(VisitLocks& locks, int node);
 
 // The node's lock for a door started by a BBS, refused as node_refusal says.
-void guard_node(int node, const ScreenStyle& screenStyle);
+void guard_node(VisitLocks& locks, int node, const ScreenStyle& screenStyle);
 
-// The lock of the player found in record n (a returning or broke player); error 250 when
-// he is in a visit on another node (`files` names CSPLAYER.DAT in the refusal).
-void guard_player(const CasinoFiles& files, int record, const ScreenStyle& screenStyle);
+// The lock of the player found in record n (a returning or broke player), taken into the
+// visit's locks of `files`; error 250 when he is in a visit on another node (`files` names
+// CSPLAYER.DAT in the refusal).
+void guard_player(CasinoFiles& files, int record, const ScreenStyle& screenStyle);
 
 // The slot of a new player: the first free slot, or another free one, or the first past the
 // end (`end`), whose lock no other registering node holds; that lock is taken. Returns the
 // slot. The slots are read into `editedPlayer`, the visit's edited record.
-int guard_new_player_slot(const CasinoFiles& files, const PlayerRecord& editedPlayer, int firstFree,
+int guard_new_player_slot(CasinoFiles& files, const PlayerRecord& editedPlayer, int firstFree,
                           int end, const ScreenStyle& screenStyle);

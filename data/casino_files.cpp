@@ -145,7 +145,7 @@ bool close_casino_files(bool save, const char* tag) {
             report(111, false, tag, 0, failure(playerFile));
             saved = false;
         } else {
-            confirm_player_slot(playerFile);  // another node may have taken a new player's slot
+            confirm_player_slot(playerFile, visit_records(), casino_files().visitLocks);  // another node may have taken a new player's slot
             if (!seek_record(playerFile, currentRecord)) {
                 report(112, false, tag, currentRecord,
                        record_of(playerFile, currentRecord) + ": no such record");

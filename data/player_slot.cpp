@@ -21,13 +21,13 @@ constexpr int kLockRetryMs = 20;
 
 enum class Slot { kPastEnd, kFree, kTaken };
 
-// Slot n as the file holds it now: past the end, free (or this player's), or taken.
-Slot slot_state(SharedFile& playerFile, int n) {
+// Slot n as the file holds it now: past the end, free (or the visiting player's), or taken.
+Slot slot_state(SharedFile& playerFile, const PlayerRecord& currentPlayer, int n) {
     uint8_t raw[kPlayerRecordSize];
     if (!shared_seek(playerFile, int32_t(n - 1) * kPlayerRecordSize)) return Slot::kPastEnd;
     if (shared_read(playerFile, raw, sizeof raw) != sizeof raw) return Slot::kPastEnd;
     PlayerRecord held = decode_player(raw);
-    if (held.recordNumber == 0 || same_player_name(held.name, visit_records().currentPlayer.name)) {
+    if (held.recordNumber == 0 || same_player_name(held.name, currentPlayer.name)) {
         return Slot::kFree;
     }
     return Slot::kTaken;
@@ -43,21 +43,22 @@ namespace {
 
 // A slot another node's visit holds (a new player there who has not been saved yet) is no
 // place to move to.
-bool held_by_another_visit(int n) {
+bool held_by_another_visit(VisitLocks& locks, int n) {
     std::string failure;
-    return lock_visit_player(n, failure) == VisitLock::kInUse;
+    return lock_visit_player(locks, n, failure) == VisitLock::kInUse;
 }
 
 }  // namespace
 
-int16_t confirm_player_slot(SharedFile& playerFile) {
-    VisitRecords& visit = visit_records();
-    if (visit.currentRecord <= 0 || slot_state(playerFile, visit.currentRecord) != Slot::kTaken) {
+int16_t confirm_player_slot(SharedFile& playerFile, VisitRecords& visit, VisitLocks& locks) {
+    if (visit.currentRecord <= 0 ||
+        slot_state(playerFile, visit.currentPlayer, visit.currentRecord) != Slot::kTaken) {
         return visit.currentRecord;
     }
     int n = 1;
     while (n < kMaxRecords &&
-           (slot_state(playerFile, n) == Slot::kTaken || held_by_another_visit(n))) {
+           (slot_state(playerFile, visit.currentPlayer, n) == Slot::kTaken ||
+            held_by_another_visit(locks, n))) {
         ++n;
     }
     visit.currentRecord = int16_t(n);

@@ -7,12 +7,15 @@
 bool same_player_name(const char* a, const char* b);
 
 struct SharedFile;
+struct VisitLocks;
+struct VisitRecords;
 
-// Called while `playerFile` (CSPLAYER.DAT) is held in update mode, just before currentPlayer
-// is written: when another node has meanwhile put a different player into currentRecord,
-// moves currentPlayer (currentRecord and its recordNumber) to the first free slot, or to
-// the slot past the end. Returns the slot to write.
-int16_t confirm_player_slot(SharedFile& playerFile);
+// Called while `playerFile` (CSPLAYER.DAT) is held in update mode, just before the visit's
+// currentPlayer is written: when another node has meanwhile put a different player into
+// currentRecord, moves currentPlayer (currentRecord and its recordNumber) to the first free
+// slot no other visit holds in `locks`' file, or to the slot past the end. Returns the slot
+// to write.
+int16_t confirm_player_slot(SharedFile& playerFile, VisitRecords& visit, VisitLocks& locks);
 
 // Switches an open data file to update mode, binary, like switch_shared_mode; a sharing
 // conflict (another node writing a record at this moment) is waited out for up to a second

@@ -13,8 +13,8 @@ namespace {
 constexpr off_t kNodeBytes = 65536 + 32768;
 
 // The byte of `offset`: taken, in use, or the reason it cannot be had.
-VisitLock take(off_t offset, platform::ByteLock& into, std::string& failure) {
-    std::unique_ptr<platform::ByteLockFile>& lockFile = casino_files().visitLocks.lockFile;
+VisitLock take(VisitLocks& locks, off_t offset, platform::ByteLock& into, std::string& failure) {
+    std::unique_ptr<platform::ByteLockFile>& lockFile = locks.lockFile;
     int err = 0;
     if (!lockFile) lockFile = platform::ByteLockFile::open(kVisitLockFile, err);
     if (!lockFile) {
@@ -34,20 +34,19 @@ VisitLock take(off_t offset, platform::ByteLock& into, std::string& failure) {
 
 }  // namespace
 
-VisitLock lock_visit_node(int node, std::string& failure) {
-    return take(kNodeBytes + node, casino_files().visitLocks.nodeLock, failure);
+VisitLock lock_visit_node(VisitLocks& locks, int node, std::string& failure) {
+    return take(locks, kNodeBytes + node, locks.nodeLock, failure);
 }
 
-VisitLock lock_visit_player(int record, std::string& failure) {
+VisitLock lock_visit_player(VisitLocks& locks, int record, std::string& failure) {
     if (record < 1 || record > 32767) {
         failure = "record " + std::to_string(record) + " has no place in the file";
         return VisitLock::kFailed;
     }
-    VisitLocks& locks = casino_files().visitLocks;
     if (locks.playerLock.held() && locks.playerLock.offset() == record) return VisitLock::kTaken;
     // Taken on a lock of its own first, so the old one goes only once the new one is held.
     platform::ByteLock next;
-    VisitLock result = take(record, next, failure);
+    VisitLock result = take(locks, record, next, failure);
     if (result != VisitLock::kTaken) return result;
     locks.playerLock.release();
     locks.playerLock = std::move(next);
@@ -55,11 +54,10 @@ VisitLock lock_visit_player(int record, std::string& failure) {
     return result;
 }
 
-int visit_player_record() {
-    const VisitLocks& locks = casino_files().visitLocks;
+int visit_player_record(const VisitLocks& locks) {
     return locks.playerLock.held() ? locks.playerRecord : 0;
 }
 
-void release_visit_locks() {
-    casino_files().visitLocks.release();
+void release_visit_locks(VisitLocks& locks) {
+    locks.release();
 }

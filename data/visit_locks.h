@@ -12,21 +12,23 @@
 
 constexpr const char* kVisitLockFile = "CSPLAYER.LCK";
 
+struct VisitLocks;  // data/data_state.h: the locks as this run holds them
+
 enum class VisitLock {
     kTaken,   // held by this run from now on
     kInUse,   // held by another run
     kFailed,  // the lock file cannot be opened or locked: `failure` says why
 };
 
-// The lock of the door's node number, for the whole run.
-VisitLock lock_visit_node(int node, std::string& failure);
+// The lock of the door's node number, for the whole run, held in `locks`.
+VisitLock lock_visit_node(VisitLocks& locks, int node, std::string& failure);
 
 // The lock of player record n for this visit; once taken it replaces the visit's lock of
 // another record (a new player moving to another slot), which is let go.
-VisitLock lock_visit_player(int record, std::string& failure);
+VisitLock lock_visit_player(VisitLocks& locks, int record, std::string& failure);
 
 // The record this visit holds, 0 for none.
-int visit_player_record();
+int visit_player_record(const VisitLocks& locks);
 
 // Lets every lock of this run go (as the end of the run does).
-void release_visit_locks();
+void release_visit_locks(VisitLocks& locks);
