@@ -54,7 +54,6 @@ constexpr int kUnknownBbsType = 234;
 constexpr int kNodesNotOpened = 201;
 constexpr int kNodesTooShort = 202;
 constexpr int kNodesNoPort = 203;
-constexpr int16_t kOpenNotFound = -3;  // open_shared: no such file
 constexpr size_t kLongestTypeName = 9;
 
 const BbsType* find_bbs_type(const char* bbsType) {
@@ -95,15 +94,15 @@ platform::Result<bool> lookup_node_port(int node) {
         std::snprintf(file.path, sizeof file.path, "%sNODES.BBS", callerInfo.bbsDirectory);
     if (written < 0 || static_cast<size_t>(written) >= sizeof file.path)
         return platform::Failure{kNodesNotOpened, file.path, ENAMETOOLONG, ""};
-    const int16_t opened = open_shared(file, kModeRead, 0, 0);
-    if (opened == kOpenNotFound) {
+    const platform::Result<void> opened = open_shared(file, kModeRead, 0, 0);
+    if (!opened && opened.failure().sysErrno == ENOENT) {
         // No Linux BBS package writes NODES.BBS: the caller is on the first line, which the
         // line choice finds from what the BBS handed over.
         callerInfo.comPort = 1;
         return false;
     }
-    if (opened != 0)
-        return platform::Failure{kNodesNotOpened, file.path, platform::last_file_error(), ""};
+    if (!opened)
+        return platform::Failure{kNodesNotOpened, file.path, opened.failure().sysErrno, ""};
     const int wanted = node > 1 ? node : 1;
     std::string line;
     int lineNumber = 0;

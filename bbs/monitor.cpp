@@ -52,9 +52,9 @@ platform::Result<void> read_monitor_timeoff(int node) {
     CallerInfo& callerInfo = terminal_state().callerInfo;
     SharedFile file;
     std::snprintf(file.path, sizeof file.path, "timeoff%d.dor", node);
-    if (open_shared(file, kModeRead, 0, 0) != 0) {
+    if (const platform::Result<void> opened = open_shared(file, kModeRead, 0, 0); !opened) {
         supervisor_state().monitorPresent = 0;
-        return platform::Failure{kTimeoffNotOpened, file.path, platform::last_file_error(), ""};
+        return platform::Failure{kTimeoffNotOpened, file.path, opened.failure().sysErrno, ""};
     }
     DropLines lines(kTimeoffLines, kTimeoffLineChars);
     int ch;
@@ -88,8 +88,8 @@ platform::Result<void> read_monitor_name(char* callerName, int record) {
     SharedFile file;
     if (!names_dor_path(supervisor.namesDirectory, file.path, sizeof file.path))
         return platform::Failure{kNotInNamesDor, supervisor.namesDirectory, ENAMETOOLONG, ""};
-    if (open_shared(file, kModeRead, 1, 0) != 0)
-        return platform::Failure{kNotInNamesDor, file.path, platform::last_file_error(), ""};
+    if (const platform::Result<void> opened = open_shared(file, kModeRead, 1, 0); !opened)
+        return platform::Failure{kNotInNamesDor, file.path, opened.failure().sysErrno, ""};
     uint8_t data[kNamesRecordSize];
     const int32_t offset = names_record_offset(record);
     const bool ok = offset >= 0 && shared_seek(file, offset) &&
@@ -106,7 +106,7 @@ int16_t write_monitor_points(int node, int32_t points) {
     if (supervisor_state().monitorPresent == 0) return 0;
     SharedFile file;
     std::snprintf(file.path, sizeof file.path, "points%d.dor", node);
-    if (open_shared(file, kModeRewrite, 0, 1) != 0) return 0;
+    if (!open_shared(file, kModeRewrite, 0, 1)) return 0;
     char text[32];
     std::snprintf(text, sizeof text, "%lu\n", static_cast<unsigned long>(seconds_now()));
     shared_puts(file, text);

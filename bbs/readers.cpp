@@ -34,8 +34,8 @@ Result<void> open_drop_file(SharedFile& file, const char* name, int number) {
     const std::string path = std::string(callerInfo.bbsDirectory) + name;
     if (path.size() >= sizeof file.path) return Failure{number, path, ENAMETOOLONG, ""};
     std::snprintf(file.path, sizeof file.path, "%s", path.c_str());
-    if (open_shared(file, kModeRead, 1, 0) != 0)
-        return Failure{number, path, platform::last_file_error(), ""};
+    if (const Result<void> opened = open_shared(file, kModeRead, 1, 0); !opened)
+        return Failure{number, path, opened.failure().sysErrno, ""};
     return {};
 }
 

@@ -21,8 +21,9 @@ void run_daily_maintenance(CasinoFiles& files, VisitRecords& visit) {
     if (std::strncmp(casinoInfo.lastMaintenanceDate, startDate, sizeof startDate) == 0) return;
     lock_casino_info("MNT02");
     if (std::strncmp(casinoInfo.lastMaintenanceDate, startDate, sizeof startDate) == 0) {
-        // Another node has just run it: give the record up without writing.
-        restore_shared_mode(files.infoFile);
+        // Another node has just run it: give the record up without writing. A file that
+        // cannot be opened again is left closed, its next read finding nothing.
+        (void)restore_shared_mode(files.infoFile);
         return;
     }
     put_string("Compilation de vos informations, Un instant S.V.P....\r\n");
@@ -39,7 +40,7 @@ void purge_players(CasinoFiles& files, VisitRecords& visit) {
         // The record is read again under the lock, so that a player saved by another node
         // since the first read is not overwritten with the old copy.
         if (lock_edited_player(false, "MNT08") && !read_edited_player(false, n, "MNT07")) {
-            restore_shared_mode(files.playerFile);
+            (void)restore_shared_mode(files.playerFile);  // the purge ends either way
             break;
         }
         if (editedPlayer.recordNumber < 0) {

@@ -48,7 +48,7 @@ const char* const kDocumentPrompt = "                         Pressez [ENTER] po
 
 bool open_text(SharedFile& file, const char* path) {
     std::snprintf(file.path, sizeof file.path, "%s", path);
-    return open_shared(file, kModeRead, 1, 0) == 0;
+    return open_shared(file, kModeRead, 1, 0).ok();
 }
 
 // Sends an open text file as stored, 21 lines a page; after each page the caller presses

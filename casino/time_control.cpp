@@ -17,7 +17,7 @@ PlayWindow check_play_window(PlayTime& playTime, CallerInfo& callerInfo, const c
     playTime.timeClass = -1;
     SharedFile file;
     std::snprintf(file.path, sizeof file.path, "%s", fileName);
-    if (open_shared(file, kModeRead, 1, 0) != 0) return PlayWindow::kNoControl;
+    if (!open_shared(file, kModeRead, 1, 0)) return PlayWindow::kNoControl;
     uint8_t raw[kTimeTableSize];
     size_t got = 0;
     while (got < sizeof raw) {

@@ -29,8 +29,8 @@ platform::Result<void> load_casino_config(CasinoConfig& casinoConfig) {
     static_assert(sizeof casinoConfig.sysopName == kSysopNameLength + 1, "31 and a NUL");
     SharedFile config;
     std::snprintf(config.path, sizeof config.path, "%s", kConfigFile);
-    if (open_shared(config, kModeRead, 0, 0) != 0)
-        return platform::Failure{kConfigNotOpened, config.path, platform::last_file_error(), ""};
+    if (const platform::Result<void> opened = open_shared(config, kModeRead, 0, 0); !opened)
+        return platform::Failure{kConfigNotOpened, config.path, opened.failure().sysErrno, ""};
     const LineField lines[5] = {
         {casinoConfig.bbsName, 79, 107},        {casinoConfig.docFilePath, 79, 106},
         {casinoConfig.bulletinPath, 79, 105},   {casinoConfig.sysopName, 31, 104},

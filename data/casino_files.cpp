@@ -106,13 +106,13 @@ platform::Result<void> open_data_files() {
     SharedFile& playerFile = casino_files().playerFile;
     SharedFile& infoFile = casino_files().infoFile;
     std::snprintf(infoFile.path, sizeof infoFile.path, "CSINFO.DAT");
-    if (open_shared(infoFile, kModeRead, 1, 0) != 0)
-        return platform::Failure{108, infoFile.path, platform::last_file_error(), ""};
+    if (const platform::Result<void> opened = open_shared(infoFile, kModeRead, 1, 0); !opened)
+        return platform::Failure{108, infoFile.path, opened.failure().sysErrno, ""};
     infoOpen = true;
     if (!read_info()) return platform::Failure{109, infoFile.path, 0, "shorter than 12 bytes"};
     std::snprintf(playerFile.path, sizeof playerFile.path, "CSPLAYER.DAT");
-    if (open_shared(playerFile, kModeRead, 1, 0) != 0)
-        return platform::Failure{110, playerFile.path, platform::last_file_error(), ""};
+    if (const platform::Result<void> opened = open_shared(playerFile, kModeRead, 1, 0); !opened)
+        return platform::Failure{110, playerFile.path, opened.failure().sysErrno, ""};
     playerOpen = true;
     return {};
 }
@@ -141,8 +141,8 @@ bool close_casino_files(bool save, const char* tag) {
     if (!playerOpen) return true;
     bool saved = true;
     if (save && currentRecord != 0) {
-        if (switch_to_update_waiting(playerFile) != 0) {
-            report(111, false, tag, 0, failure(playerFile));
+        if (const platform::Result<void> locked = switch_to_update_waiting(playerFile); !locked) {
+            report(111, false, tag, 0, locked.failure().text());
             saved = false;
         } else {
             confirm_player_slot(playerFile, visit_records(), casino_files().visitLocks);  // another node may have taken a new player's slot
@@ -157,7 +157,7 @@ bool close_casino_files(bool save, const char* tag) {
                 saved = false;
             }
         }
-        restore_shared_mode(playerFile);
+        (void)restore_shared_mode(playerFile);  // closed just below whatever it gives
     }
     close_shared(playerFile);
     playerOpen = false;
@@ -166,7 +166,8 @@ bool close_casino_files(bool save, const char* tag) {
 
 void lock_casino_info(const char* tag) {
     SharedFile& infoFile = casino_files().infoFile;
-    if (switch_to_update_waiting(infoFile) != 0) fatal(116, tag, 0, failure(infoFile));
+    if (const platform::Result<void> locked = switch_to_update_waiting(infoFile); !locked)
+        fatal(116, tag, 0, locked.failure().text());
     if (!shared_seek(infoFile, 0)) fatal(117, tag, 0, platform::absolute_path(infoFile.path));
     if (!read_info()) {
         fatal(118, tag, 0, platform::absolute_path(infoFile.path) + ": shorter than 12 bytes");
@@ -181,7 +182,8 @@ void write_casino_info(const char* tag) {
     std::memcpy(bytes, casinoInfo.lastMaintenanceDate, sizeof bytes);
     if (shared_write(infoFile, bytes, sizeof bytes) != sizeof bytes)
         fatal(120, tag, 0, failure(infoFile));
-    restore_shared_mode(infoFile);
+    // A file that cannot be opened again is left closed, its next read finding nothing.
+    (void)restore_shared_mode(infoFile);
 }
 
 void set_current_player(int n) {
@@ -209,8 +211,9 @@ bool read_player_record(int n, PlayerRecord& into) {
 bool lock_edited_player(bool fatalError, const char* tag) {
     int16_t& editedRecord = visit_records().editedRecord;
     SharedFile& playerFile = casino_files().playerFile;
-    if (switch_shared_mode(playerFile, kModeUpdate, 1, 0) != 0) {
-        if (fatalError) fatal(130, tag, 0, failure(playerFile));
+    if (const platform::Result<void> locked = switch_shared_mode(playerFile, kModeUpdate, 1, 0);
+        !locked) {
+        if (fatalError) fatal(130, tag, 0, locked.failure().text());
         editedRecord = 0;
         return false;
     }
@@ -229,5 +232,6 @@ void write_edited_player(const char* tag) {
               record_of(playerFile, editedRecord) + ": " +
                   std::strerror(platform::last_file_error()));
     }
-    restore_shared_mode(playerFile);
+    // A file that cannot be opened again is left closed, its next read finding nothing.
+    (void)restore_shared_mode(playerFile);
 }

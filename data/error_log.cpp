@@ -38,12 +38,12 @@ void report(const char* text, const std::string& context, const std::string& log
                            sysop_report_line(text, context, logFailure));
 }
 
-bool held_by_another_writer(int16_t openResult) {
-    return openResult == -5 && platform::last_file_error() == EWOULDBLOCK;
+bool held_by_another_writer(const platform::Result<void>& opened) {
+    return !opened && opened.failure().sysErrno == EWOULDBLOCK;
 }
 
-int16_t open_log(SharedFile& log, int& pausedMs) {
-    int16_t result = open_shared(log, kModeAppend, 0, 1);
+platform::Result<void> open_log(SharedFile& log, int& pausedMs) {
+    platform::Result<void> result = open_shared(log, kModeAppend, 0, 1);
     pausedMs = 0;
     for (int pause = kFirstPauseMs; held_by_another_writer(result) && pausedMs < kAllPausesMs;
          pause = std::min(pause * 2, kLongestPauseMs)) {
@@ -94,9 +94,9 @@ void log_error(bool show, const char* text, const std::string& context) {
     std::snprintf(log.path, sizeof log.path, "MIRABET.ERR");
     log.ownFileOnly = casino_files().logOwnFileOnly;
     int pausedMs = 0;
-    if (open_log(log, pausedMs) != 0) {
+    if (const platform::Result<void> opened = open_log(log, pausedMs); !opened) {
         // The entry is lost (and not shown), but the sysop still hears of it, with its text.
-        report(text, context, lost_entry(log, platform::last_file_error(), pausedMs, entry));
+        report(text, context, lost_entry(log, opened.failure().sysErrno, pausedMs, entry));
         return;
     }
     const bool logged = shared_write(log, entry.data(), entry.size()) == entry.size();

@@ -50,10 +50,10 @@ bool held_by_another_visit(VisitLocks& locks, int n) {
 
 }  // namespace
 
-int16_t confirm_player_slot(SharedFile& playerFile, VisitRecords& visit, VisitLocks& locks) {
+void confirm_player_slot(SharedFile& playerFile, VisitRecords& visit, VisitLocks& locks) {
     if (visit.currentRecord <= 0 ||
         slot_state(playerFile, visit.currentPlayer, visit.currentRecord) != Slot::kTaken) {
-        return visit.currentRecord;
+        return;
     }
     int n = 1;
     while (n < kMaxRecords &&
@@ -63,14 +63,13 @@ int16_t confirm_player_slot(SharedFile& playerFile, VisitRecords& visit, VisitLo
     }
     visit.currentRecord = int16_t(n);
     visit.currentPlayer.recordNumber = int16_t(n);
-    return visit.currentRecord;
 }
 
-int16_t switch_to_update_waiting(SharedFile& file) {
-    int16_t result = switch_shared_mode(file, kModeUpdate, 1, 0);
+platform::Result<void> switch_to_update_waiting(SharedFile& file) {
+    platform::Result<void> result = switch_shared_mode(file, kModeUpdate, 1, 0);
     // Retries open again without a new switch, so that the saved mode and position of the
     // first one stay for restore_shared_mode.
-    for (int i = 0; result == -5 && i < kLockRetries; ++i) {
+    for (int i = 0; !result && shared_open_refused(result.failure()) && i < kLockRetries; ++i) {
         platform::host().sleep_ms(kLockRetryMs);
         result = open_shared(file, kModeUpdate, 1, 0);
     }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/failure.h"
+
 // Two player names of at most 31 characters equal but for the case of "a" to "z".
 bool same_player_name(const char* a, const char* b);
 
@@ -13,11 +15,11 @@ struct VisitRecords;
 // Called while `playerFile` (CSPLAYER.DAT) is held in update mode, just before the visit's
 // currentPlayer is written: when another node has meanwhile put a different player into
 // currentRecord, moves currentPlayer (currentRecord and its recordNumber) to the first free
-// slot no other visit holds in `locks`' file, or to the slot past the end. Returns the slot
-// to write.
-int16_t confirm_player_slot(SharedFile& playerFile, VisitRecords& visit, VisitLocks& locks);
+// slot no other visit holds in `locks`' file, or to the slot past the end. currentRecord is
+// then the slot to write.
+void confirm_player_slot(SharedFile& playerFile, VisitRecords& visit, VisitLocks& locks);
 
 // Switches an open data file to update mode, binary, like switch_shared_mode; a sharing
 // conflict (another node writing a record at this moment) is waited out for up to a second
-// before the switch is given up. Returns the result of the last attempt.
-int16_t switch_to_update_waiting(SharedFile& file);
+// before the switch is given up. The failure is that of the last attempt.
+platform::Result<void> switch_to_update_waiting(SharedFile& file);

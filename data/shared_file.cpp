@@ -1,5 +1,6 @@
 #include "data/shared_file.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -24,6 +25,12 @@ constexpr ModeInfo kModes[4] = {
 
 constexpr int kSharingAttempts = 3;
 
+// The open of `path` that failed, with the system's error of its last attempt.
+platform::Failure open_failure_of(SharedFile& file, const std::string& path) {
+    file.mark_closed();
+    return platform::Failure{0, path, platform::last_file_error(), ""};
+}
+
 }  // namespace
 
 SharedFile::SharedFile() = default;
@@ -39,7 +46,7 @@ SharedMode SharedFile::saved_mode() const {
     return SharedMode(savedState - 1);
 }
 
-int16_t open_shared(SharedFile& file, int mode, int binary, int create) {
+platform::Result<void> open_shared(SharedFile& file, int mode, int binary, int create) {
     if (mode < kModeRead || mode > kModeRewrite) std::abort();  // callers pass a SharedMode
     // A file reopened without being closed first: let its handle (and lock) go.
     file.stream.reset();
@@ -70,12 +77,10 @@ int16_t open_shared(SharedFile& file, int mode, int binary, int create) {
             file.mark_open(SharedMode(mode));
             file.binary = int16_t(binary ? 1 : 0);
             file.stream = platform::DosFile::attach(handle, modeText);
-            if (!file.stream) {
-                file.mark_closed();
-                return -4;  // the handle closes as it goes out of scope
-            }
+            // The mode texts made above are all ones a stream takes.
+            if (!file.stream) std::abort();
             file.handle = int16_t(fd);
-            return 0;
+            return {};
         }
         switch (error) {
             case platform::OpenError::kNotFound:
@@ -89,17 +94,13 @@ int16_t open_shared(SharedFile& file, int mode, int binary, int create) {
                     file.mark_attempts_left(file.attempts_left() + 1);
                     continue;
                 }
-                file.mark_closed();
-                return -3;
+                return open_failure_of(file, path);
             case platform::OpenError::kDenied:
                 file.mark_attempts_left(file.attempts_left() - 1);
                 continue;
             case platform::OpenError::kExists:
-                file.mark_closed();
-                return -1;
             case platform::OpenError::kNoHandle:
-                file.mark_closed();
-                return -2;
+                return open_failure_of(file, path);
             case platform::OpenError::kInvalid:
                 if (sharing) {
                     sharing = false;  // a plain open, not counted as an attempt
@@ -110,21 +111,30 @@ int16_t open_shared(SharedFile& file, int mode, int binary, int create) {
                 break;
         }
         // Nothing another attempt could change.
-        file.mark_closed();
-        return -5;
+        return open_failure_of(file, path);
     }
-    file.mark_closed();
-    return -5;
+    return open_failure_of(file, path);
 }
 
-int16_t close_shared(SharedFile& file) {
+void close_shared(SharedFile& file) {
     file.stream.reset();
     file.handle = -1;
     file.mark_closed();
-    return 0;
 }
 
-int16_t switch_shared_mode(SharedFile& file, int mode, int binary, int create) {
+bool shared_open_refused(const platform::Failure& failure) {
+    switch (failure.sysErrno) {
+        case EEXIST:
+        case EMFILE:
+        case ENFILE:
+        case ENOENT:
+            return false;
+        default:
+            return true;
+    }
+}
+
+platform::Result<void> switch_shared_mode(SharedFile& file, int mode, int binary, int create) {
     file.savedState = file.state;
     file.savedBinary = file.binary;
     if (file.is_open()) {
@@ -135,12 +145,12 @@ int16_t switch_shared_mode(SharedFile& file, int mode, int binary, int create) {
     return open_shared(file, mode, binary, create);
 }
 
-int16_t restore_shared_mode(SharedFile& file) {
+platform::Result<void> restore_shared_mode(SharedFile& file) {
     close_shared(file);
     // A file that was closed when it was switched is restored to closed.
-    if (!file.was_open()) return 0;
-    int16_t result = open_shared(file, file.saved_mode(), file.savedBinary, 0);
-    if (result == 0) shared_seek(file, file.savedPosition);
+    if (!file.was_open()) return {};
+    platform::Result<void> result = open_shared(file, file.saved_mode(), file.savedBinary, 0);
+    if (result) shared_seek(file, file.savedPosition);
     return result;
 }
 

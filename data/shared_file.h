@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/failure.h"
+
 namespace platform {
 class DosFile;
 }
@@ -44,11 +46,24 @@ struct SharedFile {
     SharedFile& operator=(const SharedFile&) = delete;
 };
 
-// 0, or -1 exists, -2 no free handle, -3 not found, -4 no stream, -5 every attempt refused.
-int16_t open_shared(SharedFile& file, int mode, int binary, int create);
-int16_t close_shared(SharedFile& file);
-int16_t switch_shared_mode(SharedFile& file, int mode, int binary, int create);
-int16_t restore_shared_mode(SharedFile& file);
+// Opens `file.path` in `mode` (a SharedMode), binary or text, created when missing if
+// `create` is set. A failure carries the path and the system's error of the last attempt,
+// which tells why: EEXIST the file exists, EMFILE or ENFILE no free handle, ENOENT not
+// found; any other error means every attempt was refused (see shared_open_refused).
+platform::Result<void> open_shared(SharedFile& file, int mode, int binary, int create);
+// Closing cannot fail: every write has already reached the file.
+void close_shared(SharedFile& file);
+// Saves the file's mode and position, then opens it again in `mode`; a file that was open
+// is never created.
+platform::Result<void> switch_shared_mode(SharedFile& file, int mode, int binary, int create);
+// Opens the file again as it was when switch_shared_mode was called, at its position then;
+// a file that was closed then is left closed.
+platform::Result<void> restore_shared_mode(SharedFile& file);
+
+// An open_shared failure that was neither the file existing, nor no free handle, nor the file
+// not found: a write lock another node held through every attempt (EWOULDBLOCK), or a
+// refusal no further attempt could change (a link where only the door's own file will do...).
+bool shared_open_refused(const platform::Failure& failure);
 
 // Stream operations on an open file (text mode: CR LF on disk is "\n" here).
 // Bytes read, 0 at end of file or when closed.

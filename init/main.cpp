@@ -38,7 +38,7 @@ bool create_file(const char* directory, const char* name, const uint8_t* bytes, 
     SharedFile file;
     std::snprintf(file.path, sizeof file.path, "%s%s", directory, name);
     bool whole =
-        open_shared(file, kModeRewrite, 1, 1) == 0 && shared_write(file, bytes, count) == count;
+        open_shared(file, kModeRewrite, 1, 1).ok() && shared_write(file, bytes, count) == count;
     close_shared(file);
     if (!whole) {
         platform::sysop_report(platform::ReportKind::kError,

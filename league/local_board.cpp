@@ -16,7 +16,7 @@ std::string read_bbs_name() {
     SharedFile config;
     std::snprintf(config.path, sizeof config.path, "MIRABET.CFG");
     std::string name = "BBS";  // the door's built-in value
-    if (open_shared(config, kModeRead, 0, 0) != 0) return name;
+    if (!open_shared(config, kModeRead, 0, 0)) return name;
     char line[255];
     if (shared_gets(config, line, sizeof line)) {
         size_t length = std::strcspn(line, "\r\n");
@@ -34,7 +34,7 @@ platform::Result<LocalBoard> read_local_board() {
     board.bbsName = read_bbs_name();
     SharedFile players;
     std::snprintf(players.path, sizeof players.path, "CSPLAYER.DAT");
-    if (open_shared(players, kModeRead, 1, 0) != 0)
+    if (!open_shared(players, kModeRead, 1, 0))
         return league_failure("cannot open CSPLAYER.DAT in the casino directory");
     uint8_t raw[kPlayerRecordSize];
     while (board.players.size() < kMaxPlayers &&

@@ -5,11 +5,14 @@
 //   open <path> <mode> <binary> <create>   open_shared          -> the result code
 //   switch <mode> <binary> <create>        switch_shared_mode   -> the result code
 //   restore | close                        restore / close      -> the result code
+// The result code: 0 opened, -1 the file exists, -2 no free handle, -3 not found, -5 every
+// attempt refused.
 //   seek <offset> | write <text> | read <count>                 -> ok / bytes / the text
 //   files | lock_info | write_info <date> | info | save <slot> <money> | close_files
 //                                          the casino's own operations; a fatal error
 //                                          answers "fatal" and ends the node with code 3
 // End of input or "quit" ends the node with code 0.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +33,21 @@ void answer(const std::string& text) {
     std::cout << text << std::endl;  // flushed: the test waits for it
 }
 
+std::string result_code(const platform::Result<void>& result) {
+    if (result) return "0";
+    switch (result.failure().sysErrno) {
+        case EEXIST:
+            return "-1";
+        case EMFILE:
+        case ENFILE:
+            return "-2";
+        case ENOENT:
+            return "-3";
+        default:
+            return "-5";
+    }
+}
+
 void on_fatal() {
     answer("fatal");
     std::_Exit(3);
@@ -47,15 +65,16 @@ bool run_command(SharedFile& file, const std::string& line) {
         int mode = 0, binary = 1, create = 0;
         in >> path >> mode >> binary >> create;
         std::snprintf(file.path, sizeof file.path, "%s", path.c_str());
-        answer(std::to_string(open_shared(file, mode, binary, create)));
+        answer(result_code(open_shared(file, mode, binary, create)));
     } else if (command == "switch") {
         int mode = 1, binary = 1, create = 0;
         in >> mode >> binary >> create;
-        answer(std::to_string(switch_shared_mode(file, mode, binary, create)));
+        answer(result_code(switch_shared_mode(file, mode, binary, create)));
     } else if (command == "restore") {
-        answer(std::to_string(restore_shared_mode(file)));
+        answer(result_code(restore_shared_mode(file)));
     } else if (command == "close") {
-        answer(std::to_string(close_shared(file)));
+        close_shared(file);
+        answer("0");
     } else if (command == "seek") {
         int32_t offset = 0;
         in >> offset;

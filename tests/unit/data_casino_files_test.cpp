@@ -174,7 +174,7 @@ TEST_F(CasinoFilesTest, LockCasinoInfoReadsTheInformationAgainUnderTheLock) {
     {
         SharedFile other;
         testdir::set_path(other, "CSINFO.DAT");
-        ASSERT_EQ(open_shared(other, kModeUpdate, 1, 0), 0);
+        ASSERT_TRUE(testdir::opened(open_shared(other, kModeUpdate, 1, 0)));
         ASSERT_EQ(shared_write(other, "Dec 22 2026", 12), 12u);
     }
     ASSERT_NO_THROW(lock_casino_info("MNT02"));

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -12,8 +13,11 @@
 #include "platform/dos_file.h"
 
 namespace fs = std::filesystem;
+using testdir::open_errno;
+using testdir::opened;
 using testdir::OtherNode;
 using testdir::read_all;
+using testdir::refused;
 using testdir::set_path;
 using testdir::write_all;
 
@@ -44,7 +48,7 @@ TEST_F(SharedFileTest, ModesOfAnExistingFile) {
         write_all("F.DAT", "abc");
         SharedFile file;
         set_path(file, "F.DAT");
-        ASSERT_EQ(open_shared(file, row.mode, row.binary, 0), 0);
+        ASSERT_TRUE(opened(open_shared(file, row.mode, row.binary, 0)));
         EXPECT_EQ(file.state, row.state);
         EXPECT_TRUE(file.is_open());
         EXPECT_EQ(file.open_mode(), row.mode);
@@ -53,7 +57,7 @@ TEST_F(SharedFileTest, ModesOfAnExistingFile) {
         EXPECT_GE(file.handle, 0);
         EXPECT_EQ(mode_text(file), row.modeText);
         EXPECT_EQ(read_all("F.DAT"), row.left);
-        EXPECT_EQ(close_shared(file), 0);
+        close_shared(file);
         EXPECT_EQ(file.state, 0);
         EXPECT_FALSE(file.is_open());
     }
@@ -63,24 +67,28 @@ TEST_F(SharedFileTest, MissingFiles) {
     struct Row {
         const char* path;
         int mode, create;
-        int16_t result;
+        int sysErrno;          // of the failed open; 0 when it opened
         const char* modeText;  // of the stream when opened
         bool created;
     } rows[] = {
-        {"NONE.DAT", kModeRead, 0, -3, "", false},
-        {"NONE.DAT", kModeUpdate, 0, -3, "", false},
+        {"NONE.DAT", kModeRead, 0, ENOENT, "", false},
+        {"NONE.DAT", kModeUpdate, 0, ENOENT, "", false},
         // Created, the log is still appended to: another node's first entry is kept.
         {"NONE.ERR", kModeAppend, 1, 0, "a+", true},
         {"NONE.BIN", kModeRewrite, 1, 0, "w+", true},
-        {"NODIR/NONE.DAT", kModeRewrite, 1, -3, "", false},
+        {"NODIR/NONE.DAT", kModeRewrite, 1, ENOENT, "", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
         SharedFile file;
         set_path(file, row.path);
-        EXPECT_EQ(open_shared(file, row.mode, 0, row.create), row.result);
+        const platform::Result<void> result = open_shared(file, row.mode, 0, row.create);
+        EXPECT_EQ(open_errno(result), row.sysErrno);
+        if (!result) {
+            EXPECT_EQ(result.failure().path, row.path);
+        }
         EXPECT_EQ(mode_text(file), row.modeText);
-        EXPECT_EQ(file.state, row.result == 0 ? row.mode + 1 : 0);
+        EXPECT_EQ(file.state, row.sysErrno == 0 ? row.mode + 1 : 0);
         EXPECT_EQ(fs::exists(row.path), row.created);
         if (row.created) {
             EXPECT_EQ(fs::file_size(row.path), 0u);
@@ -97,7 +105,7 @@ TEST_F(SharedFileTest, ReasonsNoRetryCanChangeEndTheAttempts) {
         SCOPED_TRACE(path);
         SharedFile file;
         set_path(file, path);
-        EXPECT_EQ(open_shared(file, kModeUpdate, 1, 1), -5);
+        EXPECT_TRUE(refused(open_shared(file, kModeUpdate, 1, 1)));
         EXPECT_EQ(file.state, 0);
     }
 }
@@ -108,16 +116,16 @@ TEST_F(SharedFileTest, AccessDeniedUsesUpTheAttempts) {
     fs::permissions("RO.DAT", fs::perms::owner_read);
     SharedFile file;
     set_path(file, "RO.DAT");
-    EXPECT_EQ(open_shared(file, kModeUpdate, 1, 0), -5);
+    EXPECT_TRUE(refused(open_shared(file, kModeUpdate, 1, 0)));
     EXPECT_EQ(file.state, 0);
-    EXPECT_EQ(open_shared(file, kModeRead, 1, 0), 0);
+    EXPECT_TRUE(opened(open_shared(file, kModeRead, 1, 0)));
 }
 
 TEST_F(SharedFileTest, CreatedWithReadAndWriteForAllAsTheUmaskAllows) {
     mode_t old = ::umask(022);
     SharedFile file;
     set_path(file, "NEW.DAT");
-    ASSERT_EQ(open_shared(file, kModeRewrite, 1, 1), 0);
+    ASSERT_TRUE(opened(open_shared(file, kModeRewrite, 1, 1)));
     ::umask(old);
     struct stat st;
     ASSERT_EQ(::stat("NEW.DAT", &st), 0);
@@ -127,14 +135,14 @@ TEST_F(SharedFileTest, CreatedWithReadAndWriteForAllAsTheUmaskAllows) {
 TEST_F(SharedFileTest, TextModeStoresCrLfAndReadsLf) {
     SharedFile file;
     set_path(file, "T.TXT");
-    ASSERT_EQ(open_shared(file, kModeRewrite, 0, 1), 0);
+    ASSERT_TRUE(opened(open_shared(file, kModeRewrite, 0, 1)));
     EXPECT_TRUE(shared_puts(file, "one\ntwo\n"));
     EXPECT_EQ(shared_write(file, "3\n", 2), 2u);
     close_shared(file);
     EXPECT_EQ(read_all("T.TXT"), "one\r\ntwo\r\n3\r\n");
 
     write_all("T.TXT", "a\r\nb\rc\n\r\nz\x1Atail");
-    ASSERT_EQ(open_shared(file, kModeRead, 0, 0), 0);
+    ASSERT_TRUE(opened(open_shared(file, kModeRead, 0, 0)));
     char line[255];
     EXPECT_STREQ(shared_gets(file, line, sizeof line), "a\n");
     EXPECT_STREQ(shared_gets(file, line, sizeof line), "b\rc\n");  // a lone CR stays
@@ -144,7 +152,7 @@ TEST_F(SharedFileTest, TextModeStoresCrLfAndReadsLf) {
     EXPECT_EQ(shared_getc(file), -1);
     close_shared(file);
 
-    ASSERT_EQ(open_shared(file, kModeRead, 1, 0), 0);
+    ASSERT_TRUE(opened(open_shared(file, kModeRead, 1, 0)));
     char raw[32] = {};
     EXPECT_EQ(shared_read(file, raw, sizeof raw), 15u);
     EXPECT_EQ(std::string(raw, 15), "a\r\nb\rc\n\r\nz\x1Atail");
@@ -156,7 +164,7 @@ TEST_F(SharedFileTest, TextLinesAcrossTheBufferAndInPieces) {
     write_all("L.TXT", first + "\r\n" + second + "\r\n");
     SharedFile file;
     set_path(file, "L.TXT");
-    ASSERT_EQ(open_shared(file, kModeRead, 0, 0), 0);
+    ASSERT_TRUE(opened(open_shared(file, kModeRead, 0, 0)));
     std::string line(5000, '\0');
     ASSERT_NE(shared_gets(file, line.data(), 5000), nullptr);
     EXPECT_EQ(std::string(line.c_str()), first + "\n");
@@ -172,7 +180,7 @@ TEST_F(SharedFileTest, AppendWritesAtTheEndWhereverTheStreamStands) {
     write_all("A.ERR", "abc");
     SharedFile file;
     set_path(file, "A.ERR");
-    ASSERT_EQ(open_shared(file, kModeAppend, 0, 1), 0);
+    ASSERT_TRUE(opened(open_shared(file, kModeAppend, 0, 1)));
     EXPECT_TRUE(shared_seek(file, 0));
     EXPECT_TRUE(shared_puts(file, "d\n"));
     EXPECT_TRUE(shared_seek(file, 1));
@@ -185,7 +193,7 @@ TEST_F(SharedFileTest, PositionedReadsAndWrites) {
     write_all("P.DAT", "0123456789");
     SharedFile file;
     set_path(file, "P.DAT");
-    ASSERT_EQ(open_shared(file, kModeUpdate, 1, 0), 0);
+    ASSERT_TRUE(opened(open_shared(file, kModeUpdate, 1, 0)));
     EXPECT_FALSE(shared_seek(file, -136));
     EXPECT_TRUE(shared_seek(file, 4));
     EXPECT_EQ(shared_getc(file), '4');
@@ -215,10 +223,10 @@ TEST_F(SharedFileTest, ARecordReadAfterASeekIsWhatTheFileHoldsNow) {
     SharedFile reader, writer;
     set_path(reader, "CSPLAYER.DAT");
     set_path(writer, "CSPLAYER.DAT");
-    ASSERT_EQ(open_shared(reader, kModeRead, 1, 0), 0);
+    ASSERT_TRUE(opened(open_shared(reader, kModeRead, 1, 0)));
     char record[136];
     ASSERT_EQ(shared_read(reader, record, sizeof record), 136u);
-    ASSERT_EQ(open_shared(writer, kModeUpdate, 1, 0), 0);
+    ASSERT_TRUE(opened(open_shared(writer, kModeUpdate, 1, 0)));
     ASSERT_TRUE(shared_seek(writer, 136));
     ASSERT_EQ(shared_write(writer, std::string(136, 'b').data(), 136), 136u);
     ASSERT_TRUE(shared_seek(reader, 136));
@@ -230,10 +238,10 @@ TEST_F(SharedFileTest, SwitchAndRestoreKeepModeTextModeAndPosition) {
     write_all("S.TXT", "line1\r\nline2\r\n");
     SharedFile file;
     set_path(file, "S.TXT");
-    ASSERT_EQ(open_shared(file, kModeRead, 0, 0), 0);
+    ASSERT_TRUE(opened(open_shared(file, kModeRead, 0, 0)));
     char line[80];
     ASSERT_NE(shared_gets(file, line, sizeof line), nullptr);
-    ASSERT_EQ(switch_shared_mode(file, kModeUpdate, 1, 1), 0);
+    ASSERT_TRUE(opened(switch_shared_mode(file, kModeUpdate, 1, 1)));
     EXPECT_EQ(file.state, 2);
     EXPECT_EQ(file.binary, 1);
     EXPECT_EQ(file.savedState, 1);
@@ -244,7 +252,7 @@ TEST_F(SharedFileTest, SwitchAndRestoreKeepModeTextModeAndPosition) {
     EXPECT_EQ(file.savedPosition, 7);
     EXPECT_TRUE(shared_seek(file, 0));
     EXPECT_EQ(shared_write(file, "LINE1", 5), 5u);
-    ASSERT_EQ(restore_shared_mode(file), 0);
+    ASSERT_TRUE(opened(restore_shared_mode(file)));
     EXPECT_EQ(file.state, 1);
     EXPECT_EQ(file.binary, 0);
     EXPECT_EQ(mode_text(file), "r");
@@ -257,17 +265,17 @@ TEST_F(SharedFileTest, SwitchOfAnOpenFileNeverCreatesIt) {
     write_all("GONE.DAT", "x");
     SharedFile file;
     set_path(file, "GONE.DAT");
-    ASSERT_EQ(open_shared(file, kModeRead, 1, 0), 0);
+    ASSERT_TRUE(opened(open_shared(file, kModeRead, 1, 0)));
     fs::remove("GONE.DAT");
-    EXPECT_EQ(switch_shared_mode(file, kModeUpdate, 1, 1), -3);
+    EXPECT_EQ(open_errno(switch_shared_mode(file, kModeUpdate, 1, 1)), ENOENT);
     EXPECT_EQ(file.state, 0);
     EXPECT_FALSE(fs::exists("GONE.DAT"));
     // A closed file may be created by the switch.
-    EXPECT_EQ(switch_shared_mode(file, kModeRewrite, 1, 1), 0);
+    EXPECT_TRUE(opened(switch_shared_mode(file, kModeRewrite, 1, 1)));
     EXPECT_TRUE(fs::exists("GONE.DAT"));
     // Restoring its closed state closes it.
     EXPECT_FALSE(file.was_open());
-    EXPECT_EQ(restore_shared_mode(file), 0);
+    EXPECT_TRUE(opened(restore_shared_mode(file)));
     EXPECT_EQ(file.state, 0);
     // A closed file has no mode to give: asking for one is a fault of the caller.
     EXPECT_DEATH(file.open_mode(), "");
@@ -278,10 +286,10 @@ TEST_F(SharedFileTest, FailedRestoreLeavesTheFileClosed) {
     write_all("R.DAT", "x");
     SharedFile file;
     set_path(file, "R.DAT");
-    ASSERT_EQ(open_shared(file, kModeRead, 1, 0), 0);
-    ASSERT_EQ(switch_shared_mode(file, kModeUpdate, 1, 0), 0);
+    ASSERT_TRUE(opened(open_shared(file, kModeRead, 1, 0)));
+    ASSERT_TRUE(opened(switch_shared_mode(file, kModeUpdate, 1, 0)));
     fs::remove("R.DAT");
-    EXPECT_EQ(restore_shared_mode(file), -3);
+    EXPECT_EQ(open_errno(restore_shared_mode(file)), ENOENT);
     EXPECT_EQ(file.state, 0);
     EXPECT_FALSE(fs::exists("R.DAT"));
 }
@@ -291,12 +299,12 @@ TEST_F(SharedFileTest, AWriterInThisProcessShutsOutAnother) {
     SharedFile first, second;
     set_path(first, "W.DAT");
     set_path(second, "w.dat");
-    ASSERT_EQ(open_shared(first, kModeUpdate, 1, 0), 0);
-    EXPECT_EQ(open_shared(second, kModeRewrite, 1, 0), -5);
+    ASSERT_TRUE(opened(open_shared(first, kModeUpdate, 1, 0)));
+    EXPECT_TRUE(refused(open_shared(second, kModeRewrite, 1, 0)));
     EXPECT_EQ(read_all("W.DAT"), "abc");
-    EXPECT_EQ(open_shared(second, kModeRead, 1, 0), 0);
+    EXPECT_TRUE(opened(open_shared(second, kModeRead, 1, 0)));
     close_shared(first);
-    EXPECT_EQ(switch_shared_mode(second, kModeUpdate, 1, 0), 0);
+    EXPECT_TRUE(opened(switch_shared_mode(second, kModeUpdate, 1, 0)));
 }
 
 TEST_F(SharedFileTest, AnotherNodeHoldingUpdateModeRefusesEveryWriter) {
@@ -306,24 +314,24 @@ TEST_F(SharedFileTest, AnotherNodeHoldingUpdateModeRefusesEveryWriter) {
 
     SharedFile file;
     set_path(file, "CSPLAYER.DAT");
-    ASSERT_EQ(open_shared(file, kModeRead, 1, 0), 0);  // a reader is never blocked
+    ASSERT_TRUE(opened(open_shared(file, kModeRead, 1, 0)));  // a reader is never blocked
     EXPECT_TRUE(shared_seek(file, 136));
     uint8_t record[136];
     EXPECT_EQ(shared_read(file, record, sizeof record), 136u);
 
-    EXPECT_EQ(switch_shared_mode(file, kModeUpdate, 1, 0), -5);
+    EXPECT_TRUE(refused(switch_shared_mode(file, kModeUpdate, 1, 0)));
     EXPECT_EQ(file.state, 0);
     EXPECT_EQ(file.savedPosition, 272);
     for (int mode : {kModeAppend, kModeRewrite}) {
-        EXPECT_EQ(open_shared(file, mode, 1, 1), -5);
+        EXPECT_TRUE(refused(open_shared(file, mode, 1, 1)));
         EXPECT_EQ(file.state, 0);
     }
     EXPECT_EQ(fs::file_size("CSPLAYER.DAT"), 272u);  // the refused rewrite cut nothing
 
     node.release();
-    ASSERT_EQ(open_shared(file, kModeRead, 1, 0), 0);
-    EXPECT_EQ(switch_shared_mode(file, kModeUpdate, 1, 0), 0);
-    EXPECT_EQ(restore_shared_mode(file), 0);
+    ASSERT_TRUE(opened(open_shared(file, kModeRead, 1, 0)));
+    EXPECT_TRUE(opened(switch_shared_mode(file, kModeUpdate, 1, 0)));
+    EXPECT_TRUE(opened(restore_shared_mode(file)));
 }
 
 TEST_F(SharedFileTest, AReaderOnAnotherNodeBlocksNobody) {
@@ -332,10 +340,10 @@ TEST_F(SharedFileTest, AReaderOnAnotherNodeBlocksNobody) {
     ASSERT_TRUE(node.holds());
     SharedFile file;
     set_path(file, "CSINFO.DAT");
-    ASSERT_EQ(open_shared(file, kModeRead, 1, 0), 0);
-    ASSERT_EQ(switch_shared_mode(file, kModeUpdate, 1, 0), 0);
+    ASSERT_TRUE(opened(open_shared(file, kModeRead, 1, 0)));
+    ASSERT_TRUE(opened(switch_shared_mode(file, kModeUpdate, 1, 0)));
     EXPECT_EQ(shared_write(file, "Feb", 3), 3u);
-    EXPECT_EQ(restore_shared_mode(file), 0);
+    EXPECT_TRUE(opened(restore_shared_mode(file)));
     EXPECT_EQ(read_all("CSINFO.DAT"), std::string("Feb 15 1989\0", 12));
 }
 
@@ -343,7 +351,7 @@ TEST_F(SharedFileTest, AWriterHereMakesTheOtherNodesOpenFail) {
     write_all("CSINFO.DAT", "x");
     SharedFile file;
     set_path(file, "CSINFO.DAT");
-    ASSERT_EQ(open_shared(file, kModeUpdate, 1, 0), 0);
+    ASSERT_TRUE(opened(open_shared(file, kModeUpdate, 1, 0)));
     OtherNode writer("CSINFO.DAT", kModeUpdate);
     EXPECT_FALSE(writer.holds());
     OtherNode reader("CSINFO.DAT", kModeRead);
@@ -373,7 +381,7 @@ TEST_F(SharedFileTest, DosNamesFindFilesWhateverTheirCase) {
         SCOPED_TRACE(row.dosName);
         SharedFile file;
         set_path(file, row.dosName);
-        ASSERT_EQ(open_shared(file, kModeRead, 1, 0), 0);
+        ASSERT_TRUE(opened(open_shared(file, kModeRead, 1, 0)));
         char buf[16] = {};
         shared_read(file, buf, sizeof buf - 1);
         EXPECT_STREQ(buf, row.content);
@@ -381,11 +389,11 @@ TEST_F(SharedFileTest, DosNamesFindFilesWhateverTheirCase) {
     std::string absolute = (dir.path() / "NODE1").string() + "\\Sub\\CHAIN.TXT";
     SharedFile file;
     set_path(file, absolute);
-    EXPECT_EQ(open_shared(file, kModeRead, 1, 0), 0);
+    EXPECT_TRUE(opened(open_shared(file, kModeRead, 1, 0)));
 
     // Creating a name that exists in another case opens the existing file.
     set_path(file, "DOOR.SYS");
-    ASSERT_EQ(open_shared(file, kModeAppend, 1, 1), 0);
+    ASSERT_TRUE(opened(open_shared(file, kModeAppend, 1, 1)));
     EXPECT_TRUE(shared_puts(file, "!"));
     close_shared(file);
     EXPECT_EQ(read_all("door.sys"), "lower!");
@@ -393,14 +401,14 @@ TEST_F(SharedFileTest, DosNamesFindFilesWhateverTheirCase) {
 
     // A new file in a directory found without regard to case.
     set_path(file, "NODE1\\NEW.DAT");
-    ASSERT_EQ(open_shared(file, kModeRewrite, 1, 1), 0);
+    ASSERT_TRUE(opened(open_shared(file, kModeRewrite, 1, 1)));
     EXPECT_TRUE(fs::exists("Node1/NEW.DAT"));
 }
 
 TEST_F(SharedFileTest, NameWithoutItsNulStopsAtTheBuffer) {
     SharedFile file;
     std::memset(file.path, 'N', sizeof file.path);
-    EXPECT_EQ(open_shared(file, kModeRead, 1, 0), -3);
+    EXPECT_EQ(open_errno(open_shared(file, kModeRead, 1, 0)), ENOENT);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // What the data-file tests share: a fresh casino directory for each test, whole-file reads
-// and writes, the stored bytes of a player record, and a second process that holds a file
-// the way another node would.
+// and writes, the stored bytes of a player record, the checks of what an open gave, and a
+// second process that holds a file the way another node would.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +32,22 @@ inline std::string bytes_of(const PlayerRecord& r) {
     return std::string(reinterpret_cast<const char*>(raw), sizeof raw);
 }
 
+// An open, switch or restore that succeeded; a failure shows its text.
+inline ::testing::AssertionResult opened(const platform::Result<void>& result) {
+    if (result) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << result.failure().text();
+}
+
+// The system's error an open failed with; 0 when it succeeded.
+inline int open_errno(const platform::Result<void>& result) {
+    return result ? 0 : result.failure().sysErrno;
+}
+
+// An open whose every attempt was refused (not "exists", "no free handle" or "not found").
+inline bool refused(const platform::Result<void>& result) {
+    return !result && shared_open_refused(result.failure());
+}
+
 inline void set_path(SharedFile& file, const std::string& path) {
     std::snprintf(file.path, sizeof file.path, "%s", path.c_str());
 }
@@ -43,7 +61,7 @@ class OtherNode {
         if (pid_ == 0) {
             SharedFile file;
             set_path(file, path);
-            char answer = open_shared(file, mode, 1, 0) == 0 ? 'y' : 'n';
+            char answer = open_shared(file, mode, 1, 0).ok() ? 'y' : 'n';
             if (::write(fromChild_[1], &answer, 1) != 1) ::_exit(2);
             char go;
             if (::read(toChild_[0], &go, 1) < 0) ::_exit(2);

@@ -90,7 +90,7 @@ TEST_F(FuzzDataTest, PlayerFileScans) {
         close_shared(casino_files().playerFile);
         testdir::write_all("CSPLAYER.DAT", file);
         testdir::set_path(casino_files().playerFile, "CSPLAYER.DAT");
-        ASSERT_EQ(open_shared(casino_files().playerFile, kModeRead, 1, 0), 0);
+        ASSERT_TRUE(testdir::opened(open_shared(casino_files().playerFile, kModeRead, 1, 0)));
         for (int n = 1; read_player(false, n, "TST"); ++n) {
             check_record(visit_records().currentPlayer);
             if (HasFatalFailure()) return;
