@@ -297,99 +297,93 @@ std::string joined(const std::vector<std::string>& failures) {
     return out;
 }
 
-}  // namespace
+// What one run works on from its start to its end, under the run lock.
+struct Run {
+    std::string casino;
+    Settings settings;
+    State state;
+    std::string key;  // this board's secret key
+    Journal journal;
+    int64_t now = 0;
+    std::vector<std::string> failures;  // refusals that let the rest of the run go on
+};
 
-std::string exchange_file_name(unsigned league, const std::string& board, unsigned long long seq,
-                               bool table) {
-    return "l" + std::to_string(league) + "-" + lower_case(board) + "-" + std::to_string(seq) +
-           (table ? ".mlt" : ".mls");
+// The members' data taken by this run, by lower-case board id (the coordinator's).
+using TakenBoards = std::map<std::string, HeldBoard>;
+
+platform::Failure lock_refusal(const std::string& casino, const RunLock& lock) {
+    std::string path = league_path(casino, "run.lock");
+    return league_failure("cannot open " + path + ": " + std::strerror(lock.error()) + "; " +
+                          ownership_hint(casino, path));
 }
 
-int run_exchange(const std::string& casino, std::string& error) {
-    platform::Result<Settings> loadedSettings = load_settings(casino);
-    if (!loadedSettings) {
-        error = loadedSettings.failure().text();
-        return 1;
-    }
-    const Settings settings = std::move(loadedSettings.value());
-    RunLock lock(league_path(casino, "run.lock"));
-    if (!lock.held()) {
-        std::string path = league_path(casino, "run.lock");
-        error = "cannot open " + path + ": " + std::strerror(lock.error()) + "; " +
-                ownership_hint(casino, path);
-        return 1;
-    }
-    platform::Result<State> loadedState = load_state(casino);
-    if (!loadedState) {
-        error = loadedState.failure().text();
-        return 1;
-    }
-    State state = std::move(loadedState.value());
-    platform::Result<std::string> loadedKey = load_secret_key(casino);
-    if (!loadedKey) {
-        error = loadedKey.failure().text();
-        return 1;
-    }
-    const std::string key = std::move(loadedKey.value());
-    Journal journal(casino);
-    int64_t now = std::time(nullptr);
-    sweep_all_leftovers(casino);
-    std::vector<std::string> failures;  // refusals that let the rest of the run go on
-
-    // 1. Judge every league file of the inbox; of one board's files the highest is taken.
+// The inbox's league files in name order, at most filesPerRun of them: the rest wait for the
+// next run, and the waiting state of those kept from before goes into `pending` with them.
+// An inbox that cannot be read is logged and kept in the run's failures, and holds nothing.
+InboxListing files_to_judge(Run& run, std::map<std::string, PendingFile>& pending) {
     InboxListing listing;
-    if (platform::Result<InboxListing> listed = list_inbox(settings.inbox); listed) {
+    if (platform::Result<InboxListing> listed = list_inbox(run.settings.inbox); listed) {
         listing = std::move(listed.value());
     } else {
-        journal.note(listed.failure().text());
-        failures.push_back(listed.failure().text());
+        run.journal.note(listed.failure().text());
+        run.failures.push_back(listed.failure().text());
     }
-    // A bounded number of files per run, in name order; the rest wait for the next run,
-    // and the waiting state of those kept from before is kept with them.
     std::vector<InboxFile>& files = listing.files;
-    size_t most = size_t(settings.filesPerRun);
-    std::map<std::string, PendingFile> pending;
+    size_t most = size_t(run.settings.filesPerRun);
     if (files.size() > most) {
         for (size_t i = most; i < files.size(); ++i) {
-            auto it = state.pending.find(to_hex(files[i].name));
-            if (it != state.pending.end()) pending.insert(*it);
+            auto it = run.state.pending.find(to_hex(files[i].name));
+            if (it != run.state.pending.end()) pending.insert(*it);
         }
-        journal.note(std::to_string(files.size() - most) +
-                     " files left in the inbox for the next run: a run judges at most " +
-                     std::to_string(most) + " (filesPerRun in settings.json)");
+        run.journal.note(std::to_string(files.size() - most) +
+                         " files left in the inbox for the next run: a run judges at most " +
+                         std::to_string(most) + " (filesPerRun in settings.json)");
         files.resize(most);
     }
-    // Every file judged on its own, a few side by side within a bound of bytes held; a file
-    // taken is staged at once, for all to be made durable together.
-    std::string boardsDir = league_path(casino, "boards");
-    platform::Directory leagueDir = platform::Directory::open(league_path(casino, ""), error);
-    if (!leagueDir.valid()) return 1;
+    return listing;
+}
+
+// Where the files taken are staged: the league's folder, and on the coordinator its boards/
+// (made when missing).
+struct OwnFolders {
+    platform::Directory league;
     platform::Directory boards;
-    if (settings.hub) {
-        platform::Result<platform::Directory> made = own_folder(leagueDir, "boards", true);
-        if (!made) {
-            error = made.failure().text();
-            return 1;
-        }
-        boards = std::move(made.value());
+};
+
+platform::Result<OwnFolders> open_own_folders(const std::string& casino, bool hub) {
+    OwnFolders own;
+    std::string refused;
+    own.league = platform::Directory::open(league_path(casino, ""), refused);
+    if (!own.league.valid()) return league_failure(refused);
+    if (hub) {
+        platform::Result<platform::Directory> made = own_folder(own.league, "boards", true);
+        if (!made) return made.failure();
+        own.boards = std::move(made.value());
     }
-    std::vector<Judged> judged(files.size());
-    FileBatch kept;
+    return own;
+}
+
+// Every file judged on its own into `judged`, a few side by side within a bound of bytes
+// held; a file taken is staged in `kept` at once, for all to be made durable together. The
+// failure of a file taken that could not be staged.
+platform::Result<void> judge_files(InboxListing& listing, const Run& run, const OwnFolders& own,
+                                   FileBatch& kept, std::vector<Judged>& judged) {
+    const Settings& settings = run.settings;
     std::string stageError;
     std::mutex stageFailed;
     ByteBudget budget(kBytesAtOnce);
-    for_each_index(files.size(), league_threads(), [&](size_t i) {
-        InboxFile& f = files[i];
+    for_each_index(listing.files.size(), league_threads(), [&](size_t i) {
+        InboxFile& f = listing.files[i];
         struct stat st = {};
         if (listing.folder.status(f.name, st) && S_ISREG(st.st_mode)) f.size = uint64_t(st.st_size);
         BudgetShare share(budget, size_t(std::min(f.size, kLongestFile)));
         Judged& out = judged[i];
-        out.j = judge_file(listing.folder, f, settings, state);
+        out.j = judge_file(listing.folder, f, settings, run.state);
         if (out.j.verdict == Verdict::kTake) {
             platform::Result<long> added =
                 settings.hub
-                    ? kept.add(boards, lower_case(out.j.doc.board) + ".mls", f.bytes, 0666)
-                    : kept.add(leagueDir, "table.mlt", f.bytes, 0666);
+                    ? kept.add(own.boards, lower_case(out.j.doc.board) + ".mls", f.bytes, 0666)
+                    : kept.add(own.league, "table.mlt", f.bytes, 0666);
             if (added) {
                 out.staged = added.value();
             } else {
@@ -400,10 +394,13 @@ int run_exchange(const std::string& casino, std::string& error) {
         }
         std::string().swap(f.bytes);
     });
-    if (!stageError.empty()) {
-        error = stageError;
-        return 1;
-    }
+    if (!stageError.empty()) return league_failure(stageError);
+    return {};
+}
+
+// Of one board's files taken, the highest is kept; the others are dropped, and their copies
+// taken out of `kept`.
+void keep_highest(std::vector<Judged>& judged, FileBatch& kept) {
     std::map<std::string, size_t> best;  // lower-case board -> index of its highest file
     for (size_t i = 0; i < judged.size(); ++i) {
         Judgement& j = judged[i].j;
@@ -426,230 +423,241 @@ int run_exchange(const std::string& casino, std::string& error) {
         kept.drop(lower.staged);
         if (&lower == &other) it->second = i;
     }
+}
 
-    // 2. Keep what is taken, then save the state, before anything leaves the inbox.
-    std::map<std::string, HeldBoard> taken;  // lower-case board -> its data, this run
+// A file not whole yet stays in the inbox, its waiting noted in `pending`, until it has been
+// so for pendingMinutes: then it is to be set aside.
+void wait_or_set_aside(const InboxFile& file, Judgement& j, Run& run,
+                       std::map<std::string, PendingFile>& pending) {
+    std::string id = to_hex(file.name);
+    auto it = run.state.pending.find(id);
+    PendingFile p{file.size, run.now};
+    if (it != run.state.pending.end() && it->second.size == p.size)
+        p.firstSeen = it->second.firstSeen;
+    if (run.now - p.firstSeen >= int64_t(run.settings.pendingMinutes) * 60) {
+        j.verdict = Verdict::kSetAside;
+        j.reason +=
+            ", and still so after " + std::to_string(run.settings.pendingMinutes) + " minutes";
+        return;
+    }
+    pending[id] = p;
+    run.journal.note("left " + printable(file.name) + " in the inbox for now: " + j.reason);
+}
+
+// A file taken into the state: on the coordinator a member's sequence, with its data kept in
+// `taken`; on a member the league table, and the season it opens.
+void take_file(Judged& judged, Run& run, TakenBoards& taken) {
+    const LeagueDocument& doc = judged.j.doc;
+    std::string id = lower_case(doc.board);
+    if (run.settings.hub) {
+        run.state.boards[id] = {doc.sequence, run.now};
+        run.journal.note("took sequence " + std::to_string(doc.sequence) + " of board " +
+                         doc.board + " (" + std::to_string(judged.held.players) + " players)");
+        taken[id] = std::move(judged.held);
+        return;
+    }
+    watch_table(run.state, run.settings, doc);
+    if (doc.season > run.state.season) {
+        run.journal.note("the coordinator opened season " + std::to_string(doc.season));
+        run.state.season = doc.season;
+    }
+    run.state.tableSequence = doc.sequence;
+    run.state.tableReceivedAt = run.now;
+    run.journal.note("took the league table, sequence " + std::to_string(doc.sequence) +
+                     " of board " + doc.board);
+}
+
+// What is taken is kept (the batch committed), then the state saved, before anything leaves
+// the inbox.
+platform::Result<TakenBoards> keep_taken(Run& run, const std::vector<InboxFile>& files,
+                                         std::vector<Judged>& judged,
+                                         std::map<std::string, PendingFile>& pending,
+                                         FileBatch& kept) {
+    TakenBoards taken;
     for (size_t i = 0; i < files.size(); ++i) {
         Judgement& j = judged[i].j;
-        if (j.verdict == Verdict::kWait) {
-            std::string id = to_hex(files[i].name);
-            auto it = state.pending.find(id);
-            PendingFile p{files[i].size, now};
-            if (it != state.pending.end() && it->second.size == p.size)
-                p.firstSeen = it->second.firstSeen;
-            if (now - p.firstSeen >= int64_t(settings.pendingMinutes) * 60) {
-                j.verdict = Verdict::kSetAside;
-                j.reason +=
-                    ", and still so after " + std::to_string(settings.pendingMinutes) + " minutes";
-                continue;
-            }
-            pending[id] = p;
-            journal.note("left " + printable(files[i].name) + " in the inbox for now: " + j.reason);
-            continue;
-        }
-        if (j.verdict != Verdict::kTake) continue;
-        std::string id = lower_case(j.doc.board);
-        if (settings.hub) {
-            state.boards[id] = {j.doc.sequence, now};
-            journal.note("took sequence " + std::to_string(j.doc.sequence) + " of board " +
-                         j.doc.board + " (" + std::to_string(judged[i].held.players) +
-                         " players)");
-            taken[id] = std::move(judged[i].held);
-        } else {
-            watch_table(state, settings, j.doc);
-            if (j.doc.season > state.season) {
-                journal.note("the coordinator opened season " + std::to_string(j.doc.season));
-                state.season = j.doc.season;
-            }
-            state.tableSequence = j.doc.sequence;
-            state.tableReceivedAt = now;
-            journal.note("took the league table, sequence " + std::to_string(j.doc.sequence) +
-                         " of board " + j.doc.board);
-        }
+        if (j.verdict == Verdict::kWait)
+            wait_or_set_aside(files[i], j, run, pending);
+        else if (j.verdict == Verdict::kTake)
+            take_file(judged[i], run, taken);
     }
-    if (platform::Result<void> committed = kept.commit(); !committed) {
-        error = committed.failure().text();
-        return 1;
-    }
-    state.pending = pending;
-    if (platform::Result<void> saved = save_state(casino, state); !saved) {
-        error = saved.failure().text();
-        return 1;
-    }
+    if (platform::Result<void> committed = kept.commit(); !committed) return committed.failure();
+    run.state.pending = std::move(pending);
+    if (platform::Result<void> saved = save_state(run.casino, run.state); !saved)
+        return saved.failure();
+    return taken;
+}
 
-    // 3. Now the inbox: taken and dropped files go, bad ones are set aside.
-    BadFolder bad(casino);
+// The inbox once what it held is kept: taken and dropped files go, bad ones are set aside.
+// A refused bad/ is logged once and kept in the run's failures; its files stay.
+void clear_inbox(Run& run, const InboxListing& listing, const std::vector<Judged>& judged) {
+    BadFolder bad(run.casino);
     std::string badRefused;
-    for (size_t i = 0; i < files.size(); ++i) {
+    for (size_t i = 0; i < listing.files.size(); ++i) {
+        const InboxFile& file = listing.files[i];
         const Judgement& j = judged[i].j;
         if (j.verdict == Verdict::kTake) {
-            listing.folder.remove_if_same(files[i].name, files[i].dev, files[i].ino);
+            listing.folder.remove_if_same(file.name, file.dev, file.ino);
         } else if (j.verdict == Verdict::kDrop) {
-            journal.note("dropped " + printable(files[i].name) + ": " + j.reason);
-            listing.folder.remove_if_same(files[i].name, files[i].dev, files[i].ino);
+            run.journal.note("dropped " + printable(file.name) + ": " + j.reason);
+            listing.folder.remove_if_same(file.name, file.dev, file.ino);
         } else if (j.verdict == Verdict::kSetAside) {
             platform::Result<void> setAside =
-                bad.set_aside(listing.folder, files[i], j.reason, journal);
+                bad.set_aside(listing.folder, file, j.reason, run.journal);
             if (!setAside && badRefused.empty()) {
                 const std::string refused = setAside.failure().text();
                 badRefused = refused;
-                journal.note("files to set aside are left in the inbox: " + refused);
-                failures.push_back(refused);
+                run.journal.note("files to set aside are left in the inbox: " + refused);
+                run.failures.push_back(refused);
             }
         }
     }
+}
 
-    // 4. This board's own data, with a new sequence saved before it is used.
-    // The casino's files are named bare, as the door names them.
-    if (::chdir(casino.c_str()) != 0) {
-        error = "cannot enter the casino directory " + casino;
-        return 1;
-    }
-    platform::Result<LocalBoard> readBoard = read_local_board();
-    if (!readBoard) {
-        error = readBoard.failure().text();
-        return 1;
-    }
-    LocalBoard local = std::move(readBoard.value());
-    ++state.sequence;
-    watch_outboxes(state, settings, now);
-    if (platform::Result<void> saved = save_state(casino, state); !saved) {
-        error = saved.failure().text();
-        return 1;
-    }
+// This board's own data, with a new sequence saved before it is used. The casino's files
+// are named bare, as the door names them: the run works in the casino directory from here.
+platform::Result<LocalBoard> own_data_with_new_sequence(Run& run) {
+    if (::chdir(run.casino.c_str()) != 0)
+        return league_failure("cannot enter the casino directory " + run.casino);
+    platform::Result<LocalBoard> local = read_local_board();
+    if (!local) return local;
+    ++run.state.sequence;
+    watch_outboxes(run.state, run.settings, run.now);
+    if (platform::Result<void> saved = save_state(run.casino, run.state); !saved)
+        return saved.failure();
+    return local;
+}
 
-    LeagueStanding standing;
-    standing.league = settings.league;
-    standing.season = state.season;
-    if (settings.hub) {
-        BoardData own{settings.board, local.bbsName, std::move(local.players)};
-        LeagueDocument table = document_head(DocumentKind::kTable, settings, state, own.bbsName);
-        table.boards.push_back(
-            {own.board, own.bbsName, state.sequence, 0, uint32_t(own.players.size()), false});
-        // The members' data not taken by this run, read again from their stored files.
-        std::vector<std::optional<HeldBoard>> stored(settings.peers.size());
-        std::vector<size_t> toRead;
-        for (size_t p = 0; p < settings.peers.size(); ++p) {
-            std::string id = lower_case(settings.peers[p].board);
-            auto held = state.boards.find(id);
-            if (held != state.boards.end() && !taken.count(id) &&
-                age_days(now, held->second.receivedAt) <= settings.dropDays)
-                toRead.push_back(p);
-        }
-        for_each_index(toRead.size(), league_threads(), [&](size_t k) {
-            size_t p = toRead[k];
-            std::string path = boardsDir + "/" + lower_case(settings.peers[p].board) + ".mls";
-            struct stat st = {};
-            if (::stat(path.c_str(), &st) != 0 || uint64_t(st.st_size) > kLongestFile) return;
-            BudgetShare share(budget, size_t(st.st_size));
-            LeagueDocument doc;
-            if (load_document(path, doc)) stored[p] = held_board(std::move(doc));
-        });
-        std::vector<BoardData> members;
-        members.reserve(settings.peers.size());
-        for (size_t p = 0; p < settings.peers.size(); ++p) {
-            const Peer& peer = settings.peers[p];
-            std::string id = lower_case(peer.board);
-            auto held = state.boards.find(id);
-            if (held == state.boards.end()) continue;
-            int64_t age = age_days(now, held->second.receivedAt);
-            if (age > settings.dropDays) {
-                journal.note("board " + peer.board +
+// The members' data not taken by this run and not too old to count, read again from their
+// stored files side by side, by the members' order in the settings; empty where a file
+// cannot be read.
+std::vector<std::optional<HeldBoard>> stored_boards(const Run& run, const TakenBoards& taken) {
+    const Settings& settings = run.settings;
+    const std::string boardsDir = league_path(run.casino, "boards");
+    std::vector<std::optional<HeldBoard>> stored(settings.peers.size());
+    std::vector<size_t> toRead;
+    for (size_t p = 0; p < settings.peers.size(); ++p) {
+        std::string id = lower_case(settings.peers[p].board);
+        auto held = run.state.boards.find(id);
+        if (held != run.state.boards.end() && !taken.count(id) &&
+            age_days(run.now, held->second.receivedAt) <= settings.dropDays)
+            toRead.push_back(p);
+    }
+    ByteBudget budget(kBytesAtOnce);
+    for_each_index(toRead.size(), league_threads(), [&](size_t k) {
+        size_t p = toRead[k];
+        std::string path = boardsDir + "/" + lower_case(settings.peers[p].board) + ".mls";
+        struct stat st = {};
+        if (::stat(path.c_str(), &st) != 0 || uint64_t(st.st_size) > kLongestFile) return;
+        BudgetShare share(budget, size_t(st.st_size));
+        LeagueDocument doc;
+        if (load_document(path, doc)) stored[p] = held_board(std::move(doc));
+    });
+    return stored;
+}
+
+// The members that count in the table, each given its line in `table`: its data taken by
+// this run, else its stored data. A member silent for longer than dropDays, or whose stored
+// data cannot be read, is left out with a note.
+std::vector<BoardData> table_members(Run& run, TakenBoards& taken,
+                                     std::vector<std::optional<HeldBoard>>& stored,
+                                     LeagueDocument& table) {
+    const Settings& settings = run.settings;
+    std::vector<BoardData> members;
+    members.reserve(settings.peers.size());
+    for (size_t p = 0; p < settings.peers.size(); ++p) {
+        const Peer& peer = settings.peers[p];
+        std::string id = lower_case(peer.board);
+        auto held = run.state.boards.find(id);
+        if (held == run.state.boards.end()) continue;
+        int64_t age = age_days(run.now, held->second.receivedAt);
+        if (age > settings.dropDays) {
+            run.journal.note("board " + peer.board +
                              " left out of the table: nothing from it for " + std::to_string(age) +
                              " days");
-                continue;
-            }
-            HeldBoard data;
-            auto it = taken.find(id);
-            if (it != taken.end()) {
-                data = std::move(it->second);
-            } else if (stored[p]) {
-                data = std::move(*stored[p]);
-            } else {
-                journal.note("the stored data of board " + peer.board +
+            continue;
+        }
+        HeldBoard data;
+        auto it = taken.find(id);
+        if (it != taken.end()) {
+            data = std::move(it->second);
+        } else if (stored[p]) {
+            data = std::move(*stored[p]);
+        } else {
+            run.journal.note("the stored data of board " + peer.board +
                              " cannot be read; it counts again with its next snapshot");
-                continue;
-            }
-            table.boards.push_back({peer.board, data.bbsName, data.sequence, age, data.players,
-                                    age > settings.quietDays});
-            members.push_back({peer.board, data.bbsName, std::move(data.best)});
+            continue;
         }
-        std::vector<const BoardData*> all{&own};
-        for (const BoardData& m : members) all.push_back(&m);
-        table.top = league_top(all);
-        std::string bytes = sealed(table, key);
-        std::string name =
-            exchange_file_name(settings.league, settings.board, state.sequence, true);
-        size_t refused = failures.size();
-        send_table(settings.peers, name, bytes, journal, failures);
-        journal.note("wrote the league table, sequence " + std::to_string(state.sequence) + ", " +
-                     count_of(table.boards.size(), "board") + ", for " +
-                     count_of(settings.peers.size() - (failures.size() - refused), "member"));
-        standing.boards = table.boards.size();
-        standing.top = std::move(table.top);
-    } else {
-        if (settings.peers.empty()) {
-            error = "this member has no coordinator yet: name it with miraleague peer";
-            return 1;
-        }
-        const Peer& hub = settings.peers.front();
-        LeagueDocument snapshot =
-            document_head(DocumentKind::kSnapshot, settings, state, local.bbsName);
-        snapshot.players = local.players;
-        std::string name =
-            exchange_file_name(settings.league, settings.board, state.sequence, false);
-        size_t refused = failures.size();
-        send(hub, name, sealed(snapshot, key), journal, failures);
-        if (failures.size() == refused)
-            journal.note("wrote snapshot " + std::to_string(state.sequence) + " (" +
+        table.boards.push_back(
+            {peer.board, data.bbsName, data.sequence, age, data.players, age > settings.quietDays});
+        members.push_back({peer.board, data.bbsName, std::move(data.best)});
+    }
+    return members;
+}
+
+// The standing the bulletins show, of this league and season.
+LeagueStanding standing_of(const Run& run, size_t boards, std::vector<TableEntry>&& top) {
+    LeagueStanding standing;
+    standing.league = run.settings.league;
+    standing.season = run.state.season;
+    standing.boards = boards;
+    standing.top = std::move(top);
+    return standing;
+}
+
+// The coordinator: the league table, of its own players and the members' that count, sent to
+// every member.
+LeagueStanding send_league_table(Run& run, LocalBoard&& local, TakenBoards& taken) {
+    const Settings& settings = run.settings;
+    BoardData own{settings.board, local.bbsName, std::move(local.players)};
+    LeagueDocument table = document_head(DocumentKind::kTable, settings, run.state, own.bbsName);
+    table.boards.push_back(
+        {own.board, own.bbsName, run.state.sequence, 0, uint32_t(own.players.size()), false});
+    std::vector<std::optional<HeldBoard>> stored = stored_boards(run, taken);
+    std::vector<BoardData> members = table_members(run, taken, stored, table);
+    std::vector<const BoardData*> all{&own};
+    for (const BoardData& m : members) all.push_back(&m);
+    table.top = league_top(all);
+    std::string bytes = sealed(table, run.key);
+    std::string name =
+        exchange_file_name(settings.league, settings.board, run.state.sequence, true);
+    size_t refused = run.failures.size();
+    send_table(settings.peers, name, bytes, run.journal, run.failures);
+    run.journal.note("wrote the league table, sequence " + std::to_string(run.state.sequence) +
+                     ", " + count_of(table.boards.size(), "board") + ", for " +
+                     count_of(settings.peers.size() - (run.failures.size() - refused), "member"));
+    return standing_of(run, table.boards.size(), std::move(table.top));
+}
+
+// A member: its snapshot sent to the coordinator. Its standing is the last table taken, of
+// this season; else its own players alone.
+platform::Result<LeagueStanding> send_snapshot(Run& run, LocalBoard&& local) {
+    const Settings& settings = run.settings;
+    if (settings.peers.empty())
+        return league_failure("this member has no coordinator yet: name it with miraleague peer");
+    const Peer& hub = settings.peers.front();
+    LeagueDocument snapshot =
+        document_head(DocumentKind::kSnapshot, settings, run.state, local.bbsName);
+    snapshot.players = local.players;
+    std::string name =
+        exchange_file_name(settings.league, settings.board, run.state.sequence, false);
+    size_t refused = run.failures.size();
+    send(hub, name, sealed(snapshot, run.key), run.journal, run.failures);
+    if (run.failures.size() == refused)
+        run.journal.note("wrote snapshot " + std::to_string(run.state.sequence) + " (" +
                          std::to_string(snapshot.players.size()) +
                          " players) for the coordinator " + hub.board);
 
-        LeagueDocument table;
-        if (state.tableSequence > 0 && load_document(league_path(casino, "table.mlt"), table) &&
-            table.season == state.season) {
-            standing.boards = table.boards.size();
-            standing.top = std::move(table.top);
-        } else {
-            BoardData own{settings.board, local.bbsName, std::move(local.players)};
-            standing.boards = 1;
-            standing.top = league_top({&own});
-        }
-    }
-    if (platform::Result<void> written = write_league_bulletins(casino, standing); !written) {
-        journal.note(written.failure().text());
-        failures.push_back(written.failure().text());
-    }
-    if (failures.empty()) return 0;
-    error = joined(failures);
-    return 1;
+    LeagueDocument table;
+    if (run.state.tableSequence > 0 && load_document(league_path(run.casino, "table.mlt"), table) &&
+        table.season == run.state.season)
+        return standing_of(run, table.boards.size(), std::move(table.top));
+    BoardData own{settings.board, local.bbsName, std::move(local.players)};
+    return standing_of(run, 1, league_top({&own}));
 }
 
-int open_season(const std::string& casino, std::string& error) {
-    platform::Result<Settings> loadedSettings = load_settings(casino);
-    if (!loadedSettings) {
-        error = loadedSettings.failure().text();
-        return 1;
-    }
-    const Settings& settings = loadedSettings.value();
-    if (!settings.hub) {
-        error = "only the coordinator opens a season; this board follows its tables";
-        return 1;
-    }
-    RunLock lock(league_path(casino, "run.lock"));
-    platform::Result<State> loadedState = load_state(casino);
-    if (!loadedState) {
-        error = loadedState.failure().text();
-        return 1;
-    }
-    State& state = loadedState.value();
-    ++state.season;
-    state.boards.clear();
-    if (platform::Result<void> saved = save_state(casino, state); !saved) {
-        error = saved.failure().text();
-        return 1;
-    }
-    // The members' stored snapshots (<id>.mls), and nothing else, go with the old season.
+// Removes the members' stored snapshots (<id>.mls) of boards/, and nothing else.
+void remove_stored_snapshots(const std::string& casino) {
     std::string ignored;
     platform::Directory leagueDir = platform::Directory::open(league_path(casino, ""), ignored);
     platform::Result<platform::Directory> ownBoards = own_folder(leagueDir, "boards", false);
@@ -662,10 +670,76 @@ int open_season(const std::string& casino, std::string& error) {
             if (n[0] != '.' && n.size() > 4 && n.compare(n.size() - 4, 4, ".mls") == 0)
                 boards.remove_own_file(n);
     }
+}
+
+}  // namespace
+
+std::string exchange_file_name(unsigned league, const std::string& board, unsigned long long seq,
+                               bool table) {
+    return "l" + std::to_string(league) + "-" + lower_case(board) + "-" + std::to_string(seq) +
+           (table ? ".mlt" : ".mls");
+}
+
+platform::Result<void> run_exchange(const std::string& casino) {
+    platform::Result<Settings> settings = load_settings(casino);
+    if (!settings) return settings.failure();
+    RunLock lock(league_path(casino, "run.lock"));
+    if (!lock.held()) return lock_refusal(casino, lock);
+    platform::Result<State> state = load_state(casino);
+    if (!state) return state.failure();
+    platform::Result<std::string> key = load_secret_key(casino);
+    if (!key) return key.failure();
+    Run run{casino, std::move(settings.value()), std::move(state.value()),
+            std::move(key.value()), Journal(casino), std::time(nullptr), {}};
+    sweep_all_leftovers(casino);
+
+    std::map<std::string, PendingFile> pending;  // the inbox's files left waiting, by name
+    InboxListing listing = files_to_judge(run, pending);
+    platform::Result<OwnFolders> own = open_own_folders(casino, run.settings.hub);
+    if (!own) return own.failure();
+    std::vector<Judged> judged(listing.files.size());
+    FileBatch kept;
+    if (platform::Result<void> staged = judge_files(listing, run, own.value(), kept, judged);
+        !staged)
+        return staged;
+    keep_highest(judged, kept);
+    platform::Result<TakenBoards> taken = keep_taken(run, listing.files, judged, pending, kept);
+    if (!taken) return taken.failure();
+    clear_inbox(run, listing, judged);
+
+    platform::Result<LocalBoard> local = own_data_with_new_sequence(run);
+    if (!local) return local.failure();
+    platform::Result<LeagueStanding> standing =
+        run.settings.hub ? send_league_table(run, std::move(local.value()), taken.value())
+                         : send_snapshot(run, std::move(local.value()));
+    if (!standing) return standing.failure();
+    if (platform::Result<void> written = write_league_bulletins(casino, standing.value());
+        !written) {
+        run.journal.note(written.failure().text());
+        run.failures.push_back(written.failure().text());
+    }
+    if (run.failures.empty()) return {};
+    return league_failure(joined(run.failures));
+}
+
+platform::Result<void> open_season(const std::string& casino) {
+    platform::Result<Settings> settings = load_settings(casino);
+    if (!settings) return settings.failure();
+    if (!settings.value().hub)
+        return league_failure("only the coordinator opens a season; this board follows its tables");
+    RunLock lock(league_path(casino, "run.lock"));
+    platform::Result<State> loadedState = load_state(casino);
+    if (!loadedState) return loadedState.failure();
+    State& state = loadedState.value();
+    ++state.season;
+    state.boards.clear();
+    if (platform::Result<void> saved = save_state(casino, state); !saved) return saved.failure();
+    // The members' stored snapshots go with the old season.
+    remove_stored_snapshots(casino);
     Journal journal(casino, false);
     journal.note("opened season " + std::to_string(state.season));
     std::printf("Season %u is open: the members follow it with the next table.\n", state.season);
-    return 0;
+    return {};
 }
 
 }  // namespace league

@@ -7,14 +7,17 @@
 
 #include <string>
 
+#include "platform/failure.h"
+
 namespace league {
 
-// 0, or 1 with `error` in plain words.
-int run_exchange(const std::string& casino, std::string& error);
+// The failure says in plain words what kept the run from its end, or what it could not do
+// on the way (an outbox, bad/, a bulletin refused) while it did the rest.
+platform::Result<void> run_exchange(const std::string& casino);
 
 // The coordinator opens a new season: the members' data of the old one no longer counts
 // and their files of it are set aside from now on. Prints the new season.
-int open_season(const std::string& casino, std::string& error);
+platform::Result<void> open_season(const std::string& casino);
 
 // Names of the files this board writes: l<league>-<board in lower case>-<sequence>.mls for
 // a snapshot, .mlt for a table.

@@ -16,6 +16,7 @@
 #include "league/exchange.h"
 #include "league/league_user.h"
 #include "league/signing.h"
+#include "platform/failure.h"
 
 namespace {
 
@@ -51,7 +52,6 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() < 2) return usage("");
     const std::string command = args[0];
-    std::string error;
     platform::Result<std::string> casinoFolder = league::absolute_folder(args[1], false);
     if (!casinoFolder) return finish(1, "the casino directory: " + casinoFolder.failure().text());
     const std::string casino = casinoFolder.value();
@@ -90,12 +90,12 @@ int main(int argc, char** argv) {
         return finish(league::add_peer(casino, args[2], args[3], outbox));
     }
     if (args.size() != 2) return usage("too many arguments");
-    if (command == "run") return finish(league::run_exchange(casino, error), error);
+    if (command == "run") return finish(league::run_exchange(casino));
     if (command == "check") {
         platform::Result<bool> inOrder = league::check_board(casino);
         if (!inOrder) return finish(1, inOrder.failure().text());
         return finish(inOrder.value() ? 0 : 1, "");
     }
-    if (command == "season") return finish(league::open_season(casino, error), error);
+    if (command == "season") return finish(league::open_season(casino));
     return usage("unknown command " + command);
 }

@@ -136,13 +136,12 @@ void merge(benchmark::State& state, bool durable) {
         ::dup2(quiet, 1);  // the run's own report of each file
         flushes_off = !durable;
         state.ResumeTiming();
-        std::string error;
-        int code = run_exchange(league.casino, error);
+        platform::Result<void> ran = run_exchange(league.casino);
         state.PauseTiming();
         flushes_off = false;
         std::fflush(stdout);
         ::dup2(saved, 1);
-        if (code != 0) state.SkipWithError(error.c_str());
+        if (!ran) state.SkipWithError(ran.failure().text().c_str());
         state.ResumeTiming();
     }
     ::close(quiet);
