@@ -1,7 +1,7 @@
 #include "casino/door_state.h"
 
 void DoorState::reset() {
-    GamesLayer::reset();
+    games::GamesLayer::reset();
     menu = GameMenuState{};
     editor = EditorFlags{};
     playTime = PlayTime{};

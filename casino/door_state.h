@@ -44,7 +44,7 @@ struct TypedWords {
     char upperCopyB[kUpperCopySize] = {};                  // what upper_copy_b returns
 };
 
-class DoorState : public GamesLayer {
+class DoorState : public games::GamesLayer {
   public:
     void reset() override;
 

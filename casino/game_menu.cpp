@@ -127,9 +127,10 @@ void game_menu(DoorState& door) {
             }
             case Choice::kItem:
                 if (menu.selection <= 5) {
-                    const GameSeat seat{door.visit.currentPlayer, door.table.deck,
-                                        door.ui.screenStyle};
-                    done = play_game(menu.selection + 1, seat) == PlayOutcome::kVisitEnds;
+                    const games::GameSeat seat{door.visit.currentPlayer, door.table.deck,
+                                               door.ui.screenStyle};
+                    done = games::play_game(menu.selection + 1, seat) ==
+                           games::PlayOutcome::kVisitEnds;
                     menu.redraw = menu.selection == 5 ? MenuRedraw::kAll : MenuRedraw::kMenu;
                 } else if (menu.selection == 6) {
                     done = pause_menu(door.visit.currentPlayer, screenStyle) != 0;

@@ -11,6 +11,8 @@
 #include "terminal/output.h"
 #include "ui/screen_style.h"
 
+namespace games {
+
 namespace {
 
 const ScreenLine kBaccaratLines[] = {
@@ -105,3 +107,5 @@ int16_t play_baccarat(const GameSeat& seat) {
     return run_card_table(seat, kBaccaratScreen, kMenuPlaces, 2,
                           [&](int32_t bet) { return play_hand(seat, bet); });
 }
+
+}  // namespace games

@@ -4,4 +4,8 @@
 #include "games/baccarat_rules.h"
 #include "games/game_screens.h"
 
+namespace games {
+
 extern const GameScreen kBaccaratScreen;
+
+}  // namespace games

@@ -1,6 +1,8 @@
 // Baccarat's counting, third cards and settlement.
 #include "games/baccarat_rules.h"
 
+namespace games {
+
 int16_t baccarat_card_value(int rank) {
     return rank <= 8 ? static_cast<int16_t>(rank + 1) : 0;
 }
@@ -57,3 +59,5 @@ bool BaccaratRound::dealer_plays(const Deck& deck) {
 Settlement BaccaratRound::settle(int32_t bet) const {
     return settle_baccarat(player.total, dealer.total, bet);
 }
+
+}  // namespace games

@@ -8,6 +8,8 @@
 #include "games/deck.h"
 #include "games/settlement.h"
 
+namespace games {
+
 // Value of a card of the given rank (0 ace ... 12 king): ace 1, two to nine their face
 // value, ten and the pictures 0.
 int16_t baccarat_card_value(int rank);
@@ -43,3 +45,5 @@ struct BaccaratRound {
     bool dealer_plays(const Deck& deck);
     Settlement settle(int32_t bet) const;
 };
+
+}  // namespace games

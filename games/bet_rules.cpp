@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace games {
+
 namespace {
 
 const BetRules kHighLowBet{"Combien d'argent voulez-vous miser [%ld]: ", 5000,
@@ -57,3 +59,5 @@ const char* bet_refusal(int32_t bet, const BetRules& rules, int32_t money) {
     if (bet > money) return "Desolee, vous n'avez pas assez d'argents.\a";
     return nullptr;
 }
+
+}  // namespace games

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace games {
+
 struct BetRules {
     const char* prompt;  // with one "%ld" for the default bet
     int32_t limit;
@@ -20,3 +22,5 @@ const BetRules& bet_rules(int game);
 int32_t parse_bet(const char* line);
 // The refusal message of a bet, or null when it is accepted.
 const char* bet_refusal(int32_t bet, const BetRules& rules, int32_t money);
+
+}  // namespace games

@@ -9,6 +9,8 @@
 #include "games/games.h"
 #include "terminal/output.h"
 
+namespace games {
+
 namespace {
 
 const ScreenLine kLines[] = {
@@ -168,3 +170,5 @@ int16_t play_blackjack(const GameSeat& seat) {
         return play_blackjack_hand(seat, table, bet) != 0 ? int16_t(kGameEnded) : int16_t(0);
     });
 }
+
+}  // namespace games

@@ -8,6 +8,8 @@
 #include "games/game_common.h"
 #include "games/game_screens.h"
 
+namespace games {
+
 extern const GameScreen kBlackjackScreen;
 
 // What lasts from hand to hand while the game runs.
@@ -19,3 +21,5 @@ struct BlackjackTable {
 // One hand on an accepted bet, from the blanking of the card area to the settlement.
 // kGameEnded when a line event ended it unsettled, else 0.
 int16_t play_blackjack_hand(const GameSeat& seat, BlackjackTable& table, int32_t bet);
+
+}  // namespace games

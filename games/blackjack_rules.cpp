@@ -1,6 +1,8 @@
 // Blackjack's hands, choices, dealer's draw and settlement.
 #include "games/blackjack_rules.h"
 
+namespace games {
+
 namespace {
 
 constexpr int16_t kBlackjack = 21;
@@ -112,3 +114,5 @@ void BlackjackRound::dealer_hit(const Deck& deck) {
 Settlement BlackjackRound::settle() const {
     return settle_blackjack(outcome, player.total, dealer.total, insured, bet);
 }
+
+}  // namespace games

@@ -7,6 +7,8 @@
 #include "games/deck.h"
 #include "games/settlement.h"
 
+namespace games {
+
 // Value of a card: ace 11 (it may drop to 1), two to nine face value, the tens 10.
 int16_t blackjack_value(int rank);
 
@@ -67,3 +69,5 @@ struct BlackjackRound {
     void dealer_hit(const Deck& deck);
     Settlement settle() const;
 };
+
+}  // namespace games

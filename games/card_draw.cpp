@@ -10,6 +10,8 @@
 #include "ui/message_line.h"
 #include "ui/screen_style.h"
 
+namespace games {
+
 void shuffle_deck(Deck& deck) {
     put_at(kMessageColumn, kMessageRow, "Je Brasse...");
     permute_deck(deck);
@@ -79,3 +81,5 @@ CardPicture card_picture(const ScreenStyle& screenStyle, Card card, int mode) {
     }
     return picture;
 }
+
+}  // namespace games

@@ -6,6 +6,8 @@
 #include "games/deck.h"
 #include "games/game_seat.h"
 
+namespace games {
+
 // Shows "Je Brasse..." on the message line and permutes the deck as it stands.
 void shuffle_deck(Deck& deck);
 // A card 5 columns by 4 rows with its top left at (column, row), in the player's mode.
@@ -20,3 +22,5 @@ struct CardPicture {
     const char* end;
 };
 CardPicture card_picture(const ScreenStyle& screenStyle, Card card, int mode);
+
+}  // namespace games

@@ -5,6 +5,8 @@
 
 #include "terminal/random.h"
 
+namespace games {
+
 void reset_deck(Deck& deck) {
     for (int s = 0; s < 4; ++s) {
         for (int r = 0; r < 13; ++r) deck[13 * s + r] = Card{int8_t(s), int8_t(r)};
@@ -34,3 +36,5 @@ void permute_deck(Deck& deck, const RandomSource& draw) {
 void permute_deck(Deck& deck) {
     permute_deck(deck, random_next);
 }
+
+}  // namespace games

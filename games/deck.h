@@ -5,6 +5,8 @@
 
 #include "games/random_source.h"
 
+namespace games {
+
 struct Card {
     int8_t suit;  // 0 hearts, 1 diamonds, 2 clubs, 3 spades
     int8_t rank;  // 0 ace, 1-8 two to nine, 9 ten, 10 jack, 11 queen, 12 king
@@ -25,3 +27,5 @@ void reset_deck(Deck& deck);
 void permute_deck(Deck& deck, const RandomSource& draw);
 // The same with the draws of the program's generator.
 void permute_deck(Deck& deck);
+
+}  // namespace games

@@ -10,6 +10,8 @@
 #include "terminal/output.h"
 #include "ui/screen_style.h"
 
+namespace games {
+
 namespace {
 
 const ScreenLine kPokerLines[] = {
@@ -137,3 +139,5 @@ int16_t play_draw_poker(const GameSeat& seat) {
     return run_card_table(seat, kPokerScreen, kMenuPlaces, 3,
                           [&](int32_t bet) { return play_hand(seat, bet); });
 }
+
+}  // namespace games

@@ -15,6 +15,8 @@
 #include "ui/header.h"
 #include "ui/screen_style.h"
 
+namespace games {
+
 void show_total(int column, const char* format, int total) {
     char text[24];
     std::snprintf(text, sizeof text, format, total);
@@ -80,3 +82,5 @@ void clear_game_screen(const GameSeat& seat, const GameScreen& screen) {
     draw_game_screen(seat.screenStyle, seat.player.graphicsMode,
                      game_look(screen.game).headerColour);
 }
+
+}  // namespace games

@@ -13,6 +13,8 @@
 #include "ui/message_line.h"
 #include "ui/questions.h"
 
+namespace games {
+
 // Results of a game routine.
 enum GameResult : int16_t {
     kGameBack = 0,           // "Sortie": back to the game menu
@@ -40,3 +42,5 @@ enum BetOutcome : int16_t {
 // The bet prompt with the checks, at (1, row); `defaultBet` follows the game's rule.
 int16_t ask_bet(const PlayerRecord& player, const BetRules& rules, int32_t* defaultBet,
                 int32_t* bet, int row = kMessageRow);
+
+}  // namespace games

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace games {
+
 const char kCasinoTitle[] = "D U R O Z A D   A R U R E R";
 
 namespace {
@@ -179,3 +181,5 @@ const GameLook& game_look(int game) {
     if (game < 1 || game > kFramedGames) std::abort();  // only the framed games have a look
     return kGameLooks[game - 1];
 }
+
+}  // namespace games

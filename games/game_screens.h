@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+namespace games {
+
 struct GameSeat;
 
 enum LineKind : int16_t {
@@ -76,3 +78,5 @@ std::string screen_line_text(const GameScreen& screen, const ScreenLine& line, i
 void draw_screen_table(const GameSeat& seat, const GameScreen& screen);
 // The whole screen cleared with the casino header ("*" in a game's menu).
 void clear_game_screen(const GameSeat& seat, const GameScreen& screen);
+
+}  // namespace games

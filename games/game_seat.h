@@ -6,8 +6,12 @@
 #include "games/deck.h"
 #include "ui/screen_style.h"
 
+namespace games {
+
 struct GameSeat {
     PlayerRecord& player;
     Deck& deck;
     const ScreenStyle& screenStyle;
 };
+
+}  // namespace games

@@ -3,6 +3,8 @@
 #include "games/deck.h"
 #include "games/game_screens.h"
 
+namespace games {
+
 int16_t run_game_table(const GameSeat& seat, const GameTable& table, int16_t* choice,
                        const std::function<int16_t(int16_t option)>& turn) {
     const ScreenStyle& screenStyle = seat.screenStyle;
@@ -43,3 +45,5 @@ int16_t run_card_table(const GameSeat& seat, const GameScreen& screen,
     return run_game_table(seat, {screen, menuPlaces, 2}, &menu,
                           [&](int16_t) { return bet_and_play(seat, game, &defaultBet, hand); });
 }
+
+}  // namespace games

@@ -7,6 +7,8 @@
 
 #include "games/game_common.h"
 
+namespace games {
+
 struct GameScreen;
 
 struct GameTable {
@@ -32,3 +34,5 @@ int16_t bet_and_play(const GameSeat& seat, int game, int32_t* defaultBet,
 int16_t run_card_table(const GameSeat& seat, const GameScreen& screen,
                        const MarkerPlace* menuPlaces, int game,
                        const std::function<int16_t(int32_t bet)>& hand);
+
+}  // namespace games

@@ -7,6 +7,8 @@
 #include "terminal/time_routines.h"
 #include "ui/message_line.h"
 
+namespace games {
+
 namespace {
 
 // A game's result: 0 its "Sortie", anything else the end of the visit.
@@ -39,3 +41,5 @@ PlayOutcome play_game(int n, const GameSeat& seat) {
             return PlayOutcome::kBackToMenu;
     }
 }
+
+}  // namespace games

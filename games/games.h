@@ -5,6 +5,8 @@
 
 #include "games/game_seat.h"
 
+namespace games {
+
 // What a game leaves the game menu to do.
 enum class PlayOutcome : int16_t {
     kBackToMenu = 0,  // the game's "Sortie", or a game number with no game
@@ -21,3 +23,5 @@ int16_t play_draw_poker(const GameSeat& seat);
 int16_t play_keno(const GameSeat& seat);
 int16_t play_blackjack(const GameSeat& seat);
 int16_t play_horse_race(const GameSeat& seat);
+
+}  // namespace games

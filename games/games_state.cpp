@@ -1,7 +1,11 @@
 #include "games/games_state.h"
 
+namespace games {
+
 void GamesLayer::reset() {
     BbsLayer::reset();
     ui = UiState{};
     table = TableState{};
 }
+
+}  // namespace games

@@ -9,6 +9,8 @@
 #include "games/deck.h"
 #include "ui/ui_state.h"
 
+namespace games {
+
 struct TableState {
     Deck deck = {};  // the games deal from position 0 upward
 };
@@ -20,3 +22,5 @@ class GamesLayer : public BbsLayer {
     UiState ui;
     TableState table;
 };
+
+}  // namespace games

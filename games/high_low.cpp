@@ -10,6 +10,8 @@
 #include "terminal/output.h"
 #include "ui/screen_style.h"
 
+namespace games {
+
 namespace {
 
 const ScreenLine kLines[] = {
@@ -81,3 +83,5 @@ int16_t play_high_low(const GameSeat& seat) {
     return run_game_table(seat, {kHighLowScreen, kBetPlaces, 3}, &betChoice,
                           [&](int16_t) { return bet_and_play(seat, 1, &defaultBet, turn); });
 }
+
+}  // namespace games

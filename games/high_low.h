@@ -6,4 +6,8 @@
 #include "games/game_screens.h"
 #include "games/high_low_rules.h"
 
+namespace games {
+
 extern const GameScreen kHighLowScreen;
+
+}  // namespace games

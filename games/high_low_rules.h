@@ -7,6 +7,8 @@
 
 #include "games/settlement.h"
 
+namespace games {
+
 enum HighLowBet : int16_t { kBetLow = 0, kBetHigh = 1 };
 
 // Whichever of the three face-down cards is picked, the card turned is the first of the
@@ -17,3 +19,5 @@ constexpr int16_t kHighLowTurnedCard = 0;
 bool high_low_wins(int16_t bet, int rank);
 // The result of `bet` on a card of rank `rank` for an amount `amount`.
 Settlement settle_high_low(int16_t bet, int rank, int32_t amount);
+
+}  // namespace games

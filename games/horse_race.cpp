@@ -12,6 +12,8 @@
 #include "terminal/random.h"
 #include "ui/screen_style.h"
 
+namespace games {
+
 void draw_new_field(HorseField& field) {
     draw_new_field(field, random_next);
 }
@@ -228,3 +230,5 @@ int16_t play_horse_race(const GameSeat& seat) {
         redraw = 1;
     }
 }
+
+}  // namespace games

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+namespace games {
+
 const char kStable[kStableSize][13] = {
     "Annabelle   ", "Bar Hopper  ", "Blossom     ", "Bullet      ", "Calif. Girl ", "Cleopatra   ",
     "Determined  ", "Dreamer     ", "Elsewhere   ", "Fire Storm  ", "Golden Girl ", "Grey Lady   ",
@@ -67,3 +69,5 @@ std::string horse_race_message(int16_t chosen, int16_t winner) {
     std::snprintf(text, sizeof text, "Desolee, Le Gagnant est le Cheval #%d.", winner + 1);
     return text;
 }
+
+}  // namespace games

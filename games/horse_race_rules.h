@@ -8,6 +8,8 @@
 
 #include "games/random_source.h"
 
+namespace games {
+
 constexpr int kStableSize = 32;
 constexpr int kHorses = 5;
 constexpr int kFinish = 35;  // position at which a horse has won
@@ -46,3 +48,5 @@ struct HorseRace {
 int32_t horse_race_payout(const HorseField& field, int16_t chosen, int16_t winner, int32_t bet);
 // The result shown after the race.
 std::string horse_race_message(int16_t chosen, int16_t winner);
+
+}  // namespace games

@@ -13,6 +13,8 @@
 #include "terminal/time_routines.h"
 #include "ui/screen_style.h"
 
+namespace games {
+
 int16_t keno_screen_row(int gridRow) {
     return static_cast<int16_t>(gridRow < 4 ? 8 + gridRow : 9 + gridRow);
 }
@@ -165,3 +167,5 @@ int16_t play_keno(const GameSeat& seat) {
                               return play_ticket(seat);
                           });
 }
+
+}  // namespace games

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+namespace games {
+
 const int32_t kKenoPays[kKenoPicks + 1] = {0, 0, 0, 3, 100, 1000, 10000};
 
 int32_t keno_payout(int hits) {
@@ -39,3 +41,5 @@ int16_t keno_draw_number(bool drawn[kKenoNumbers], const RandomSource& draw) {
         return static_cast<int16_t>(g);
     }
 }
+
+}  // namespace games

@@ -7,6 +7,8 @@
 
 #include "games/random_source.h"
 
+namespace games {
+
 constexpr int kKenoNumbers = 80;
 constexpr int kKenoPicks = 6;
 constexpr int kKenoDraws = 20;
@@ -37,3 +39,5 @@ struct KenoTicket {
 // whose low 7 bits are 80 or more, or name a number already drawn, is thrown away. Marks it
 // drawn. At least one number must be left.
 int16_t keno_draw_number(bool drawn[kKenoNumbers], const RandomSource& draw);
+
+}  // namespace games

@@ -5,6 +5,8 @@
 
 #include "games/deck.h"
 
+namespace games {
+
 const PokerPay kPokerPayTable[kPokerClassCount] = {
     {"S. Royal", 100, "Suite Royal!  Vous Gagner $%ld!"},
     {"Carre", 50, "Carre! Vous Gagner $%ld!"},
@@ -111,3 +113,5 @@ void PokerRound::draw() {
         hand[i] = nextCard++;
     }
 }
+
+}  // namespace games

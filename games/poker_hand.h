@@ -7,6 +7,8 @@
 
 #include "games/deck.h"
 
+namespace games {
+
 // In the order the hand is tested, the best first.
 enum PokerClass : int16_t {
     kRoyalFlush,
@@ -62,3 +64,5 @@ struct PokerRound {
     // Each thrown card (held clear) replaced by the next of the deck, left to right.
     void draw();
 };
+
+}  // namespace games

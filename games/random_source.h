@@ -5,4 +5,8 @@
 
 #include <functional>
 
+namespace games {
+
 using RandomSource = std::function<int()>;
+
+}  // namespace games

@@ -19,7 +19,7 @@ inline DoorState& door_state() {
 }
 
 // The table's deck of the installed door state (the games are handed it in their seat).
-inline TableState& table_state() {
+inline games::TableState& table_state() {
     return door_state().table;
 }
 

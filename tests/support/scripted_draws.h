@@ -16,7 +16,7 @@ namespace testdraws {
 class ScriptedDraws {
   public:
     explicit ScriptedDraws(std::vector<int> draws) : draws_(std::move(draws)) {}
-    RandomSource source() {
+    games::RandomSource source() {
         return [this] {
             EXPECT_LT(next_, draws_.size()) << "more draws taken than scripted";
             int value = next_ < draws_.size() ? draws_[next_] : int(next_ % 32);

@@ -15,6 +15,8 @@
 #include "ui/screen_style.h"
 #include "unit/games_fixture.h"
 
+using namespace games;
+
 namespace {
 
 const char* const kPauseTitle = "C H A N G E M E N T   D E   L A   P A U S E";

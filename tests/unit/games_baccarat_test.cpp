@@ -5,6 +5,8 @@
 
 #include "games/baccarat.h"
 
+using namespace games;
+
 namespace {
 
 constexpr int kAce = 0, kFive = 4, kSix = 5, kEight = 7, kNine = 8, kTen = 9, kKing = 12;

@@ -9,6 +9,8 @@
 #include "games/blackjack_rules.h"
 #include "games/deck.h"
 
+using namespace games;
+
 namespace {
 
 enum : int { A = 0, N2, N3, N4, N5, N6, N7, N8, N9, T, J, Q, K };

@@ -11,6 +11,8 @@
 #include "games_fixture.h"
 #include "support/installed_door.h"
 
+using namespace games;
+
 namespace {
 
 using games_test::card;

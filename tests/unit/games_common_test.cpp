@@ -13,6 +13,8 @@
 #include "terminal/output.h"
 #include "terminal/terminal_state.h"
 
+using namespace games;
+
 namespace {
 
 using games_test::GamesTest;

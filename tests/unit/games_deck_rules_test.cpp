@@ -5,6 +5,8 @@
 
 #include "games/deck.h"
 
+using namespace games;
+
 namespace {
 
 bool same(const Deck& a, const Deck& b) {

@@ -14,6 +14,8 @@
 #include "terminal/terminal_state.h"
 #include "ui/screen_style.h"
 
+using namespace games;
+
 namespace {
 
 class DeckTest : public ::testing::Test {

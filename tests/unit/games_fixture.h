@@ -140,12 +140,12 @@ class GamesTest : public ::testing::Test {
         visit_records().currentPlayer.pauseIndex = 0;
         mode(0);
         terminal_state().randomState = 1;
-        reset_deck(table_state().deck);
+        games::reset_deck(table_state().deck);
     }
     void TearDown() override {
         visit_records().currentPlayer = PlayerRecord{};
         terminal_state().randomState = 1;
-        reset_deck(table_state().deck);
+        games::reset_deck(table_state().deck);
         load_screen_style(ui_state().screenStyle, 0);
     }
     void mode(int m) {
@@ -154,7 +154,7 @@ class GamesTest : public ::testing::Test {
         if (m >= 2) restore_line_drawing_rule(ui_state().screenStyle);
     }
     // What the games are handed: the player, the deck and the style set up above.
-    GameSeat seat() {
+    games::GameSeat seat() {
         return {visit_records().currentPlayer, table_state().deck, ui_state().screenStyle};
     }
     // Bytes the caller received so far.
@@ -168,7 +168,8 @@ class GamesTest : public ::testing::Test {
     void type(const std::string& text) { host->type_line(text); }
     // Puts cards in the deck from position `from` on: each as 13 x suit + rank.
     static void stack(std::initializer_list<int> cards, int from = 0) {
-        for (int c : cards) table_state().deck[from++] = Card{int8_t(c / 13), int8_t(c % 13)};
+        for (int c : cards)
+            table_state().deck[from++] = games::Card{int8_t(c / 13), int8_t(c % 13)};
     }
     bool shown(const std::string& text) { return sent().find(text) != std::string::npos; }
     // On the sysop's screen (also after the line is lost).

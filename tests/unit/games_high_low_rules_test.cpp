@@ -4,6 +4,8 @@
 #include "games/deck.h"
 #include "games/high_low_rules.h"
 
+using namespace games;
+
 namespace {
 
 TEST(HighLowRules, EachRankAgainstBothBets) {

@@ -8,6 +8,8 @@
 #include "games/high_low.h"
 #include "games_fixture.h"
 
+using namespace games;
+
 namespace {
 
 using games_test::GamesTest;

@@ -9,6 +9,8 @@
 #include "games/horse_race.h"
 #include "terminal/random.h"
 
+using namespace games;
+
 namespace {
 
 HorseField field_with_odds(const std::array<int, 5>& odds) {

@@ -7,6 +7,8 @@
 #include "games/keno_rules.h"
 #include "support/scripted_draws.h"
 
+using namespace games;
+
 namespace {
 
 using testdraws::ScriptedDraws;

@@ -6,6 +6,8 @@
 #include "games/keno.h"
 #include "terminal/random.h"
 
+using namespace games;
+
 namespace {
 
 class KenoTest : public ::testing::Test {

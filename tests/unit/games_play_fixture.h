@@ -27,11 +27,11 @@ class GamePlay : public ::testing::Test {
         visit_records().currentPlayer.money = 10000;
         mode(0);
         seed_random(1);
-        reset_deck(table_state().deck);
+        games::reset_deck(table_state().deck);
     }
     void TearDown() override {
         seed_random(1);
-        reset_deck(table_state().deck);
+        games::reset_deck(table_state().deck);
         visit_records().currentPlayer = PlayerRecord{};
     }
     void mode(int m) {
@@ -39,7 +39,7 @@ class GamePlay : public ::testing::Test {
         load_screen_style(ui_state().screenStyle, m);
     }
     // What the games are handed: the player, the deck and the style set up above.
-    GameSeat seat() {
+    games::GameSeat seat() {
         return {visit_records().currentPlayer, table_state().deck, ui_state().screenStyle};
     }
     void keys(const std::string& text) { host->type_local(text); }

@@ -8,6 +8,8 @@
 #include "games/deck.h"
 #include "games/poker_hand.h"
 
+using namespace games;
+
 namespace {
 
 // Cards written as "As", "Td", "7c", "Kh": rank then suit.

@@ -12,6 +12,8 @@
 #include "games/poker_hand.h"
 #include "support/installed_door.h"
 
+using namespace games;
+
 namespace {
 
 // A reference evaluator written from the rules of poker, by counting ranks: it shares

@@ -23,7 +23,7 @@ TEST(GameLooks, OneRowPerFramedGame) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        const GameLook& look = game_look(r.game);
+        const games::GameLook& look = games::game_look(r.game);
         EXPECT_STREQ(look.name, r.name);
         EXPECT_EQ(look.headerColour, r.header);
         EXPECT_EQ(look.ruleColour, r.rule);
@@ -40,8 +40,8 @@ TEST(GameLooks, OneRowPerFramedGame) {
 }
 
 TEST(GameLooksDeathTest, OnlyTheFramedGamesHaveOne) {
-    EXPECT_DEATH(game_look(0), "");
-    EXPECT_DEATH(game_look(6), "");  // the horse race draws its own screen
+    EXPECT_DEATH(games::game_look(0), "");
+    EXPECT_DEATH(games::game_look(6), "");  // the horse race draws its own screen
 }
 
 }  // namespace

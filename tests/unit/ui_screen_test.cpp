@@ -15,6 +15,8 @@
 #include "ui/line_events.h"
 #include "ui/screen_style.h"
 
+using namespace games;
+
 namespace {
 
 class ScreenTest : public ::testing::Test {
