@@ -24,10 +24,17 @@ ORDER = os.path.join(os.path.dirname(__file__), "..", "..", "casino", "code_orde
 HEADER = """\
 # The functions a visit runs from its start to the caller idle at the game menu, the menu's own
 # first: mirabet's link places them together at the start of the code, so that a node keeps
-# few pages of code mapped. A name that is gone is skipped; tests/bench/code_order.py writes
+# few pages of code mapped. mirabet_read_only_data_start goes first of the read-only data and
+# mirabet_menu_code_end after the menu's functions: the menu keeps the parts they mark apart
+# (casino/code_pages.cpp). A name that is gone is skipped; tests/bench/code_order.py writes
 # the list again from a run under valgrind's callgrind.
 """
 
+
+# Markers of casino/code_pages.cpp: the first of the read-only data, and the end of the menu's
+# code, after which the rest of the visit's follows.
+DATA_START = "mirabet_read_only_data_start"
+MENU_CODE_END = "mirabet_menu_code_end"
 
 # The line's wait for a caller who reads slower than the door writes: a run under valgrind is
 # too slow to fill the line, so these never show in it.
@@ -75,9 +82,11 @@ def main():
         menu = functions_run(a, "--collect-atstart=no --toggle-collect=_Z9game_menuR9DoorState")
         visit = functions_run(b, "")
     menu |= set(LINE_WAIT)
+    menu.discard(MENU_CODE_END)
+    visit.discard(MENU_CODE_END)
     with open(ORDER, "w") as f:
         f.write(HEADER)
-        for name in sorted(menu) + sorted(visit - menu):
+        for name in [DATA_START] + sorted(menu) + [MENU_CODE_END] + sorted(visit - menu):
             f.write(name + "\n")
     print("%d functions, %d of the menu" % (len(menu | visit), len(menu)))
 
