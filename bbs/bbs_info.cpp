@@ -11,7 +11,6 @@
 #include "bbs/readers.h"
 #include "data/shared_file.h"
 #include "platform/ascii.h"
-#include "platform/dos_file.h"
 #include "platform/host.h"
 #include "platform/line_choice.h"
 #include "platform/line_settings.h"

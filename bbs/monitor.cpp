@@ -15,7 +15,6 @@
 #include "data/door_errors.h"
 #include "data/error_log.h"
 #include "data/shared_file.h"
-#include "platform/dos_file.h"
 #include "platform/file_trust.h"
 #include "platform/raw_mode.h"
 #include "platform/signals.h"

@@ -8,7 +8,6 @@
 #include "bbs/door32.h"
 #include "bbs/drop_fields.h"
 #include "data/shared_file.h"
-#include "platform/dos_file.h"
 #include "platform/host.h"
 #include "terminal/caller_info.h"
 #include "terminal/terminal_state.h"

@@ -8,7 +8,6 @@
 #include "data/door_errors.h"
 #include "data/error_log.h"
 #include "data/shared_file.h"
-#include "platform/dos_file.h"
 #include "platform/sysop_report.h"
 
 namespace {
