@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bbs/bbs_directory.h"
 #include "bbs/bbs_info.h"
 #include "bbs/bbs_state.h"
 #include "bbs/drop_fields.h"
@@ -19,7 +20,6 @@
 #include "platform/line_settings.h"
 #include "platform/sysop_report.h"
 #include "terminal/caller_info.h"
-#include "terminal/terminal_state.h"
 
 namespace {
 
@@ -82,9 +82,8 @@ std::string name_for_node(const char* name, int node) {
     return file;
 }
 
-std::string directory_text() {
-    CallerInfo& callerInfo = terminal_state().callerInfo;
-    const char* dir = callerInfo.bbsDirectory;
+std::string directory_text(const BbsDirectory& directory) {
+    const char* dir = directory.text().c_str();
     if (dir[0] == '\0') return "(empty: the casino's directory)";
     struct stat st;
     const bool there = ::stat(platform::resolve_dos_path(dir).c_str(), &st) == 0;
@@ -98,8 +97,10 @@ std::string node_text(int node) {
 }
 
 // Why NODES.BBS failed the node: the system's error, its line count, or the node's line.
-std::string nodes_file_context(const platform::Failure& failure, int node) {
-    const std::string head = node_text(node) + ", BBS directory " + directory_text() + ": ";
+std::string nodes_file_context(const platform::Failure& failure, int node,
+                               const BbsDirectory& directory) {
+    const std::string head =
+        node_text(node) + ", BBS directory " + directory_text(directory) + ": ";
     if (failure.number == kFirstDispatchError) {
         return head + (failure.sysErrno != 0 ? platform::path_error(failure.path, failure.sysErrno)
                                              : platform::read_failure(failure.path));
@@ -108,14 +109,15 @@ std::string nodes_file_context(const platform::Failure& failure, int node) {
 }
 
 // Why a drop file failed: the system's error of its open, or that it is too short.
-std::string drop_file_context(const ErrorFile& f, const platform::Failure& failure, int node) {
+std::string drop_file_context(const ErrorFile& f, const platform::Failure& failure, int node,
+                              const BbsDirectory& directory) {
     const std::string name = name_for_node(f.name, node);
     if (name.empty()) {
-        return node_text(node) + ", BBS directory " + directory_text() +
+        return node_text(node) + ", BBS directory " + directory_text(directory) +
                ": the node has no DORINFOx.DEF name (nodes 0 to 35 have one)";
     }
     const std::string head =
-        node_text(node) + ", BBS directory " + directory_text() + ", " + name + ": ";
+        node_text(node) + ", BBS directory " + directory_text(directory) + ", " + name + ": ";
     if (failure.number == f.open) {
         return head + (failure.sysErrno != 0
                            ? platform::open_failure(failure.path, failure.sysErrno)
@@ -126,8 +128,7 @@ std::string drop_file_context(const ErrorFile& f, const platform::Failure& failu
 
 }  // namespace
 
-std::string other_drop_files(int node, const char* bbsType) {
-    CallerInfo& callerInfo = terminal_state().callerInfo;
+std::string other_drop_files(int node, const BbsDirectory& directory, const char* bbsType) {
     const char* own = bbs_type_file(bbsType);
     std::string found;
     int count = 0;
@@ -136,8 +137,7 @@ std::string other_drop_files(int node, const char* bbsType) {
         const std::string name = name_for_node(t.name, node);
         if (name.empty()) continue;
         struct stat st;
-        const std::string path =
-            platform::resolve_dos_path((std::string(callerInfo.bbsDirectory) + name).c_str());
+        const std::string path = platform::resolve_dos_path(directory.file(name.c_str()).c_str());
         if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         found += std::string(count == 0 ? "" : ", ") + name + " (type " + t.type + ")";
         ++count;
@@ -148,21 +148,23 @@ std::string other_drop_files(int node, const char* bbsType) {
                        : ": give the type of the file the BBS writes for the door");
 }
 
-std::string bbs_failure_context(const platform::Failure& failure, int node, const char* bbsType) {
-    CallerInfo& callerInfo = terminal_state().callerInfo;
+std::string bbs_failure_context(const platform::Failure& failure, const CallerInfo& callerInfo,
+                                const SupervisorState& supervisor, int node,
+                                const BbsDirectory& directory, const char* bbsType) {
     const int number = failure.number;
     if (number >= kFirstDispatchError && number <= kLastUnshownError)
-        return nodes_file_context(failure, node);
+        return nodes_file_context(failure, node, directory);
     for (const ErrorFile& f : kErrorFiles) {
-        if (number == f.read) return drop_file_context(f, failure, node);
+        if (number == f.read) return drop_file_context(f, failure, node, directory);
         if (number == f.open) {
-            const std::string hint = other_drop_files(node, bbsType);
-            return drop_file_context(f, failure, node) + (hint.empty() ? "" : "; " + hint);
+            const std::string hint = other_drop_files(node, directory, bbsType);
+            return drop_file_context(f, failure, node, directory) +
+                   (hint.empty() ? "" : "; " + hint);
         }
     }
     if (number == 244) {
-        return node_text(node) + ", BBS directory " + directory_text() + ", DOOR32.SYS: " +
-               platform::absolute_path(std::string(callerInfo.bbsDirectory) + "DOOR32.SYS") +
+        return node_text(node) + ", BBS directory " + directory_text(directory) +
+               ", DOOR32.SYS: " + platform::absolute_path(directory.file("DOOR32.SYS")) +
                " does not hold what DOOR32.SYS holds";
     }
     if (number == kNoCallerLine) {
@@ -182,7 +184,6 @@ std::string bbs_failure_context(const platform::Failure& failure, int node, cons
                ", no BBS directory (the supervisor's files): " + platform::read_failure(name);
     }
     if (number == 233) {
-        const SupervisorState& supervisor = supervisor_state();
         char path[128];
         if (!names_dor_path(supervisor.namesDirectory, path, sizeof path))
             std::snprintf(path, 1, "%s", "");

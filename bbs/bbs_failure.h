@@ -8,14 +8,21 @@
 
 #include "platform/failure.h"
 
-// The context of read_bbs_info's failure for the node and BBS type of the command line: the
-// file it names with the system's error, or what was wrong with what it held.
-std::string bbs_failure_context(const platform::Failure& failure, int node, const char* bbsType);
+class BbsDirectory;
+struct CallerInfo;
+struct SupervisorState;
 
-// For a drop file of the type that is not there: the drop files of other types the BBS
-// directory holds, and the type to give ("the BBS directory holds DOOR.SYS (type GAP): give
-// that type on the command line"); empty when it holds none.
-std::string other_drop_files(int node, const char* bbsType);
+// The context of read_bbs_info's failure for the node, BBS directory and BBS type of the
+// command line: the file it names with the system's error, or what was wrong with what it
+// held; the caller's COM port and the supervisor's NAMES.DOR as read_bbs_info left them.
+std::string bbs_failure_context(const platform::Failure& failure, const CallerInfo& callerInfo,
+                                const SupervisorState& supervisor, int node,
+                                const BbsDirectory& directory, const char* bbsType);
+
+// For a drop file of the type that is not there: the drop files of other types `directory`
+// holds, and the type to give ("the BBS directory holds DOOR.SYS (type GAP): give that type
+// on the command line"); empty when it holds none.
+std::string other_drop_files(int node, const BbsDirectory& directory, const char* bbsType);
 
 // The message of read_bbs_info's failure with error `number`, and whether start-up shows it
 // (not those of NODES.BBS); a number that is not one of the dispatch's is error 235.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "bbs/bbs_directory.h"
 #include "bbs/bbs_state.h"
 #include "bbs/drop_fields.h"
 #include "bbs/monitor.h"
@@ -18,11 +19,12 @@
 #include "terminal/caller_info.h"
 #include "terminal/output.h"
 #include "terminal/random.h"
-#include "terminal/terminal_state.h"
 
 namespace {
 
-using DropReader = platform::Result<void> (*)(int node, const char* fileName, int firstError);
+using DropReader = platform::Result<void> (*)(CallerInfo& callerInfo, int node,
+                                              const BbsDirectory& directory, const char* fileName,
+                                              int firstError);
 
 struct BbsType {
     const char* name;  // type argument, upper case
@@ -64,33 +66,20 @@ const BbsType* find_bbs_type(const char* bbsType) {
     return nullptr;
 }
 
-// bbsDirectory = the directory with a backslash at its end; false when it does not fit.
-bool set_bbs_directory(const char* directory) {
-    CallerInfo& callerInfo = terminal_state().callerInfo;
-    const size_t length = std::strlen(directory);
-    if (length == 0) {
-        callerInfo.bbsDirectory[0] = '\0';
-        return true;
-    }
-    const bool slash = directory[length - 1] != '\\';
-    if (length + (slash ? 1 : 0) >= sizeof callerInfo.bbsDirectory) {
-        callerInfo.bbsDirectory[0] = '\0';
-        return false;
-    }
-    std::memcpy(callerInfo.bbsDirectory, directory, length);
-    if (slash) callerInfo.bbsDirectory[length] = '\\';
-    callerInfo.bbsDirectory[length + (slash ? 1 : 0)] = '\0';
-    return true;
+// The directory recorded in the caller's information: its text, empty when it does not fit.
+void record_bbs_directory(CallerInfo& callerInfo, const BbsDirectory& directory) {
+    std::snprintf(callerInfo.bbsDirectory, sizeof callerInfo.bbsDirectory, "%s",
+                  directory.text().c_str());
 }
 
 }  // namespace
 
-platform::Result<bool> lookup_node_port(int node) {
-    CallerInfo& callerInfo = terminal_state().callerInfo;
+platform::Result<bool> lookup_node_port(CallerInfo& callerInfo, int node,
+                                        const BbsDirectory& directory) {
     callerInfo.sysopSnoop = '1';
     SharedFile file;
     const int written =
-        std::snprintf(file.path, sizeof file.path, "%sNODES.BBS", callerInfo.bbsDirectory);
+        std::snprintf(file.path, sizeof file.path, "%s", directory.file("NODES.BBS").c_str());
     if (written < 0 || static_cast<size_t>(written) >= sizeof file.path)
         return platform::Failure{kNodesNotOpened, file.path, ENAMETOOLONG, ""};
     const platform::Result<void> opened = open_shared(file, kModeRead, 0, 0);
@@ -121,24 +110,22 @@ platform::Result<bool> lookup_node_port(int node) {
     return true;
 }
 
-platform::Result<void> read_caller_files(int node, const char* directory, const char* bbsType,
-                                         bool* readerRan) {
-    CallerInfo& callerInfo = terminal_state().callerInfo;
+platform::Result<void> read_caller_files(CallerInfo& callerInfo, SupervisorState& supervisor,
+                                         int node, const BbsDirectory& directory,
+                                         const char* bbsType, bool* readerRan) {
     if (readerRan != nullptr) *readerRan = false;
-    if (directory == nullptr) directory = "";
     if (bbsType == nullptr) bbsType = "";
-    bool directoryFits = true;
     if (node != -1) {
         callerInfo.nodeNumber = saturate16(node);
-        directoryFits = set_bbs_directory(directory);
+        record_bbs_directory(callerInfo, directory);
     }
     if (node == -1) {
         callerInfo.comPort = 0;
-    } else if (!directoryFits) {
+    } else if (!directory.fits()) {
         // A directory too long for its field names no NODES.BBS that can be opened.
-        return platform::Failure{kNodesNotOpened, directory, ENAMETOOLONG, ""};
+        return platform::Failure{kNodesNotOpened, directory.given(), ENAMETOOLONG, ""};
     } else {
-        const platform::Result<bool> lookup = lookup_node_port(node);
+        const platform::Result<bool> lookup = lookup_node_port(callerInfo, node, directory);
         if (!lookup) return lookup.failure();
     }
 
@@ -146,16 +133,17 @@ platform::Result<void> read_caller_files(int node, const char* directory, const 
 
     if (callerInfo.comPort == 0) return {};
 
-    if (directory[0] == '\0') {
-        platform::Result<void> timeoff = read_monitor_timeoff(node);
+    if (directory.given().empty()) {
+        platform::Result<void> timeoff = read_monitor_timeoff(callerInfo, supervisor, node);
         if (!timeoff) return timeoff;
         platform::Result<void> name =
-            read_monitor_name(callerInfo.callerName, supervisor_state().namesRecord);
+            read_monitor_name(supervisor, callerInfo.callerName, supervisor.namesRecord);
         if (!name) return name;
     } else {
         const BbsType* type = find_bbs_type(bbsType);
         if (type == nullptr) return platform::Failure{kUnknownBbsType, "", 0, ""};
-        platform::Result<void> read = type->reader(node, type->fileName, type->firstError);
+        platform::Result<void> read =
+            type->reader(callerInfo, node, directory, type->fileName, type->firstError);
         if (!read) return read;
         if (readerRan != nullptr) *readerRan = true;
     }
@@ -183,10 +171,11 @@ platform::Result<void> read_caller_files(int node, const char* directory, const 
     return {};
 }
 
-platform::Result<void> read_bbs_info(int node, const char* directory, const char* bbsType) {
-    CallerInfo& callerInfo = terminal_state().callerInfo;
+platform::Result<void> read_bbs_info(CallerInfo& callerInfo, SupervisorState& supervisor, int node,
+                                     const BbsDirectory& directory, const char* bbsType) {
     bool readerRan = false;
-    platform::Result<void> result = read_caller_files(node, directory, bbsType, &readerRan);
+    platform::Result<void> result =
+        read_caller_files(callerInfo, supervisor, node, directory, bbsType, &readerRan);
     if (!result) return result;
     if (readerRan && callerInfo.sysopSnoop != '1') {
         clear_local_screen();

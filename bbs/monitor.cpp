@@ -47,12 +47,12 @@ std::string find_monitor_program() {
 
 }  // namespace
 
-platform::Result<void> read_monitor_timeoff(int node) {
-    CallerInfo& callerInfo = terminal_state().callerInfo;
+platform::Result<void> read_monitor_timeoff(CallerInfo& callerInfo, SupervisorState& supervisor,
+                                            int node) {
     SharedFile file;
     std::snprintf(file.path, sizeof file.path, "timeoff%d.dor", node);
     if (const platform::Result<void> opened = open_shared(file, kModeRead, 0, 0); !opened) {
-        supervisor_state().monitorPresent = 0;
+        supervisor.monitorPresent = 0;
         return platform::Failure{kTimeoffNotOpened, file.path, opened.failure().sysErrno, ""};
     }
     DropLines lines(kTimeoffLines, kTimeoffLineChars);
@@ -64,7 +64,6 @@ platform::Result<void> read_monitor_timeoff(int node) {
 
     MonitorTimeoff timeoff;
     take_timeoff(lines, timeoff);
-    SupervisorState& supervisor = supervisor_state();
     supervisor.monitorPresent = 1;
     supervisor.namesRecord = timeoff.namesRecord;
     std::memcpy(supervisor.namesDirectory, timeoff.namesDirectory,
@@ -80,8 +79,8 @@ platform::Result<void> read_monitor_timeoff(int node) {
     return {};
 }
 
-platform::Result<void> read_monitor_name(char* callerName, int record) {
-    const SupervisorState& supervisor = supervisor_state();
+platform::Result<void> read_monitor_name(const SupervisorState& supervisor, char* callerName,
+                                         int record) {
     if (supervisor.monitorPresent == 0)
         return platform::Failure{kNotInNamesDor, "", 0, "no supervisor's TIMEOFFx.DOR was read"};
     SharedFile file;

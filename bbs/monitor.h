@@ -6,13 +6,19 @@
 
 #include "platform/failure.h"
 
-// TIMEOFFx.DOR read; when it cannot be opened, error 232 with the file and the system's
-// error (and no supervisor is present).
-platform::Result<void> read_monitor_timeoff(int node);
-// The caller's name from record `record` of NAMES.DOR; when it is not there (or no
-// TIMEOFFx.DOR was read), error 233. `callerName` has room for 31 characters and the
-// terminator.
-platform::Result<void> read_monitor_name(char* callerName, int record);
+struct CallerInfo;
+struct SupervisorState;
+
+// TIMEOFFx.DOR read, what it says kept in `supervisor` and the caller's times and terminal
+// taken into `callerInfo`; when it cannot be opened, error 232 with the file and the
+// system's error (and no supervisor is present).
+platform::Result<void> read_monitor_timeoff(CallerInfo& callerInfo, SupervisorState& supervisor,
+                                            int node);
+// The caller's name from record `record` of the NAMES.DOR `supervisor` names; when it is not
+// there (or no TIMEOFFx.DOR was read), error 233. `callerName` has room for 31 characters
+// and the terminator.
+platform::Result<void> read_monitor_name(const SupervisorState& supervisor, char* callerName,
+                                         int record);
 int16_t write_monitor_points(int node, int32_t points);
 // Replaces the program by ./MONITOR1.EXE with the node as its argument; returns (-1) only
 // when that fails, and at once (0) when there is no supervisor. A program that another

@@ -1,5 +1,5 @@
-// The readers of each BBS family's drop files. Each fills callerInfo from the files in
-// callerInfo.bbsDirectory, or fails with the error `firstError` when its (first) file cannot
+// The readers of each BBS family's drop files. Each fills callerInfo from the files in the
+// BBS directory it is handed, or fails with the error `firstError` when its (first) file cannot
 // be opened, `firstError` + 1 when it cannot be read; the RBBS readers have further errors.
 // All succeed at once for a local visit (comPort 0). `fileName` is the drop file the
 // dispatch names for the type.
@@ -10,25 +10,47 @@
 
 #include "platform/failure.h"
 
+class BbsDirectory;
+struct CallerInfo;
 struct SharedFile;
 
 // From `firstError`: MESSAGES cannot be opened, read; USERS cannot be opened; the caller is
 // not in USERS; PASSWRDS cannot be opened; no PASSWRDS line for the caller's security level.
-platform::Result<void> read_rbbs15_info(int node, const char* fileName, int firstError);
+platform::Result<void> read_rbbs15_info(CallerInfo& callerInfo, int node,
+                                        const BbsDirectory& directory, const char* fileName,
+                                        int firstError);
 // From `firstError`: MESSAGES cannot be opened, read; DORINFOx.DEF cannot be opened (or the
 // node has no DORINFO name); it has fewer than 12 lines.
-platform::Result<void> read_rbbs_info(int node, const char* fileName, int firstError);
+platform::Result<void> read_rbbs_info(CallerInfo& callerInfo, int node,
+                                      const BbsDirectory& directory, const char* fileName,
+                                      int firstError);
 // DORINFOx.DEF cannot be opened (or the node has no DORINFO name), it has fewer than 12 lines.
-platform::Result<void> read_qbbs_info(int node, const char* fileName, int firstError);
-platform::Result<void> read_pcboard12_info(int node, const char* fileName, int firstError);
-platform::Result<void> read_pcboard14_info(int node, const char* fileName, int firstError);
-platform::Result<void> read_wildcat_info(int node, const char* fileName, int firstError);
-platform::Result<void> read_gap_info(int node, const char* fileName, int firstError);
-platform::Result<void> read_wwiv_info(int node, const char* fileName, int firstError);
-platform::Result<void> read_spitfire_info(int node, const char* fileName, int firstError);
+platform::Result<void> read_qbbs_info(CallerInfo& callerInfo, int node,
+                                      const BbsDirectory& directory, const char* fileName,
+                                      int firstError);
+platform::Result<void> read_pcboard12_info(CallerInfo& callerInfo, int node,
+                                           const BbsDirectory& directory, const char* fileName,
+                                           int firstError);
+platform::Result<void> read_pcboard14_info(CallerInfo& callerInfo, int node,
+                                           const BbsDirectory& directory, const char* fileName,
+                                           int firstError);
+platform::Result<void> read_wildcat_info(CallerInfo& callerInfo, int node,
+                                         const BbsDirectory& directory, const char* fileName,
+                                         int firstError);
+platform::Result<void> read_gap_info(CallerInfo& callerInfo, int node,
+                                     const BbsDirectory& directory, const char* fileName,
+                                     int firstError);
+platform::Result<void> read_wwiv_info(CallerInfo& callerInfo, int node,
+                                      const BbsDirectory& directory, const char* fileName,
+                                      int firstError);
+platform::Result<void> read_spitfire_info(CallerInfo& callerInfo, int node,
+                                          const BbsDirectory& directory, const char* fileName,
+                                          int firstError);
 // DOOR32.SYS (door32.h): cannot be opened, fewer than 11 lines, damaged. What it says about
 // the line is offered to the host's line choice.
-platform::Result<void> read_door32_info(int node, const char* fileName, int firstError);
+platform::Result<void> read_door32_info(CallerInfo& callerInfo, int node,
+                                        const BbsDirectory& directory, const char* fileName,
+                                        int firstError);
 
 // "DORINFOx.DEF" for the node, false for a node outside 0-35.
 bool dorinfo_name(int node, char name[13]);

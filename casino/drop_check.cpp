@@ -74,8 +74,8 @@ int node_number(const char* text) {
 }
 
 // The Linux path of a file of the BBS directory, as the readers find it.
-std::string bbs_path(const CallerInfo& callerInfo, const char* name) {
-    return platform::resolve_dos_path((std::string(callerInfo.bbsDirectory) + name).c_str());
+std::string bbs_path(const BbsDirectory& directory, const char* name) {
+    return platform::resolve_dos_path(directory.file(name).c_str());
 }
 
 // Why a file cannot be opened: it or its directory is missing, or the system's reason.
@@ -103,9 +103,9 @@ std::string drop_file_name(const char* type, int node) {
 }
 
 // What a failed read means, in plain words.
-std::string failure_reason(const CallerInfo& callerInfo, const platform::Failure& failure,
-                           int node, const char* type) {
-    const std::string nodes = bbs_path(callerInfo, "NODES.BBS");
+std::string failure_reason(const CallerInfo& callerInfo, const platform::Failure& failure, int node,
+                           const BbsDirectory& directory, const char* type) {
+    const std::string nodes = bbs_path(directory, "NODES.BBS");
     const std::string n = std::to_string(node < 1 ? 1 : node);
     switch (failure.number) {
         case 201:
@@ -116,24 +116,27 @@ std::string failure_reason(const CallerInfo& callerInfo, const platform::Failure
             return "line " + n + " of " + nodes + " does not name a port COM1 to COM9";
         case 204:
         case 210:
-            return cannot_open(bbs_path(callerInfo, "MESSAGES"));
+            return cannot_open(bbs_path(directory, "MESSAGES"));
         case 205:
         case 211:
-            return bbs_path(callerInfo, "MESSAGES") + " has no record for node " + std::to_string(node);
+            return bbs_path(directory, "MESSAGES") + " has no record for node " +
+                   std::to_string(node);
         case 206:
-            return cannot_open(bbs_path(callerInfo, "USERS"));
+            return cannot_open(bbs_path(directory, "USERS"));
         case 207:
-            return "the caller named in MESSAGES is not in " + bbs_path(callerInfo, "USERS");
+            return "the caller named in MESSAGES is not in " + bbs_path(directory, "USERS");
         case 208:
-            return cannot_open(bbs_path(callerInfo, "PASSWRDS"));
+            return cannot_open(bbs_path(directory, "PASSWRDS"));
         case 209:
-            return "no line of " + bbs_path(callerInfo, "PASSWRDS") + " has the caller's security level";
+            return "no line of " + bbs_path(directory, "PASSWRDS") +
+                   " has the caller's security level";
         case 212:
-            return cannot_open(bbs_path(callerInfo, drop_file_name("QBBS", node).c_str()));
+            return cannot_open(bbs_path(directory, drop_file_name("QBBS", node).c_str()));
         case 213:
-            return bbs_path(callerInfo, drop_file_name("QBBS", node).c_str()) + " has fewer than 12 lines";
+            return bbs_path(directory, drop_file_name("QBBS", node).c_str()) +
+                   " has fewer than 12 lines";
         case 244:
-            return bbs_path(callerInfo, "DOOR32.SYS") +
+            return bbs_path(directory, "DOOR32.SYS") +
                    " is damaged: line 1 must be 0, 1 or 2, and line 7 (or 6) the caller's name";
         case kNoCallerLine:
             return platform::host().choose_line(callerInfo.comPort).reason;
@@ -154,11 +157,12 @@ std::string failure_reason(const CallerInfo& callerInfo, const platform::Failure
     // The readers of one drop file: the RBBS readers' errors are those above.
     if (!file.empty() && openError >= 214) {
         if (failure.number == openError) {
-            const std::string hint = other_drop_files(node, type);
-            return cannot_open(bbs_path(callerInfo, file.c_str())) + (hint.empty() ? "" : "; " + hint);
+            const std::string hint = other_drop_files(node, directory, type);
+            return cannot_open(bbs_path(directory, file.c_str())) +
+                   (hint.empty() ? "" : "; " + hint);
         }
         if (failure.number == openError + 1)
-            return bbs_path(callerInfo, file.c_str()) + " is too short to be read";
+            return bbs_path(directory, file.c_str()) + " is too short to be read";
     }
     return "read_bbs_info gave error " + std::to_string(failure.number);
 }
@@ -222,12 +226,13 @@ void say_refusal(const std::string& message, const std::string& reason) {
 
 // The BBS's part of a visit: the drop file of the type, NODES.BBS, the caller and his line,
 // and under the supervisor the program the visit hands over to.
-bool check_caller(const CallerInfo& callerInfo, const SupervisorState& supervisor, int node,
-                  const char* directory, const char* type) {
-    const platform::Result<void> result = read_caller_files(node, directory, type, nullptr);
-    const std::string file = directory[0] != '\0' ? drop_file_name(type, node) : "";
-    if (!file.empty()) say("Drop file: %s", printable(bbs_path(callerInfo, file.c_str())).c_str());
-    const std::string nodes = bbs_path(callerInfo, "NODES.BBS");
+bool check_caller(CallerInfo& callerInfo, SupervisorState& supervisor, int node,
+                  const BbsDirectory& directory, const char* type) {
+    const platform::Result<void> result =
+        read_caller_files(callerInfo, supervisor, node, directory, type, nullptr);
+    const std::string file = !directory.given().empty() ? drop_file_name(type, node) : "";
+    if (!file.empty()) say("Drop file: %s", printable(bbs_path(directory, file.c_str())).c_str());
+    const std::string nodes = bbs_path(directory, "NODES.BBS");
     if (access(nodes.c_str(), F_OK) != 0)
         say("NODES.BBS: none in the BBS directory (the caller is on COM1)");
     else
@@ -239,7 +244,8 @@ bool check_caller(const CallerInfo& callerInfo, const SupervisorState& superviso
             print_line_choice(platform::host().choose_line(callerInfo.comPort),
                               platform::host().line_error(callerInfo.comPort));
         else
-            say("  because %s", printable(failure_reason(callerInfo, failure, node, type)).c_str());
+            say("  because %s",
+                printable(failure_reason(callerInfo, failure, node, directory, type)).c_str());
         return false;
     }
     print_caller(callerInfo, node);
@@ -404,17 +410,21 @@ bool is_check_request(int argc, char** argv) {
     return argc > 1 && std::strcmp(argv[1], "--check") == 0;
 }
 
-int run_check(DoorState& door, int argc, char** argv) {
+BbsDirectory check_bbs_directory(int argc, char** argv) {
+    return BbsDirectory(argc > 3 ? argv[3] : "");
+}
+
+int run_check(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDirectory) {
     reportLines.clear();
     if (argc < 3) {
         std::printf("Usage: mirabet --check <node> <bbs-directory> <type>\n");
         return 1;
     }
-    const char* directory = argc > 3 ? argv[3] : "";
+    const std::string& directory = bbsDirectory.given();
     const char* type = argc > 4 ? argv[4] : "";
     const int node = node_number(argv[2]);
     say("Node %d, BBS directory \"%s\", type \"%s\"", node,
-        printable(directory, std::strlen(directory)).c_str(),
+        printable(directory.c_str(), directory.size()).c_str(),
         printable(type, std::strlen(type)).c_str());
     say("Casino directory: %s (the working directory), as user %s",
         printable(working_directory()).c_str(), user_text().c_str());
@@ -427,7 +437,9 @@ int run_check(DoorState& door, int argc, char** argv) {
         finish_report(argc, argv, false);
         return 1;
     }
-    bool startable = node == -1 ? check_local() : check_caller(door.terminal.callerInfo, door.supervisor, node, directory, type);
+    bool startable = node == -1 ? check_local()
+                                : check_caller(door.terminal.callerInfo, door.supervisor, node,
+                                               bbsDirectory, type);
     if (!check_casino(door.files, node)) startable = false;
     if (startable) say("A visit would start.");
     finish_report(argc, argv, startable);

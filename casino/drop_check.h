@@ -8,6 +8,8 @@
 // is sent to the system log.
 #pragma once
 
+#include "bbs/bbs_directory.h"
+
 class DoorState;
 
 // The sysop's report file, in the casino directory: each --check's report, and the English
@@ -16,5 +18,8 @@ constexpr const char* kSysopReportFile = "MIRABET.CHK";
 
 // True when `argv[1]` asks for the check.
 bool is_check_request(int argc, char** argv);
-// Runs the check for main's arguments on the door's state; the program's exit code.
-int run_check(DoorState& door, int argc, char** argv);
+// The BBS directory the check's command line names: its third argument, none without one.
+BbsDirectory check_bbs_directory(int argc, char** argv);
+// Runs the check for main's arguments on the door's state, the drop file in `bbsDirectory`;
+// the program's exit code.
+int run_check(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDirectory);

@@ -5,6 +5,7 @@
 #include "casino/door_state.h"
 #include "casino/drop_check.h"
 #include "casino/program_help.h"
+#include "casino/start_visit.h"
 #include "casino/visit_run.h"
 #include "data/casino_files.h"
 #include "platform/host.h"
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
     // directory, where a sysop can read it whatever the BBS does with standard error.
     platform::set_report_file(kSysopReportFile);
     try {
-        if (is_check_request(argc, argv)) return run_check(state, argc, argv);
+        if (is_check_request(argc, argv))
+            return run_check(state, argc, argv, check_bbs_directory(argc, argv));
         const int answered = answer_program_option(argc, argv);
         if (answered >= 0) return answered;
         // A write past the file size limit fails (error 113 and its neighbours) instead of
@@ -27,7 +29,7 @@ int main(int argc, char** argv) {
         std::signal(SIGXFSZ, SIG_IGN);
         // However the BBS ends the door, the visit is saved.
         platform::end_visit_on_signals();
-        run_visit(state, argc, argv);
+        run_visit(state, argc, argv, visit_bbs_directory(argc, argv));
     } catch (const platform::ProgramExit& end) {
         return end.code;
     } catch (const DataFatalError&) {

@@ -55,7 +55,11 @@ const char* const kBanner[] = {
 
 }  // namespace
 
-int16_t start_visit(DoorState& door, int argc, char** argv) {
+BbsDirectory visit_bbs_directory(int argc, char** argv) {
+    return BbsDirectory(argc > 2 ? argv[2] : "");
+}
+
+int16_t start_visit(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDirectory) {
     auto& startDate = door.visit.startDate;
     PlayerRecord& currentPlayer = door.visit.currentPlayer;
     CallerInfo& callerInfo = door.terminal.callerInfo;
@@ -72,11 +76,13 @@ int16_t start_visit(DoorState& door, int argc, char** argv) {
     if (!openCasino.message.empty()) keep_log_to_own_file(door.files);
     if (argc > 1 && !maintenance) {
         const char* type = argc > 3 ? argv[3] : "";
+        const int node = answer_number(argv[1]);
         const platform::Result<void> read =
-            read_bbs_info(answer_number(argv[1]), argc > 2 ? argv[2] : "", type);
+            read_bbs_info(callerInfo, door.supervisor, node, bbsDirectory, type);
         if (!read) {
             report_bbs_failure(read.failure().number,
-                               bbs_failure_context(read.failure(), answer_number(argv[1]), type));
+                               bbs_failure_context(read.failure(), callerInfo, door.supervisor,
+                                                   node, bbsDirectory, type));
             if (!openCasino.message.empty())
                 refuse_open_casino(door.files, openCasino, screenStyle);
             platform::exit_program(1);

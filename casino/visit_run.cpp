@@ -6,9 +6,9 @@
 #include "data/casino_files.h"
 #include "platform/host.h"
 
-void run_visit(DoorState& door, int argc, char** argv) {
+void run_visit(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDirectory) {
     try {
-        if (start_visit(door, argc, argv) != 0) plain_exit(door.ui.screenStyle);
+        if (start_visit(door, argc, argv, bbsDirectory) != 0) plain_exit(door.ui.screenStyle);
         game_menu(door);
         end_visit(door);
     } catch (const DataFatalError&) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "bbs/bbs_directory.h"
 #include "bbs/bbs_info.h"
 #include "bbs/bbs_state.h"
 #include "bbs/monitor.h"
@@ -53,7 +54,8 @@ void read_drop_files(const char* bbsType, std::initializer_list<const char*> fil
     size_t i = 0;
     for (const char* name : files) write_file(std::string("BBS/") + name, parts[i++]);
 
-    const platform::Result<void> result = read_bbs_info(1, "BBS", bbsType);
+    const platform::Result<void> result = read_bbs_info(
+        door().terminal.callerInfo, door().supervisor, 1, BbsDirectory("BBS"), bbsType);
     check_caller_fields();
     if (!result) return;
     check_padded(terminal_state().callerInfo.callerName, 31, "callerName after a successful read");

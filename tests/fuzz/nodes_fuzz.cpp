@@ -1,10 +1,10 @@
 // NODES.BBS: the COM port of a node's line. The first two input bytes are the node (a
 // signed 16-bit number), the rest the file. Whatever the file, the result is one of the
 // documented codes, and a port is set only when the line names one.
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "bbs/bbs_directory.h"
 #include "bbs/bbs_info.h"
 #include "drop_harness.h"
 #include "fuzz_support.h"
@@ -16,9 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int node = fuzzing::take_le16(data, size);
     std::filesystem::create_directory("BBS");
     fuzzing::write_file("BBS/NODES.BBS", std::string(reinterpret_cast<const char*>(data), size));
-    std::snprintf(terminal_state().callerInfo.bbsDirectory,
-                  sizeof terminal_state().callerInfo.bbsDirectory, "BBS\\");
-    const platform::Result<bool> result = lookup_node_port(node);
+    const platform::Result<bool> result =
+        lookup_node_port(fuzzing::door().terminal.callerInfo, node, BbsDirectory("BBS\\"));
     // The file is there: it names the node's port, or has no line for it (202), or the line
     // names no port (203).
     FUZZ_CHECK(result ? result.value()

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bbs/bbs_directory.h"
 #include "bbs/bbs_info.h"
 #include "bbs/bbs_state.h"
 #include "bbs/monitor.h"
@@ -27,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::write_file("NAMES.DOR", files[1]);
     fuzzing::write_file("MON/NAMES.DOR", files[1]);
 
-    const platform::Result<void> result = read_bbs_info(1, "", "");
+    const platform::Result<void> result = read_bbs_info(
+        fuzzing::door().terminal.callerInfo, fuzzing::door().supervisor, 1, BbsDirectory(""), "");
     fuzzing::check_caller_fields();
     FUZZ_CHECK(result || result.failure().number == 232 || result.failure().number == 233);
     if (!result) return 0;

@@ -19,7 +19,7 @@ class DispatchTest : public bbsfix::BbsDirTest {
     int run(int node, const char* directory, const char* type) {
         fake::reset_terminal_state();
         terminal_state().randomState = 1;
-        return bbsfix::error_of(read_bbs_info(node, directory, type));
+        return bbsfix::error_of(bbsfix::read_bbs(node, directory, type));
     }
 };
 
@@ -28,7 +28,7 @@ TEST_F(DispatchTest, LocalVisitOpensNothing) {
     std::strcpy(terminal_state().callerInfo.bbsDirectory, "KEEP\\");
     terminal_state().randomState = 1;
     host->clock_.seed = 0xBEEF;
-    EXPECT_TRUE(read_bbs_info(-1, "BBS", "GAP").ok());
+    EXPECT_TRUE(bbsfix::read_bbs(-1, "BBS", "GAP").ok());
     EXPECT_EQ(terminal_state().callerInfo.comPort, 0);
     EXPECT_EQ(terminal_state().callerInfo.nodeNumber, 7);
     EXPECT_STREQ(terminal_state().callerInfo.bbsDirectory, "KEEP\\");

@@ -28,7 +28,7 @@ class Door32Test : public bbsfix::BbsDirTest {
         write_bbs(file, bytes);
         fake::reset_terminal_state();
         host->offer_line(platform::LineOffer{});
-        return bbsfix::error_of(read_bbs_info(node, "BBS", "DOOR32"));
+        return bbsfix::error_of(bbsfix::read_bbs(node, "BBS", "DOOR32"));
     }
     const platform::LineOffer& offer() { return host->line_offer(); }
 };
@@ -222,7 +222,7 @@ TEST_F(Door32Test, ShortAndDamagedFiles) {
     }
     std::filesystem::remove(dir.path() / "BBS" / "DOOR32.SYS");
     fake::reset_terminal_state();
-    EXPECT_EQ(bbsfix::error_of(read_bbs_info(1, "BBS", "door32")), 242);
+    EXPECT_EQ(bbsfix::error_of(bbsfix::read_bbs(1, "BBS", "door32")), 242);
 }
 
 TEST_F(Door32Test, NodesBbsStillNamesThePort) {

@@ -13,11 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "bbs/bbs_directory.h"
+#include "bbs/bbs_info.h"
 #include "bbs/bbs_state.h"
 #include "bbs/monitor.h"
 #include "platform/failure.h"
 #include "support/fake_host.h"
 #include "support/temp_dir.h"
+#include "terminal/caller_info.h"
+#include "terminal/terminal_state.h"
 
 namespace bbsfix {
 
@@ -26,6 +30,19 @@ using testfs::ScopedDir;
 using testfs::write_all;
 
 constexpr int32_t kNoon = 12 * 3600;  // the fake clock's time of day
+
+// The parts of the installed door state the drop-file readers are handed.
+inline CallerInfo& caller() {
+    return terminal_state().callerInfo;
+}
+inline SupervisorState& supervisor() {
+    return supervisor_state();
+}
+
+// read_bbs_info on those parts, the BBS directory as the command line names it.
+inline platform::Result<void> read_bbs(int node, const char* directory, const char* type) {
+    return read_bbs_info(caller(), supervisor(), node, BbsDirectory(directory), type);
+}
 
 // The error of a failed read (data/door_errors.h), 0 when it succeeded.
 inline int error_of(const platform::Result<void>& result) {

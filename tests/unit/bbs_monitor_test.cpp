@@ -17,7 +17,9 @@
 
 namespace {
 
+using bbsfix::caller;
 using bbsfix::kNoon;
+using bbsfix::supervisor;
 
 std::string names_record(const std::string& name) {
     std::string record(64, '\0');
@@ -38,10 +40,10 @@ class MonitorTest : public bbsfix::BbsDirTest {
 };
 
 TEST_F(MonitorTest, TimeoffFileFillsTheCaller) {
-    EXPECT_EQ(bbsfix::error_of(read_monitor_timeoff(2)), 232);
+    EXPECT_EQ(bbsfix::error_of(read_monitor_timeoff(caller(), supervisor(), 2)), 232);
     EXPECT_EQ(supervisor_state().monitorPresent, 0);
     write_here("TIMEOFF2.DOR", "50400\r\n2\r\n9\r\n9\r\n8\r\n2\r\nMON\\ rest\r\nnote\r\n");
-    EXPECT_EQ(bbsfix::error_of(read_monitor_timeoff(2)), 0);
+    EXPECT_EQ(bbsfix::error_of(read_monitor_timeoff(caller(), supervisor(), 2)), 0);
     EXPECT_EQ(supervisor_state().monitorPresent, 1);
     EXPECT_EQ(supervisor_state().namesRecord, 2);
     EXPECT_STREQ(supervisor_state().namesDirectory, "MON\\");
@@ -55,17 +57,18 @@ TEST_F(MonitorTest, TimeoffFileFillsTheCaller) {
 TEST_F(MonitorTest, TimeEndingTomorrow) {
     host->set_time(2026, 12, 22, 23, 0, 0);
     write_here("timeoff1.dor", "3600\n");
-    EXPECT_EQ(bbsfix::error_of(read_monitor_timeoff(1)), 0);
+    EXPECT_EQ(bbsfix::error_of(read_monitor_timeoff(caller(), supervisor(), 1)), 0);
     EXPECT_EQ(terminal_state().callerInfo.timeToLeave, 90000);
     EXPECT_EQ(supervisor_state().namesRecord, -1);  // only line 1
-    EXPECT_EQ(bbsfix::error_of(read_monitor_name(terminal_state().callerInfo.callerName,
-                                                 supervisor_state().namesRecord)),
-              233);
+    EXPECT_EQ(
+        bbsfix::error_of(read_monitor_name(supervisor(), terminal_state().callerInfo.callerName,
+                                           supervisor_state().namesRecord)),
+        233);
 }
 
 TEST_F(MonitorTest, NamesDorRecords) {
     char name[32] = "unchanged";
-    const platform::Result<void> none = read_monitor_name(name, 1);
+    const platform::Result<void> none = read_monitor_name(supervisor(), name, 1);
     ASSERT_FALSE(none);  // no supervisor
     EXPECT_EQ(none.failure().number, 233);
     EXPECT_EQ(none.failure().detail, "no supervisor's TIMEOFFx.DOR was read");
@@ -74,34 +77,34 @@ TEST_F(MonitorTest, NamesDorRecords) {
     for (const char* line7 : {"MON", "MON\\", "mon\\   comment"}) {
         write_here("TIMEOFF1.DOR", std::string("50400\r\n2\r\n0\r\n0\r\n0\r\n2\r\n") + line7 +
                                        "\r\n" + std::string(300, 'z') + "\r\n");
-        ASSERT_EQ(bbsfix::error_of(read_monitor_timeoff(1)), 0);
-        ASSERT_EQ(bbsfix::error_of(read_monitor_name(name, 2)), 0) << line7;
+        ASSERT_EQ(bbsfix::error_of(read_monitor_timeoff(caller(), supervisor(), 1)), 0);
+        ASSERT_EQ(bbsfix::error_of(read_monitor_name(supervisor(), name, 2)), 0) << line7;
         EXPECT_STREQ(name, "JEAN TREMBLAY                  ");
     }
-    ASSERT_EQ(bbsfix::error_of(read_monitor_name(name, 3)), 0);
+    ASSERT_EQ(bbsfix::error_of(read_monitor_name(supervisor(), name, 3)), 0);
     EXPECT_EQ(std::string(name), std::string(31, 'L'));
-    EXPECT_EQ(bbsfix::error_of(read_monitor_name(name, 4)), 233);  // past the end
-    EXPECT_EQ(bbsfix::error_of(read_monitor_name(name, 0)), 233);
-    EXPECT_EQ(bbsfix::error_of(read_monitor_name(name, -1)), 233);
+    EXPECT_EQ(bbsfix::error_of(read_monitor_name(supervisor(), name, 4)), 233);  // past the end
+    EXPECT_EQ(bbsfix::error_of(read_monitor_name(supervisor(), name, 0)), 233);
+    EXPECT_EQ(bbsfix::error_of(read_monitor_name(supervisor(), name, -1)), 233);
     // NAMES.DOR in the current directory when line 7 is empty.
     write_here("TIMEOFF1.DOR", "50400\r\n1\r\n0\r\n0\r\n0\r\n2\r\n\r\n");
-    ASSERT_EQ(bbsfix::error_of(read_monitor_timeoff(1)), 0);
-    EXPECT_EQ(bbsfix::error_of(read_monitor_name(name, 1)), 233);
+    ASSERT_EQ(bbsfix::error_of(read_monitor_timeoff(caller(), supervisor(), 1)), 0);
+    EXPECT_EQ(bbsfix::error_of(read_monitor_name(supervisor(), name, 1)), 233);
     names_dor(dir.path());
-    EXPECT_EQ(bbsfix::error_of(read_monitor_name(name, 1)), 0);
+    EXPECT_EQ(bbsfix::error_of(read_monitor_name(supervisor(), name, 1)), 0);
     EXPECT_STREQ(name, "FIRST CALLER                   ");
 }
 
 TEST_F(MonitorTest, DispatchThroughTheSupervisor) {
     write_here("NODES.BBS", "COM1\r\nCOM2\r\n");
-    EXPECT_EQ(bbsfix::error_of(read_bbs_info(2, "", "GAP")), 232);
+    EXPECT_EQ(bbsfix::error_of(bbsfix::read_bbs(2, "", "GAP")), 232);
     EXPECT_EQ(terminal_state().callerInfo.comPort, 2);
     write_here("TIMEOFF2.DOR", "50400\r\n5\r\n0\r\n0\r\n0\r\n2\r\nMON\r\n");
     names_dor(dir.path() / "MON");
-    EXPECT_EQ(bbsfix::error_of(read_bbs_info(2, "", "GAP")), 233);
+    EXPECT_EQ(bbsfix::error_of(bbsfix::read_bbs(2, "", "GAP")), 233);
     write_here("TIMEOFF2.DOR", "50400\r\n2\r\n0\r\n0\r\n0\r\n2\r\nMON\r\n");
     fake::reset_terminal_state();
-    ASSERT_EQ(bbsfix::error_of(read_bbs_info(2, nullptr, nullptr)), 0);
+    ASSERT_EQ(bbsfix::error_of(bbsfix::read_bbs(2, nullptr, nullptr)), 0);
     EXPECT_EQ(std::string(terminal_state().callerInfo.callerName),
               "JEAN TREMBLAY                  ");
     EXPECT_EQ(terminal_state().callerInfo.securityLevel, 0);

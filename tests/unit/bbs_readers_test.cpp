@@ -26,7 +26,7 @@ class ReaderTest : public bbsfix::BbsDirTest {
     int run(const char* type, int node = 1) {
         fake::reset_terminal_state();
         host->console_.cursorVisible = true;
-        return bbsfix::error_of(read_bbs_info(node, "BBS", type));
+        return bbsfix::error_of(bbsfix::read_bbs(node, "BBS", type));
     }
 };
 
@@ -92,21 +92,21 @@ TEST_F(ReaderTest, GapLineVariants) {
 // that failed, or what was wrong with what the file held.
 TEST_F(ReaderTest, AFailureCarriesItsFileAndTheSystemsError) {
     fake::reset_terminal_state();
-    platform::Result<void> missing = read_bbs_info(1, "BBS", "GAP");
+    platform::Result<void> missing = bbsfix::read_bbs(1, "BBS", "GAP");
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.failure().number, 220);
     EXPECT_EQ(missing.failure().path, "BBS\\DOOR.SYS");
     EXPECT_EQ(missing.failure().sysErrno, ENOENT);
     write_bbs("DOOR.SYS", join(bbsfix::lines(30)));
     fake::reset_terminal_state();
-    platform::Result<void> shortFile = read_bbs_info(1, "BBS", "GAP");
+    platform::Result<void> shortFile = bbsfix::read_bbs(1, "BBS", "GAP");
     ASSERT_FALSE(shortFile);
     EXPECT_EQ(shortFile.failure().number, 221);
     EXPECT_EQ(shortFile.failure().sysErrno, 0);
     EXPECT_EQ(shortFile.failure().detail, "it has 30 lines of the 31 it needs");
     write_bbs("NODES.BBS", "COM1\r\n");
     fake::reset_terminal_state();
-    platform::Result<void> noLine = read_bbs_info(2, "BBS", "GAP");
+    platform::Result<void> noLine = bbsfix::read_bbs(2, "BBS", "GAP");
     ASSERT_FALSE(noLine);
     EXPECT_EQ(noLine.failure().number, 202);
     EXPECT_EQ(noLine.failure().path, "BBS\\NODES.BBS");

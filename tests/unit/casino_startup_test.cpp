@@ -70,7 +70,8 @@ class StartupTest : public ::testing::Test {
         std::vector<char*> argv;
         for (const char* a : args) argv.push_back(const_cast<char*>(a));
         argv.push_back(nullptr);
-        return start_visit(door_state(), int(args.size()), argv.data());
+        return start_visit(door_state(), int(args.size()), argv.data(),
+                           visit_bbs_directory(int(args.size()), argv.data()));
     }
     const std::string& shown() { return host_->console_.written; }
     bool saw(const std::string& text) { return shown().find(text) != std::string::npos; }

@@ -55,7 +55,7 @@ class FuzzBbsTest : public bbsfix::BbsDirTest {
     int run(const char* type, int node = 1, const char* directory = "BBS") {
         fake::reset_terminal_state();
         bbsfix::reset_monitor();
-        const int result = bbsfix::error_of(read_bbs_info(node, directory, type));
+        const int result = bbsfix::error_of(bbsfix::read_bbs(node, directory, type));
         check_fields();
         if (result == 0 && terminal_state().callerInfo.comPort != 0) take_a_key();
         return result;
