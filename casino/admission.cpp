@@ -38,7 +38,7 @@ void tell_refusal(const PlayerRecord& currentPlayer, const char* first, const ch
 }  // namespace
 
 void apply_time_control(PlayTime& playTime, CallerInfo& callerInfo, VisitRecords& visit,
-                        const ScreenStyle& screenStyle) {
+                        const ui::ScreenStyle& screenStyle) {
     const PlayerRecord& currentPlayer = visit.currentPlayer;
     switch (decide_admission(playTime, callerInfo, visit)) {
         case Admission::kAdmitted:

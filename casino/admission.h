@@ -10,4 +10,4 @@
 // Decides on `visit`'s caller by the table read into `playTime`; `callerInfo`'s timeToLeave
 // may be brought forward. A refusal ends the program in `screenStyle` for the caller's node.
 void apply_time_control(PlayTime& playTime, CallerInfo& callerInfo, VisitRecords& visit,
-                        const ScreenStyle& screenStyle);
+                        const ui::ScreenStyle& screenStyle);

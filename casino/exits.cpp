@@ -29,7 +29,7 @@ constexpr int32_t kDay = 86400;
 constexpr int kEndColour = 6;
 
 // The terminal is left in normal colours.
-void reset_colours(const ScreenStyle& screenStyle) {
+void reset_colours(const ui::ScreenStyle& screenStyle) {
     put_string(screenStyle.bgColour[8]);
     put_string(screenStyle.attrNormal);
 }
@@ -41,12 +41,12 @@ void end_visit(DoorState& door) {
     CasinoConfig& casinoConfig = door.files.casinoConfig;
     PlayerRecord& currentPlayer = door.visit.currentPlayer;
     CallerInfo& callerInfo = door.terminal.callerInfo;
-    const ScreenStyle& screenStyle = door.ui.screenStyle;
+    const ui::ScreenStyle& screenStyle = door.ui.screenStyle;
     int32_t now = seconds_now();
     if (now < callerInfo.timeEntered) now += kDay;
     count_visit(door.visit.daily, currentPlayer, startDate, callerInfo.timeEntered, now);
 
-    draw_header(screenStyle, currentPlayer.graphicsMode, kEndColour);
+    ui::draw_header(screenStyle, currentPlayer.graphicsMode, kEndColour);
     // A lost hand that was insured and doubled can leave less than nothing: such a player
     // can no longer bet, so he is broke as well.
     if (currentPlayer.money <= 0) {
@@ -110,7 +110,7 @@ void end_visit(DoorState& door) {
 
 namespace {
 
-[[noreturn]] void end_without_saving(const ScreenStyle& screenStyle, int nodeNumber, int code) {
+[[noreturn]] void end_without_saving(const ui::ScreenStyle& screenStyle, int nodeNumber, int code) {
     close_casino_files(false, "CAS05");
     reset_colours(screenStyle);
     write_monitor_points(nodeNumber, 0);
@@ -120,21 +120,21 @@ namespace {
 
 }  // namespace
 
-void fatal_exit(const ScreenStyle& screenStyle, int nodeNumber) {
+void fatal_exit(const ui::ScreenStyle& screenStyle, int nodeNumber) {
     end_without_saving(screenStyle, nodeNumber, 0);
 }
 
-void fatal_data_error_exit(const ScreenStyle& screenStyle, int nodeNumber) {
+void fatal_data_error_exit(const ui::ScreenStyle& screenStyle, int nodeNumber) {
     end_without_saving(screenStyle, nodeNumber, 1);
 }
 
-void refusal_exit(const ScreenStyle& screenStyle) {
+void refusal_exit(const ui::ScreenStyle& screenStyle) {
     close_casino_files(false, "CAS05");
     reset_colours(screenStyle);
     platform::exit_program(1);
 }
 
-void plain_exit(const ScreenStyle& screenStyle) {
+void plain_exit(const ui::ScreenStyle& screenStyle) {
     close_casino_files(true, "CAS06");
     reset_colours(screenStyle);
     platform::exit_program(0);

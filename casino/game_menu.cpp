@@ -18,6 +18,8 @@
 #include "ui/marker_loop.h"
 #include "ui/screen_style.h"
 
+using namespace ui;
+
 namespace {
 
 constexpr int kMenuColour = 6;

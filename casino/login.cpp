@@ -11,7 +11,7 @@
 #include "terminal/event_token.h"
 #include "terminal/terminal_state.h"
 
-void ask_local_name(CallerInfo& callerInfo, const ScreenStyle& screenStyle) {
+void ask_local_name(CallerInfo& callerInfo, const ui::ScreenStyle& screenStyle) {
     char line[kLineBuffer];
     do {
         ask("Entrez votre nom: ", line);

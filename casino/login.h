@@ -8,7 +8,7 @@
 
 // The name the sysop plays under at the console, in upper case and padded to 31, into
 // `callerInfo`; a line event ends the run in `screenStyle` for its node.
-void ask_local_name(CallerInfo& callerInfo, const ScreenStyle& screenStyle);
+void ask_local_name(CallerInfo& callerInfo, const ui::ScreenStyle& screenStyle);
 
 struct Search {
     int found = 0;        // slot of the caller's record, 0 = none

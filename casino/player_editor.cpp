@@ -27,6 +27,8 @@
 #include "ui/message_line.h"
 #include "ui/screen_style.h"
 
+using namespace ui;
+
 namespace {
 
 constexpr int kLineLength = 80;  // line input holds at most 80 characters

@@ -12,4 +12,4 @@
 int16_t request_editor(EditorFlags& editor, const CasinoConfig& casinoConfig);
 // The editor on the visit's records, the sysop named in `config`, drawn with `style` (a new
 // mode of the sysop's own is loaded into it): 0 back to the menu, non-zero the visit ends.
-int16_t run_player_editor(VisitRecords& visit, const CasinoConfig& config, ScreenStyle& style);
+int16_t run_player_editor(VisitRecords& visit, const CasinoConfig& config, ui::ScreenStyle& style);

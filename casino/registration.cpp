@@ -45,17 +45,17 @@ bool nickname_taken(const PlayerRecord& editedPlayer, const char* nickname, cons
 
 }  // namespace
 
-void announce_new_player_again(const PlayerRecord& currentPlayer, ScreenStyle& screenStyle) {
-    load_screen_style(screenStyle, currentPlayer.graphicsMode);
+void announce_new_player_again(const PlayerRecord& currentPlayer, ui::ScreenStyle& screenStyle) {
+    ui::load_screen_style(screenStyle, currentPlayer.graphicsMode);
     clear_screen();
-    draw_header(screenStyle, currentPlayer.graphicsMode, kBrokeColour);
+    ui::draw_header(screenStyle, currentPlayer.graphicsMode, kBrokeColour);
     const char* text = "Notez, vous etes ...PATATES. Creation du nouveau joueur...";
     put_string(text);
     wait_seconds(5);
     put_backspaces(int(std::strlen(text)));
 }
 
-void choose_nickname(VisitRecords& visit, const char* name, const ScreenStyle& screenStyle,
+void choose_nickname(VisitRecords& visit, const char* name, const ui::ScreenStyle& screenStyle,
                      int nodeNumber) {
     PlayerRecord& currentPlayer = visit.currentPlayer;
     for (;;) {
@@ -81,7 +81,8 @@ void choose_nickname(VisitRecords& visit, const char* name, const ScreenStyle& s
     }
 }
 
-void choose_graphics_mode(PlayerRecord& currentPlayer, ScreenStyle& screenStyle, int nodeNumber) {
+void choose_graphics_mode(PlayerRecord& currentPlayer, ui::ScreenStyle& screenStyle,
+                          int nodeNumber) {
     for (;;) {
         char answer[kLineBuffer];
         ask_menu_or_abandon(screenStyle, nodeNumber, kGraphicsMenu, answer);
@@ -91,7 +92,7 @@ void choose_graphics_mode(PlayerRecord& currentPlayer, ScreenStyle& screenStyle,
         }
         put_string(" Erreur - Mauvaise reponse\r\n\r\n");
     }
-    load_screen_style(screenStyle, currentPlayer.graphicsMode);
+    ui::load_screen_style(screenStyle, currentPlayer.graphicsMode);
 }
 
 void set_up_record(PlayerRecord& currentPlayer, bool newPlayer, const Search& s, const char* name) {

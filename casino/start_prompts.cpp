@@ -18,10 +18,10 @@ int answer_number(const char* text) {
 }
 
 int16_t line_event(const char* answer) {
-    return is_line_event_token(answer) ? show_line_event(answer) : 0;
+    return is_line_event_token(answer) ? ui::show_line_event(answer) : 0;
 }
 
-[[noreturn]] void abandon(const ScreenStyle& screenStyle, int nodeNumber) {
+[[noreturn]] void abandon(const ui::ScreenStyle& screenStyle, int nodeNumber) {
     wait_seconds(2);
     fatal_exit(screenStyle, nodeNumber);
 }
@@ -31,7 +31,7 @@ void ask(const char* prompt, char* answer) {
     get_line_crlf(answer);
 }
 
-void ask_or_abandon(const ScreenStyle& screenStyle, int nodeNumber, const char* prompt,
+void ask_or_abandon(const ui::ScreenStyle& screenStyle, int nodeNumber, const char* prompt,
                     char* answer) {
     ask(prompt, answer);
     if (line_event(answer) == -1) abandon(screenStyle, nodeNumber);

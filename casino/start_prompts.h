@@ -18,13 +18,13 @@ int answer_number(const char* text);
 int16_t line_event(const char* answer);
 // A line event at a prompt of the registration ends the program without saving, as
 // fatal_exit does with the style and the node number it is handed.
-[[noreturn]] void abandon(const ScreenStyle& screenStyle, int nodeNumber);
+[[noreturn]] void abandon(const ui::ScreenStyle& screenStyle, int nodeNumber);
 void ask(const char* prompt, char* answer);
-void ask_or_abandon(const ScreenStyle& screenStyle, int nodeNumber, const char* prompt,
+void ask_or_abandon(const ui::ScreenStyle& screenStyle, int nodeNumber, const char* prompt,
                     char* answer);
 // The same for a menu of lines in place of the prompt.
 template <size_t N>
-void ask_menu_or_abandon(const ScreenStyle& screenStyle, int nodeNumber,
+void ask_menu_or_abandon(const ui::ScreenStyle& screenStyle, int nodeNumber,
                          const char* const (&menu)[N], char* answer) {
     put_lines(menu, N);
     ask_or_abandon(screenStyle, nodeNumber, "", answer);

@@ -63,7 +63,7 @@ int16_t start_visit(DoorState& door, int argc, char** argv, const BbsDirectory& 
     auto& startDate = door.visit.startDate;
     PlayerRecord& currentPlayer = door.visit.currentPlayer;
     CallerInfo& callerInfo = door.terminal.callerInfo;
-    ScreenStyle& screenStyle = door.ui.screenStyle;
+    ui::ScreenStyle& screenStyle = door.ui.screenStyle;
     set_log_player_name("CASINO");
     date_stamp(startDate);
     bool maintenance =

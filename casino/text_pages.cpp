@@ -54,7 +54,7 @@ bool open_text(SharedFile& file, const char* path) {
 // Sends an open text file as stored, 21 lines a page; after each page the caller presses
 // Enter, and the prompt and the answer are erased again. A line event closes the file and
 // ends the program in `screenStyle` for node `nodeNumber`.
-void send_paged(SharedFile& file, const char* prompt, const ScreenStyle& screenStyle,
+void send_paged(SharedFile& file, const char* prompt, const ui::ScreenStyle& screenStyle,
                 int nodeNumber) {
     char line[kTextLine];
     int lines = 0;
@@ -98,7 +98,7 @@ bool key_within(int seconds) {
 
 }  // namespace
 
-void show_news_and_ask_to_play(TypedWords& words, const ScreenStyle& screenStyle,
+void show_news_and_ask_to_play(TypedWords& words, const ui::ScreenStyle& screenStyle,
                                int nodeNumber) {
     SharedFile news;
     if (open_text(news, "MIRABET.NEW")) {
@@ -118,7 +118,7 @@ void show_news_and_ask_to_play(TypedWords& words, const ScreenStyle& screenStyle
         abandon(screenStyle, nodeNumber);
 }
 
-void documentation_menu(const CasinoConfig& casinoConfig, const ScreenStyle& screenStyle,
+void documentation_menu(const CasinoConfig& casinoConfig, const ui::ScreenStyle& screenStyle,
                         int nodeNumber) {
     for (;;) {
         char answer[kLineBuffer];
@@ -152,7 +152,7 @@ void documentation_menu(const CasinoConfig& casinoConfig, const ScreenStyle& scr
     }
 }
 
-void show_title(const PlayerRecord& currentPlayer, ScreenStyle& screenStyle) {
+void show_title(const PlayerRecord& currentPlayer, ui::ScreenStyle& screenStyle) {
     int mode = currentPlayer.graphicsMode;
     SharedFile title;
     if (mode < 0 || mode > 3 || !open_text(title, kTitleFiles[mode])) {
@@ -173,5 +173,5 @@ void show_title(const PlayerRecord& currentPlayer, ScreenStyle& screenStyle) {
         close_shared(title);
         if (!stopped) key_within(8);
     }
-    load_screen_style(screenStyle, currentPlayer.graphicsMode);
+    ui::load_screen_style(screenStyle, currentPlayer.graphicsMode);
 }

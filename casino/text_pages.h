@@ -10,12 +10,12 @@
 
 // MIRABET.NEW, 21 lines a page, then the question whether to play, its answer cut into
 // `words`; "N" or a line event ends the program in `screenStyle` for node `nodeNumber`.
-void show_news_and_ask_to_play(TypedWords& words, const ScreenStyle& screenStyle,
+void show_news_and_ask_to_play(TypedWords& words, const ui::ScreenStyle& screenStyle,
                                int nodeNumber);
 // The documentation menu: read it paged, capture it whole, or go on without it; a line
 // event ends the program in `screenStyle` for node `nodeNumber`.
-void documentation_menu(const CasinoConfig& casinoConfig, const ScreenStyle& screenStyle,
+void documentation_menu(const CasinoConfig& casinoConfig, const ui::ScreenStyle& screenStyle,
                         int nodeNumber);
 // The title screen of a returning player; a key stops it and the pause after it.
 // The style of his mode is loaded into `screenStyle` after it.
-void show_title(const PlayerRecord& currentPlayer, ScreenStyle& screenStyle);
+void show_title(const PlayerRecord& currentPlayer, ui::ScreenStyle& screenStyle);

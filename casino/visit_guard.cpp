@@ -34,7 +34,7 @@ const char* const kFullLine =
     "Desolee, le casino est plein! Revenez quand des places se seront liberees.";
 
 [[noreturn]] void refuse(const char* message, const std::string& context, const char* line,
-                         const ScreenStyle& screenStyle) {
+                         const ui::ScreenStyle& screenStyle) {
     log_error(false, message, context);
     put_string("\r\n");
     put_string(line);
@@ -43,14 +43,14 @@ const char* const kFullLine =
     refusal_exit(screenStyle);
 }
 
-[[noreturn]] void refuse(const StartRefusal& refusal, const ScreenStyle& screenStyle) {
+[[noreturn]] void refuse(const StartRefusal& refusal, const ui::ScreenStyle& screenStyle) {
     refuse(refusal.message.c_str(), refusal.reason, refusal.callerLine, screenStyle);
 }
 
 constexpr int kOpenCasinoError = 253;
 constexpr int kClosedError = 252;
 
-[[noreturn]] void refuse_closed(const std::string& reason, const ScreenStyle& screenStyle) {
+[[noreturn]] void refuse_closed(const std::string& reason, const ui::ScreenStyle& screenStyle) {
     refuse(error_text(kClosedError).c_str(), reason, kClosedLine, screenStyle);
 }
 
@@ -70,7 +70,7 @@ void keep_log_to_own_file(CasinoFiles& files) {
 }
 
 void refuse_open_casino(CasinoFiles& files, const StartRefusal& refusal,
-                        const ScreenStyle& screenStyle) {
+                        const ui::ScreenStyle& screenStyle) {
     keep_log_to_own_file(files);
     refuse(refusal, screenStyle);
 }
@@ -82,7 +82,8 @@ StartRefusal supervisor_program_refusal(const SupervisorState& supervisor) {
     return {error_text(kMonitorRefusedError), why, kClosedLine};
 }
 
-void guard_supervisor_program(const SupervisorState& supervisor, const ScreenStyle& screenStyle) {
+void guard_supervisor_program(const SupervisorState& supervisor,
+                              const ui::ScreenStyle& screenStyle) {
     const StartRefusal refusal = supervisor_program_refusal(supervisor);
     if (!refusal.message.empty()) refuse(refusal, screenStyle);
 }
@@ -105,7 +106,7 @@ StartRefusal casino_refusal(const CasinoFiles& casinoFiles) {
     return {};
 }
 
-void guard_casino_can_save(const CasinoFiles& casinoFiles, const ScreenStyle& screenStyle) {
+void guard_casino_can_save(const CasinoFiles& casinoFiles, const ui::ScreenStyle& screenStyle) {
     const StartRefusal refusal = casino_refusal(casinoFiles);
     if (!refusal.message.empty()) refuse(refusal, screenStyle);
 }
@@ -127,12 +128,12 @@ StartRefusal node_refusal(VisitLocks& locks, int node) {
     return {error_text(kClosedError), failure, kClosedLine};
 }
 
-void guard_node(VisitLocks& locks, int node, const ScreenStyle& screenStyle) {
+void guard_node(VisitLocks& locks, int node, const ui::ScreenStyle& screenStyle) {
     const StartRefusal refusal = node_refusal(locks, node);
     if (!refusal.message.empty()) refuse(refusal, screenStyle);
 }
 
-void guard_player(CasinoFiles& files, int record, const ScreenStyle& screenStyle) {
+void guard_player(CasinoFiles& files, int record, const ui::ScreenStyle& screenStyle) {
     std::string failure;
     switch (lock_visit_player(files.visitLocks, record, failure)) {
         case VisitLock::kTaken:
@@ -149,7 +150,7 @@ void guard_player(CasinoFiles& files, int record, const ScreenStyle& screenStyle
 }
 
 int guard_new_player_slot(CasinoFiles& files, const PlayerRecord& editedPlayer, int firstFree,
-                          int end, const ScreenStyle& screenStyle) {
+                          int end, const ui::ScreenStyle& screenStyle) {
     std::string failure;
     // The free slots first, in order, then the slots past the end.
     for (int n = firstFree != 0 ? firstFree : end; n <= kMaxRecords; ++n) {

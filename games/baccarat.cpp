@@ -42,8 +42,8 @@ const ScreenLine kBaccaratLines[] = {
     {30, 17, kTextLine, "\033[0m[ ] Carte [ ] Servie"},
 };
 
-const MarkerPlace kMenuPlaces[2] = {{7, 11}, {7, 12}};      // "Mise", "Sortie"
-const MarkerPlace kActionPlaces[2] = {{30, 17}, {40, 17}};  // "Carte", "Servie"
+const ui::MarkerPlace kMenuPlaces[2] = {{7, 11}, {7, 12}};      // "Mise", "Sortie"
+const ui::MarkerPlace kActionPlaces[2] = {{30, 17}, {40, 17}};  // "Carte", "Servie"
 const int16_t kCardColumns[3] = {30, 37, 44};
 constexpr int kDealerRow = 7;
 constexpr int kPlayerRow = 12;
@@ -60,7 +60,7 @@ void show_dealer_total(int16_t total) {
 // settled then), 0 when it was settled.
 int16_t play_hand(const GameSeat& seat, int32_t bet) {
     const Deck& deck = seat.deck;
-    for (int row : {7, 8, 9, 10, 12, 13, 14, 15}) put_at(30, row, "                     ");
+    for (int row : {7, 8, 9, 10, 12, 13, 14, 15}) ui::put_at(30, row, "                     ");
     shuffle_deck(seat.deck);
     BaccaratRound round;
     round.deal(deck);
@@ -70,11 +70,12 @@ int16_t play_hand(const GameSeat& seat, int32_t bet) {
     draw_card_face(seat, round.player.cards[1], kCardColumns[1], kPlayerRow);
     draw_card_back(seat, kCardColumns[1], kDealerRow);
     show_player_total(round.player.total);
-    put_at(62, 16, "Donneur: -");
+    ui::put_at(62, 16, "Donneur: -");
 
     int16_t action = 0;
-    const ScreenStyle& screenStyle = seat.screenStyle;
-    if (run_choice_row(screenStyle, kActionPlaces, 2, &action, kConfirmEmpty) == kMarkerEnded) {
+    const ui::ScreenStyle& screenStyle = seat.screenStyle;
+    if (ui::run_choice_row(screenStyle, kActionPlaces, 2, &action, ui::kConfirmEmpty) ==
+        ui::kMarkerEnded) {
         return kGameEnded;
     }
     if (action == 0) {  // "Carte"
@@ -86,7 +87,7 @@ int16_t play_hand(const GameSeat& seat, int32_t bet) {
     draw_card_face(seat, round.dealer.cards[0], kCardColumns[0], kDealerRow);
     draw_card_face(seat, round.dealer.cards[1], kCardColumns[1], kDealerRow);
     show_dealer_total(round.dealer.total);
-    pause_result(seat.player, 2);
+    ui::pause_result(seat.player, 2);
     if (round.dealer_plays(deck)) {
         draw_card_face(seat, round.dealer.cards[2], kCardColumns[2], kDealerRow);
         show_dealer_total(round.dealer.total);
@@ -94,7 +95,7 @@ int16_t play_hand(const GameSeat& seat, int32_t bet) {
 
     Settlement s = round.settle(bet);
     change_money(seat.player, s.change);
-    show_message(seat.player, s.message);
+    ui::show_message(seat.player, s.message);
     return 0;
 }
 

@@ -39,8 +39,8 @@ const ScreenLine kLines[] = {
     {23, 17, kTextLine, "\033[0m[ ] Carte [ ] Servie  [ ] Double"},
 };
 
-const MarkerPlace kMenuPlaces[] = {{7, 11}, {7, 12}};  // "Mise", "Sortie"
-const MarkerPlace kActionPlaces[] = {{23, 17}, {33, 17}, {45, 17}};
+const ui::MarkerPlace kMenuPlaces[] = {{7, 11}, {7, 12}};  // "Mise", "Sortie"
+const ui::MarkerPlace kActionPlaces[] = {{23, 17}, {33, 17}, {45, 17}};
 enum Action : int16_t { kCarte = 0, kServie = 1, kDouble = 2 };
 
 constexpr int kDealerRow = 7;
@@ -89,17 +89,17 @@ void draw_deal(const GameSeat& seat, const BlackjackRound& round) {
 bool play_player_actions(const GameSeat& seat, BlackjackRound& round, int32_t money,
                          int16_t* actionChoice) {
     const Deck& deck = seat.deck;
-    const ScreenStyle& screenStyle = seat.screenStyle;
+    const ui::ScreenStyle& screenStyle = seat.screenStyle;
     while (round.outcome == kUndecided) {
-        if (run_choice_row(screenStyle, kActionPlaces, 3, actionChoice, kConfirmChosen) ==
-            kMarkerEnded) {
+        if (ui::run_choice_row(screenStyle, kActionPlaces, 3, actionChoice, ui::kConfirmChosen) ==
+            ui::kMarkerEnded) {
             return false;
         }
         if (*actionChoice == kServie) return true;
         if (*actionChoice == kDouble) {
             const char* refusal = round.double_refusal(money);
             if (refusal != nullptr) {
-                show_message(seat.player, refusal);
+                ui::show_message(seat.player, refusal);
                 continue;
             }
             round.double_down(deck);
@@ -120,7 +120,7 @@ void play_dealer(const GameSeat& seat, BlackjackRound& round) {
     draw_card_face(seat, round.dealer.cards[0], kFirstColumn, kDealerRow);
     for (;;) {
         show_dealer_total(round.dealer.total);
-        pause_result(seat.player, 2);
+        ui::pause_result(seat.player, 2);
         if (!round.dealer_draws()) break;
         round.dealer_hit(deck);
         draw_last_card(seat, round.dealer, kDealerRow);
@@ -146,7 +146,7 @@ int16_t play_blackjack_hand(const GameSeat& seat, BlackjackTable& table, int32_t
     table.nextCard = round.nextCard;
     draw_deal(seat, round);
     if (round.insurance_offered(deck, money)) {
-        int16_t answer = ask_yes_no("Assurance (O/[N]): ");
+        int16_t answer = ui::ask_yes_no("Assurance (O/[N]): ");
         if (answer == kGameEnded) return kGameEnded;
         round.insured = answer == 1;
     }
@@ -159,7 +159,7 @@ int16_t play_blackjack_hand(const GameSeat& seat, BlackjackTable& table, int32_t
         show_dealer_total(round.dealer.total);
     }
     Settlement s = round.settle();
-    show_message(seat.player, s.message);
+    ui::show_message(seat.player, s.message);
     change_money(seat.player, s.change);
     return 0;
 }

@@ -13,13 +13,13 @@
 namespace games {
 
 void shuffle_deck(Deck& deck) {
-    put_at(kMessageColumn, kMessageRow, "Je Brasse...");
+    ui::put_at(ui::kMessageColumn, ui::kMessageRow, "Je Brasse...");
     permute_deck(deck);
-    clear_message_line();
+    ui::clear_message_line();
 }
 
 void draw_card_back(const GameSeat& seat, int column, int row) {
-    const ScreenStyle& screenStyle = seat.screenStyle;
+    const ui::ScreenStyle& screenStyle = seat.screenStyle;
     int mode = seat.player.graphicsMode;
     const char* back = (mode == 2 || mode == 3) ? "\xB1\xB1\xB1\xB1\xB1" : "%%%%%";
     put_string(screenStyle.attrNormal);
@@ -57,7 +57,7 @@ const char kCardEnd[] = "\033[0;37;40m";
 
 }  // namespace
 
-CardPicture card_picture(const ScreenStyle& screenStyle, Card card, int mode) {
+CardPicture card_picture(const ui::ScreenStyle& screenStyle, Card card, int mode) {
     CardPicture picture{};
     const char* rank = kRankText[card.rank];
     picture.end = kCardEnd;

@@ -21,6 +21,6 @@ struct CardPicture {
     char rows[4][8];
     const char* end;
 };
-CardPicture card_picture(const ScreenStyle& screenStyle, Card card, int mode);
+CardPicture card_picture(const ui::ScreenStyle& screenStyle, Card card, int mode);
 
 }  // namespace games

@@ -50,7 +50,7 @@ const ScreenLine kPokerLines[] = {
 const GameScreen kPokerScreen = {kPokerLines, int16_t(sizeof kPokerLines / sizeof kPokerLines[0]),
                                  3};
 
-const MarkerPlace kMenuPlaces[2] = {{7, 12}, {7, 13}};  // "Mise", "Sortie"
+const ui::MarkerPlace kMenuPlaces[2] = {{7, 12}, {7, 13}};  // "Mise", "Sortie"
 constexpr int kCardRow = 9;
 constexpr int kCardMarkerRow = 13;
 constexpr int kRejectColumn = 38;
@@ -63,23 +63,23 @@ int card_column(int i) {
 // The player turns the cards to throw face down and confirms on "Rejet". False when a
 // line event ended the choosing.
 bool choose_cards(const GameSeat& seat, PokerRound& round) {
-    const ScreenStyle& screenStyle = seat.screenStyle;
+    const ui::ScreenStyle& screenStyle = seat.screenStyle;
     int cursor = 0;
     bool onReject = false;
     auto marker_place = [&](const char* marker) {
         if (onReject) {
-            put_at(kRejectColumn, kRejectRow, marker);
+            ui::put_at(kRejectColumn, kRejectRow, marker);
         } else {
-            put_at(card_column(cursor) + 1, kCardMarkerRow, marker);
+            ui::put_at(card_column(cursor) + 1, kCardMarkerRow, marker);
         }
     };
     for (;;) {
         marker_place(screenStyle.markerSelected);
-        int key = read_game_key();
+        int key = ui::read_game_key();
         if (key < 0) return false;
         if (key == 13 || key == ' ') {
             if (onReject) {
-                put_at(kRejectColumn, kRejectRow, screenStyle.markerEmpty);
+                ui::put_at(kRejectColumn, kRejectRow, screenStyle.markerEmpty);
                 return true;
             }
             if (round.turn(cursor)) {
@@ -106,11 +106,11 @@ bool choose_cards(const GameSeat& seat, PokerRound& round) {
 // One hand for an accepted bet, whose stake is taken at once; kGameEnded when a line
 // event ended the choosing (the stake stays taken).
 int16_t play_hand(const GameSeat& seat, int32_t bet) {
-    const ScreenStyle& screenStyle = seat.screenStyle;
+    const ui::ScreenStyle& screenStyle = seat.screenStyle;
     seat.player.money -= bet;
     put_string(screenStyle.fgColour[7]);
     show_money_line(seat.player);
-    for (int row = 9; row <= 12; ++row) put_at(23, row, "                                 ");
+    for (int row = 9; row <= 12; ++row) ui::put_at(23, row, "                                 ");
     shuffle_deck(seat.deck);
     PokerRound round;
     round.deal();
@@ -128,7 +128,7 @@ int16_t play_hand(const GameSeat& seat, int32_t bet) {
 
     PokerClass pokerClass = evaluate_hand(seat.deck, round.hand);
     int32_t payout = poker_payout(pokerClass, bet);
-    show_message(seat.player, poker_message(pokerClass, payout).c_str());
+    ui::show_message(seat.player, poker_message(pokerClass, payout).c_str());
     change_money(seat.player, payout);
     return 0;
 }

@@ -20,7 +20,7 @@ namespace games {
 void show_total(int column, const char* format, int total) {
     char text[24];
     std::snprintf(text, sizeof text, format, total);
-    put_at(column, 16, text);
+    ui::put_at(column, 16, text);
 }
 
 void show_money_line(const PlayerRecord& player) {
@@ -39,12 +39,12 @@ int16_t ask_bet(const PlayerRecord& player, const BetRules& rules, int32_t* defa
     char prompt[96];
     std::snprintf(prompt, sizeof prompt, rules.prompt, long(*defaultBet));
     char line[81];
-    if (ask_line(prompt, line, row) != 0) return kBetEnded;
+    if (ui::ask_line(prompt, line, row) != 0) return kBetEnded;
     int32_t amount = line[0] == '\0' ? *defaultBet : parse_bet(line);
     if (rules.defaultFollowsTyped) *defaultBet = amount;
     const char* refusal = bet_refusal(amount, rules, player.money);
     if (refusal != nullptr) {
-        show_message(player, refusal, row);
+        ui::show_message(player, refusal, row);
         return kBetRefused;
     }
     *defaultBet = amount;
@@ -53,13 +53,13 @@ int16_t ask_bet(const PlayerRecord& player, const BetRules& rules, int32_t* defa
 }
 
 void draw_screen_table(const GameSeat& seat, const GameScreen& screen) {
-    const ScreenStyle& screenStyle = seat.screenStyle;
+    const ui::ScreenStyle& screenStyle = seat.screenStyle;
     const GameLook& look = game_look(screen.game);
     int mode = seat.player.graphicsMode;
     if (mode == 3) {
-        draw_game_screen(screenStyle, mode, look.headerColour);
+        ui::draw_game_screen(screenStyle, mode, look.headerColour);
     } else {
-        clear_play_area(screenStyle);
+        ui::clear_play_area(screenStyle);
     }
     put_string(screenStyle.fgColour[7]);
     for (int i = 0; i < screen.lineCount; ++i) {
@@ -67,8 +67,8 @@ void draw_screen_table(const GameSeat& seat, const GameScreen& screen) {
         goto_xy(line.column, line.row);
         put_string(screen_line_text(screen, line, mode).c_str());
     }
-    put_string(
-        screenStyle.fgColour[mode == kModeIbmColour ? look.ruleColourIbmColour : look.ruleColour]);
+    put_string(screenStyle.fgColour[mode == ui::kModeIbmColour ? look.ruleColourIbmColour
+                                                               : look.ruleColour]);
     goto_xy(1, 19);
     put_string(screenStyle.horizontalRule);
     put_string(screenStyle.fgColour[7]);
@@ -79,8 +79,8 @@ void draw_screen_table(const GameSeat& seat, const GameScreen& screen) {
 }
 
 void clear_game_screen(const GameSeat& seat, const GameScreen& screen) {
-    draw_game_screen(seat.screenStyle, seat.player.graphicsMode,
-                     game_look(screen.game).headerColour);
+    ui::draw_game_screen(seat.screenStyle, seat.player.graphicsMode,
+                         game_look(screen.game).headerColour);
 }
 
 }  // namespace games

@@ -17,8 +17,8 @@ namespace games {
 
 // Results of a game routine.
 enum GameResult : int16_t {
-    kGameBack = 0,           // "Sortie": back to the game menu
-    kGameEnded = kAskEnded,  // a line event (or High/Low's confirmed quit): the visit ends
+    kGameBack = 0,               // "Sortie": back to the game menu
+    kGameEnded = ui::kAskEnded,  // a line event (or High/Low's confirmed quit): the visit ends
 };
 
 // ---- Money -----------------------------------------------------------------------
@@ -41,6 +41,6 @@ enum BetOutcome : int16_t {
 };
 // The bet prompt with the checks, at (1, row); `defaultBet` follows the game's rule.
 int16_t ask_bet(const PlayerRecord& player, const BetRules& rules, int32_t* defaultBet,
-                int32_t* bet, int row = kMessageRow);
+                int32_t* bet, int row = ui::kMessageRow);
 
 }  // namespace games

@@ -11,7 +11,7 @@ namespace games {
 struct GameSeat {
     PlayerRecord& player;
     Deck& deck;
-    const ScreenStyle& screenStyle;
+    const ui::ScreenStyle& screenStyle;
 };
 
 }  // namespace games

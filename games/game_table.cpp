@@ -7,7 +7,7 @@ namespace games {
 
 int16_t run_game_table(const GameSeat& seat, const GameTable& table, int16_t* choice,
                        const std::function<int16_t(int16_t option)>& turn) {
-    const ScreenStyle& screenStyle = seat.screenStyle;
+    const ui::ScreenStyle& screenStyle = seat.screenStyle;
     bool redraw = true;
     for (;;) {
         if (redraw) {
@@ -15,9 +15,9 @@ int16_t run_game_table(const GameSeat& seat, const GameTable& table, int16_t* ch
             redraw = false;
         }
         table.moneyLine(seat.player);
-        int16_t picked = run_option_menu(screenStyle, table.options, table.count, choice);
-        if (picked == kMarkerEnded) return kGameEnded;
-        if (picked == kMarkerRedraw) {
+        int16_t picked = ui::run_option_menu(screenStyle, table.options, table.count, choice);
+        if (picked == ui::kMarkerEnded) return kGameEnded;
+        if (picked == ui::kMarkerRedraw) {
             clear_game_screen(seat, table.screen);
             redraw = true;
             continue;
@@ -37,7 +37,7 @@ int16_t bet_and_play(const GameSeat& seat, int game, int32_t* defaultBet,
 }
 
 int16_t run_card_table(const GameSeat& seat, const GameScreen& screen,
-                       const MarkerPlace* menuPlaces, int game,
+                       const ui::MarkerPlace* menuPlaces, int game,
                        const std::function<int16_t(int32_t bet)>& hand) {
     reset_deck(seat.deck);
     int16_t menu = 0;

@@ -13,7 +13,7 @@ struct GameScreen;
 
 struct GameTable {
     const GameScreen& screen;
-    const MarkerPlace* options;  // "Sortie" last
+    const ui::MarkerPlace* options;  // "Sortie" last
     int16_t count;
     void (*moneyLine)(const PlayerRecord& player) = show_money_line;
 };
@@ -27,12 +27,12 @@ int16_t run_game_table(const GameSeat& seat, const GameTable& table, int16_t* ch
 // Asks the bet of game `game` (its default bet following the game's rule) and plays it:
 // kGameEnded when the game must end, 0 to go back to the menu (a refused bet included).
 int16_t bet_and_play(const GameSeat& seat, int game, int32_t* defaultBet,
-                     const std::function<int16_t(int32_t)>& play, int row = kMessageRow);
+                     const std::function<int16_t(int32_t)>& play, int row = ui::kMessageRow);
 
 // The card tables whose menu is "Mise" then "Sortie" at `menuPlaces`: a fresh deck, then
 // for each "Mise" the bet of game `game` (25 offered at first) and one `hand` on it.
 int16_t run_card_table(const GameSeat& seat, const GameScreen& screen,
-                       const MarkerPlace* menuPlaces, int game,
+                       const ui::MarkerPlace* menuPlaces, int game,
                        const std::function<int16_t(int32_t bet)>& hand);
 
 }  // namespace games

@@ -23,7 +23,7 @@ PlayOutcome play_game(int n, const GameSeat& seat) {
         case 0:
             log_error(true, logged_text(LoggedEvent::kGameChoiceOutOfRange));
             wait_seconds(4);
-            clear_message_line();
+            ui::clear_message_line();
             return PlayOutcome::kBackToMenu;
         case 1:
             return outcome_of(play_high_low(seat));

@@ -4,7 +4,7 @@ namespace games {
 
 void GamesLayer::reset() {
     BbsLayer::reset();
-    ui = UiState{};
+    ui = ui::UiState{};
     table = TableState{};
 }
 

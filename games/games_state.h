@@ -19,7 +19,7 @@ class GamesLayer : public BbsLayer {
   public:
     void reset() override;
 
-    UiState ui;
+    ui::UiState ui;
     TableState table;
 };
 

@@ -41,8 +41,8 @@ const ScreenLine kLines[] = {
 };
 
 // Bet menu: "Mise Basse", "Mise Haute", "Sortie".
-const MarkerPlace kBetPlaces[] = {{6, 12}, {6, 13}, {6, 14}};
-const MarkerPlace kCardPlaces[] = {{31, 16}, {38, 16}, {45, 16}};
+const ui::MarkerPlace kBetPlaces[] = {{6, 12}, {6, 13}, {6, 14}};
+const ui::MarkerPlace kCardPlaces[] = {{31, 16}, {38, 16}, {45, 16}};
 constexpr int kCardRow = 11;
 constexpr int kFirstCardColumn = 30;
 constexpr int kCardSpacing = 7;
@@ -53,7 +53,7 @@ const GameScreen kHighLowScreen = {kLines, int16_t(sizeof kLines / sizeof kLines
 
 int16_t play_high_low(const GameSeat& seat) {
     const Deck& deck = seat.deck;
-    const ScreenStyle& screenStyle = seat.screenStyle;
+    const ui::ScreenStyle& screenStyle = seat.screenStyle;
     reset_deck(seat.deck);
     int16_t betChoice = 0;
     int16_t cardChoice = 0;  // kept from one turn to the next
@@ -63,12 +63,12 @@ int16_t play_high_low(const GameSeat& seat) {
         for (int i = 0; i < 3; ++i)
             draw_card_back(seat, kFirstCardColumn + kCardSpacing * i, kCardRow);
         for (;;) {
-            int16_t r =
-                run_choice_row(screenStyle, kCardPlaces, 3, &cardChoice, kConfirmNothing, true);
-            if (r == kMarkerEnded) return kGameEnded;
-            if (r == kMarkerChosen) break;
+            int16_t r = ui::run_choice_row(screenStyle, kCardPlaces, 3, &cardChoice,
+                                           ui::kConfirmNothing, true);
+            if (r == ui::kMarkerEnded) return kGameEnded;
+            if (r == ui::kMarkerChosen) break;
             // ESC: leaving the casino from the table, once confirmed, ends the visit.
-            if (ask_yes_no("Etes-vous sur de quitter (O/[N]): ") != 0) return kGameEnded;
+            if (ui::ask_yes_no("Etes-vous sur de quitter (O/[N]): ") != 0) return kGameEnded;
         }
         // The bet column is blanked on the row of the card's index.
         goto_xy(kBetPlaces[0].column, kBetPlaces[0].row + cardChoice);
@@ -76,7 +76,7 @@ int16_t play_high_low(const GameSeat& seat) {
         draw_card_face(seat, kHighLowTurnedCard, kFirstCardColumn + kCardSpacing * cardChoice,
                        kCardRow);
         Settlement s = settle_high_low(betChoice, deck[kHighLowTurnedCard].rank, bet);
-        show_message(seat.player, s.message);
+        ui::show_message(seat.player, s.message);
         change_money(seat.player, s.change);
         return 0;
     };

@@ -12,6 +12,8 @@
 #include "terminal/random.h"
 #include "ui/screen_style.h"
 
+using namespace ui;
+
 namespace games {
 
 void draw_new_field(HorseField& field) {

@@ -70,7 +70,7 @@ const char* const kGridRows[9] = {
     " 71  72  73  74  75  76  77  78  79  80 ",
 };
 
-const MarkerPlace kMenuPlaces[2] = {{6, 12}, {6, 13}};  // "Jeu $5", "Sortie"
+const ui::MarkerPlace kMenuPlaces[2] = {{6, 12}, {6, 13}};  // "Jeu $5", "Sortie"
 
 void show_keno_money(const PlayerRecord& player) {
     char text[40];
@@ -80,7 +80,7 @@ void show_keno_money(const PlayerRecord& player) {
 }
 
 // Number n (1-80) as it stands in its cell of the grid: marked in brackets or bare.
-void put_number(const ScreenStyle& screenStyle, int n, bool marked) {
+void put_number(const ui::ScreenStyle& screenStyle, int n, bool marked) {
     int index = n - 1;
     goto_xy(keno_screen_column(index % 10) - 1, keno_screen_row(index / 10));
     char text[64];
@@ -97,11 +97,11 @@ void put_number(const ScreenStyle& screenStyle, int n, bool marked) {
 }
 
 // The player marks six numbers. False when a line event ended the marking.
-bool mark_ticket(const ScreenStyle& screenStyle, KenoTicket& ticket) {
+bool mark_ticket(const ui::ScreenStyle& screenStyle, KenoTicket& ticket) {
     int column = 0, row = 0;
     while (!ticket.complete()) {
         goto_xy(keno_screen_column(column), keno_screen_row(row));
-        int key = read_game_key();
+        int key = ui::read_game_key();
         if (key < 0) return false;
         if (key == '4' && column > 0) --column;
         if (key == '6' && column < 9) ++column;
@@ -135,7 +135,7 @@ int draw_numbers(const GameSeat& seat, const KenoTicket& ticket) {
 
 // One ticket, its $5 already taken; kGameEnded when a line event ended the marking.
 int16_t play_ticket(const GameSeat& seat) {
-    const ScreenStyle& screenStyle = seat.screenStyle;
+    const ui::ScreenStyle& screenStyle = seat.screenStyle;
     put_string(screenStyle.fgColour[7]);
     for (int i = 0; i < 9; ++i) {
         goto_xy(20, 8 + i);
@@ -146,7 +146,7 @@ int16_t play_ticket(const GameSeat& seat) {
     int hits = draw_numbers(seat, ticket);
     int32_t payout = keno_payout(hits);
     put_string(screenStyle.fgColour[7]);
-    show_message(seat.player, keno_message(hits, payout).c_str());
+    ui::show_message(seat.player, keno_message(hits, payout).c_str());
     change_money(seat.player, payout);
     return 0;
 }
@@ -160,7 +160,7 @@ int16_t play_keno(const GameSeat& seat) {
                               PlayerRecord& currentPlayer = seat.player;
                               const char* refusal = keno_ticket_refusal(currentPlayer.money);
                               if (refusal != nullptr) {
-                                  show_message(currentPlayer, refusal);
+                                  ui::show_message(currentPlayer, refusal);
                                   return int16_t(0);
                               }
                               currentPlayer.money -= kKenoTicket;

@@ -6,6 +6,8 @@
 #include "terminal/output.h"
 #include "ui/screen_style.h"
 
+namespace ui {
+
 namespace {
 
 const char kTitle[] = "C A S I N O   de   T O L V A N E";
@@ -87,3 +89,5 @@ void clear_play_area(const ScreenStyle& screenStyle) {
     }
     put_string(screenStyle.fgColour[7]);
 }
+
+}  // namespace ui

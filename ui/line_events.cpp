@@ -8,6 +8,8 @@
 #include "terminal/time_routines.h"
 #include "ui/message_line.h"
 
+namespace ui {
+
 namespace {
 
 struct LineEvent {
@@ -100,3 +102,5 @@ bool line_event_ends(const char* line) {
     wait_seconds(4);
     return true;
 }
+
+}  // namespace ui

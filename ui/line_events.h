@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace ui {
+
 // Show the message of a line event at (1, 22); -1 when the visit must end, 0 after the
 // time warning (its line wiped again) or for any other text or code.
 int16_t show_line_event(const char* text);
@@ -26,3 +28,5 @@ int read_game_key();
 // and 4 more seconds waited), false otherwise (the time warning is shown and the token
 // stands as the typed text).
 bool line_event_ends(const char* line);
+
+}  // namespace ui

@@ -8,6 +8,8 @@
 #include "ui/line_events.h"
 #include "ui/screen_style.h"
 
+namespace ui {
+
 int keypad_item(int key, int current, int count) {
     switch (key) {
         case '8':
@@ -89,3 +91,5 @@ MarkerResult run_choice_row(const ScreenStyle& style, const MarkerPlace* places,
     MarkerLoop loop{places, count, kChoiceRow, confirm, escape};
     return run_marker_loop(style, loop, choice);
 }
+
+}  // namespace ui

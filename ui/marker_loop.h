@@ -7,6 +7,8 @@
 
 #include "ui/screen_style.h"
 
+namespace ui {
+
 // The item the mark goes to from `current` among `count` items: 8 up, 2 down, 7 the first,
 // 1 the last (no wrap); `current` for any other key.
 int keypad_item(int key, int current, int count);
@@ -61,3 +63,5 @@ MarkerResult run_option_menu(const ScreenStyle& style, const MarkerPlace* places
 // A choice row during play: "4" / "6", Enter or space confirms.
 MarkerResult run_choice_row(const ScreenStyle& style, const MarkerPlace* places, int16_t count,
                             int16_t* choice, ConfirmMark confirm, bool escape = false);
+
+}  // namespace ui

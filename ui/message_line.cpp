@@ -4,6 +4,8 @@
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
 
+namespace ui {
+
 void clear_message_line(int row) {
     goto_xy(kMessageColumn, row);
     clear_to_eol();
@@ -35,3 +37,5 @@ void put_at(int column, int row, const char* text) {
     goto_xy(column, row);
     put_string(text);
 }
+
+}  // namespace ui

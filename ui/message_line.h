@@ -6,6 +6,8 @@
 
 #include "data/player_record.h"
 
+namespace ui {
+
 constexpr int kMessageColumn = 1;
 constexpr int kMessageRow = 22;
 
@@ -22,3 +24,5 @@ void show_message(const PlayerRecord& player, const char* text, int row = kMessa
 void show_message_seconds(const char* text, int seconds);
 // `text` at (column, row).
 void put_at(int column, int row, const char* text);
+
+}  // namespace ui

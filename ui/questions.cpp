@@ -8,6 +8,8 @@
 #include "terminal/output.h"
 #include "ui/line_events.h"
 
+namespace ui {
+
 int16_t ask_line(const char* prompt, char* line, int row) {
     goto_xy(kMessageColumn, row);
     put_string(prompt);
@@ -23,3 +25,5 @@ int16_t ask_yes_no(const char* prompt, int row) {
     if (ask_line(prompt, line, row) != 0) return kAskEnded;
     return (platform::ascii_upper(line[0]) == 'O' && line[1] == '\0') ? 1 : 0;
 }
+
+}  // namespace ui

@@ -5,6 +5,8 @@
 
 #include "ui/message_line.h"
 
+namespace ui {
+
 // An ending line event came while the question waited: the visit ends.
 constexpr int16_t kAskEnded = 2;
 
@@ -14,3 +16,5 @@ int16_t ask_line(const char* prompt, char* line, int row = kMessageRow);
 // An "O/[N]" question: 1 for "O" (either case, alone on the line), 0 for anything else,
 // kAskEnded after an ending event.
 int16_t ask_yes_no(const char* prompt, int row = kMessageRow);
+
+}  // namespace ui

@@ -6,6 +6,8 @@
 
 #include "platform/ansi_colour.h"
 
+namespace ui {
+
 namespace {
 
 constexpr char kRuleLineDrawing = '\xC4';  // CP437 196
@@ -73,3 +75,5 @@ int16_t load_screen_style(ScreenStyle& s, int mode) {
 void restore_line_drawing_rule(ScreenStyle& style) {
     fill_rule(style, kRuleLineDrawing);
 }
+
+}  // namespace ui

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace ui {
+
 enum GraphicsMode : int16_t { kModePlain = 0, kModeMac = 1, kModeIbm = 2, kModeIbmColour = 3 };
 
 struct ScreenStyle {
@@ -22,3 +24,5 @@ ScreenStyle initial_screen_style();
 int16_t load_screen_style(ScreenStyle& style, int mode);
 // Puts the CP437 rule back (the graphics menu does when it loads mode 2 or 3).
 void restore_line_drawing_rule(ScreenStyle& style);
+
+}  // namespace ui

@@ -5,6 +5,10 @@
 
 #include "ui/screen_style.h"
 
+namespace ui {
+
 struct UiState {
     ScreenStyle screenStyle = initial_screen_style();
 };
+
+}  // namespace ui

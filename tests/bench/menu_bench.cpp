@@ -31,7 +31,7 @@ static void BM_FullMenuScreenOnTheLine(benchmark::State& state) {
     terminal_state().callerInfo.timeEntered = 0;
     terminal_state().callerInfo.timeToLeave = 10 * 86400;
     visit_records().currentPlayer.graphicsMode = int16_t(state.range(0));
-    load_screen_style(ui_state().screenStyle, int(state.range(0)));
+    ui::load_screen_style(ui_state().screenStyle, int(state.range(0)));
     size_t bytes = 0;
     int flushes = 0;
     for (auto _ : state) {
@@ -109,7 +109,7 @@ static void BM_FullMenuScreenOnARealLine(benchmark::State& state) {
     terminal_state().callerInfo.timeEntered = 0;
     terminal_state().callerInfo.timeToLeave = 10 * 86400;
     visit_records().currentPlayer.graphicsMode = 3;
-    load_screen_style(ui_state().screenStyle, 3);
+    ui::load_screen_style(ui_state().screenStyle, 3);
     host.real->flush();
     drain(sv[0]);
     size_t bytes = 0;

@@ -25,6 +25,6 @@ inline games::TableState& table_state() {
 
 // The screens' part of the installed door state, its style (the screens and the ends of a
 // run are handed the style).
-inline UiState& ui_state() {
+inline ui::UiState& ui_state() {
     return door_state().ui;
 }

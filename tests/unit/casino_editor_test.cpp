@@ -69,7 +69,7 @@ class EditorTest : public ::testing::Test {
         records[0].graphicsMode = 0;
         visit_records().currentPlayer = records[0];
         visit_records().currentRecord = 1;
-        load_screen_style(ui_state().screenStyle, 0);
+        ui::load_screen_style(ui_state().screenStyle, 0);
         door_state().editor.editorAllowed = true;
         door_state().editor.editorUnlocked = false;
         write_all("MIRABET.CFG", std::string("Test BBS\r\nMIRABET.DOC\r\nBULLET\r\nSysop\r\n") +
@@ -86,7 +86,7 @@ class EditorTest : public ::testing::Test {
         visit_records().editedPlayer = PlayerRecord{};
         visit_records().editedRecord = 0;
         casino_files().casinoConfig = kBuiltInConfig;
-        load_screen_style(ui_state().screenStyle, 0);
+        ui::load_screen_style(ui_state().screenStyle, 0);
     }
     void write_files() {
         std::string file;
@@ -264,7 +264,7 @@ TEST_F(EditorTest, ScreenOfTheFirstRecord) {
 
 TEST_F(EditorTest, ColourModeDrawsTheHeaderAndTheDoubleRule) {
     visit_records().currentPlayer.graphicsMode = 3;
-    load_screen_style(ui_state().screenStyle, 3);
+    ui::load_screen_style(ui_state().screenStyle, 3);
     EXPECT_EQ(edit("*" + kLeave), 0);
     EXPECT_EQ(screen().text(15, 7, 43), std::string(43, char(205)));
     // The header at the start and again after "*".

@@ -48,7 +48,7 @@ class ExitsTest : public ::testing::Test {
         std::strcpy(visit_records().daily.dailyDate, "Jan 01 1900");
         visit_records().daily.dailySeconds = 0;
         visit_records().daily.dailyVisits = 0;
-        load_screen_style(ui_state().screenStyle, 3);
+        ui::load_screen_style(ui_state().screenStyle, 3);
         visitfiles::write_info("Dec 22 2026");
         visitfiles::write_config();
     }
@@ -320,26 +320,26 @@ TEST_F(ExitsTest, PlainExitWritesNoPlayer) {
 TEST_F(ExitsTest, EndsWithoutTheVisitUseTheStyleAndTheNodeHanded) {
     struct Case {
         const char* what;
-        void (*end)(const ScreenStyle& screenStyle, int nodeNumber);
+        void (*end)(const ui::ScreenStyle& screenStyle, int nodeNumber);
         int code;
         bool toldTheSupervisor;
     };
     const Case cases[] = {
-        {"fatal", [](const ScreenStyle& s, int node) { fatal_exit(s, node); }, 0, true},
-        {"fatal data error", [](const ScreenStyle& s, int node) { fatal_data_error_exit(s, node); },
-         1, true},
-        {"refusal", [](const ScreenStyle& s, int) { refusal_exit(s); }, 1, false},
-        {"plain", [](const ScreenStyle& s, int) { plain_exit(s); }, 0, false},
+        {"fatal", [](const ui::ScreenStyle& s, int node) { fatal_exit(s, node); }, 0, true},
+        {"fatal data error",
+         [](const ui::ScreenStyle& s, int node) { fatal_data_error_exit(s, node); }, 1, true},
+        {"refusal", [](const ui::ScreenStyle& s, int) { refusal_exit(s); }, 1, false},
+        {"plain", [](const ui::ScreenStyle& s, int) { plain_exit(s); }, 0, false},
     };
     visitfiles::write_players({player(1, "ALICE", "alice", 700)});
-    ScreenStyle handed;
-    load_screen_style(handed, 3);
+    ui::ScreenStyle handed;
+    ui::load_screen_style(handed, 3);
     const std::string normal = std::string(handed.bgColour[8]) + handed.attrNormal;
     ASSERT_FALSE(normal.empty());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove("points7.dor");
-        load_screen_style(door_state().ui.screenStyle, 0);  // not the style handed
+        ui::load_screen_style(door_state().ui.screenStyle, 0);  // not the style handed
         door_state().terminal.callerInfo.nodeNumber = 2;    // nor the node
         door_state().supervisor.monitorPresent = 1;
         host_->console_.written.clear();

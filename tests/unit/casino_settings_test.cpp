@@ -34,13 +34,13 @@ class SettingsTest : public ::testing::Test {
     }
     void TearDown() override {
         visit_records().currentPlayer = PlayerRecord{};
-        load_screen_style(ui_state().screenStyle, 0);
-        restore_line_drawing_rule(ui_state().screenStyle);
+        ui::load_screen_style(ui_state().screenStyle, 0);
+        ui::restore_line_drawing_rule(ui_state().screenStyle);
     }
     void mode(int m) {
         visit_records().currentPlayer.graphicsMode = int16_t(m);
-        load_screen_style(ui_state().screenStyle, m);
-        if (m >= 2) restore_line_drawing_rule(ui_state().screenStyle);
+        ui::load_screen_style(ui_state().screenStyle, m);
+        if (m >= 2) ui::restore_line_drawing_rule(ui_state().screenStyle);
     }
     std::string& sent() { return host->line_.sent; }
     games_test::Screen screen() {

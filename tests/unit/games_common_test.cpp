@@ -14,6 +14,7 @@
 #include "terminal/terminal_state.h"
 
 using namespace games;
+using namespace ui;
 
 namespace {
 

@@ -90,7 +90,7 @@ struct PictureCase {
 };
 
 TEST_F(DeckTest, CardPictures) {
-    load_screen_style(ui_state().screenStyle, 0);
+    ui::load_screen_style(ui_state().screenStyle, 0);
     const std::string grey = ui_state().screenStyle.fgColour[7];
     const PictureCase cases[] = {
         {{kHearts, kAce}, 0, nullptr, {"+---+", "|Ac |", "|   |", "+---+"}},

@@ -146,12 +146,12 @@ class GamesTest : public ::testing::Test {
         visit_records().currentPlayer = PlayerRecord{};
         terminal_state().randomState = 1;
         games::reset_deck(table_state().deck);
-        load_screen_style(ui_state().screenStyle, 0);
+        ui::load_screen_style(ui_state().screenStyle, 0);
     }
     void mode(int m) {
         visit_records().currentPlayer.graphicsMode = int16_t(m);
-        load_screen_style(ui_state().screenStyle, m);
-        if (m >= 2) restore_line_drawing_rule(ui_state().screenStyle);
+        ui::load_screen_style(ui_state().screenStyle, m);
+        if (m >= 2) ui::restore_line_drawing_rule(ui_state().screenStyle);
     }
     // What the games are handed: the player, the deck and the style set up above.
     games::GameSeat seat() {

@@ -36,7 +36,7 @@ class GamePlay : public ::testing::Test {
     }
     void mode(int m) {
         visit_records().currentPlayer.graphicsMode = int16_t(m);
-        load_screen_style(ui_state().screenStyle, m);
+        ui::load_screen_style(ui_state().screenStyle, m);
     }
     // What the games are handed: the player, the deck and the style set up above.
     games::GameSeat seat() {

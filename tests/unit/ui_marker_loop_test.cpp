@@ -24,15 +24,15 @@ class MarkerLoopTest : public ::testing::Test {
         terminal_state().callerInfo.graphicsLevel = 2;
         terminal_state().callerInfo.comPort = 0;
         visit_records().currentPlayer = PlayerRecord{};
-        load_screen_style(ui_state().screenStyle, 0);
+        ui::load_screen_style(ui_state().screenStyle, 0);
     }
     // A column of three items at (29, 8) to (29, 10), run until a key ends the loop.
-    MarkerResult run(const std::string& keys, int16_t& choice) {
+    ui::MarkerResult run(const std::string& keys, int16_t& choice) {
         host_->type_local(keys);
-        MarkerLoop loop{nullptr, 3, kOptionMenu, kConfirmNothing};
+        ui::MarkerLoop loop{nullptr, 3, ui::kOptionMenu, ui::kConfirmNothing};
         loop.column = 29;
         loop.firstRow = 8;
-        return run_marker_loop(ui_state().screenStyle, loop, &choice);
+        return ui::run_marker_loop(ui_state().screenStyle, loop, &choice);
     }
     std::string& shown() { return host_->console_.written; }
     fake::ScopedFakeHost host_;
@@ -46,13 +46,13 @@ TEST(KeypadItem, MovesWithoutWrapping) {
         {'7', 2, 0}, {'1', 0, 2}, {'5', 1, 1}, {'4', 1, 1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(keypad_item(c.key, c.current, 3), c.expected) << char(c.key) << c.current;
+        EXPECT_EQ(ui::keypad_item(c.key, c.current, 3), c.expected) << char(c.key) << c.current;
     }
 }
 
 TEST_F(MarkerLoopTest, AMoveEmptiesTheOldPlace) {
     int16_t choice = 0;
-    EXPECT_EQ(run("2\r", choice), kMarkerChosen);
+    EXPECT_EQ(run("2\r", choice), ui::kMarkerChosen);
     EXPECT_EQ(choice, 1);
     EXPECT_EQ(
         fake::occurrences(shown(), std::string("\033[9;30H") + ui_state().screenStyle.markerEmpty),
@@ -67,19 +67,19 @@ TEST_F(MarkerLoopTest, AMoveAtAnEdgePrintsNoEmptyMarker) {
         SCOPED_TRACE(keys);
         shown().clear();
         int16_t choice = 0;
-        EXPECT_EQ(run(keys, choice), kMarkerChosen);
+        EXPECT_EQ(run(keys, choice), ui::kMarkerChosen);
         EXPECT_EQ(choice, 0);
         EXPECT_EQ(fake::occurrences(shown(), ui_state().screenStyle.markerEmpty), 0u) << shown();
     }
     shown().clear();
     int16_t last = 2;
-    EXPECT_EQ(run("1\r", last), kMarkerChosen);
+    EXPECT_EQ(run("1\r", last), ui::kMarkerChosen);
     EXPECT_EQ(fake::occurrences(shown(), ui_state().screenStyle.markerEmpty), 0u) << shown();
 }
 
 TEST_F(MarkerLoopTest, StarAsksForARedraw) {
     int16_t choice = 1;
-    EXPECT_EQ(run("*", choice), kMarkerRedraw);
+    EXPECT_EQ(run("*", choice), ui::kMarkerRedraw);
     EXPECT_EQ(choice, 1);
 }
 

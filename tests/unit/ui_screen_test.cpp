@@ -16,6 +16,7 @@
 #include "ui/screen_style.h"
 
 using namespace games;
+using namespace ui;
 
 namespace {
 
