@@ -205,8 +205,9 @@ std::string bbs_failure_text(int number, bool* shown) {
     return error_text_with(kUnknownResult, number);
 }
 
-void report_bbs_failure(int number, const std::string& context) {
+void report_bbs_failure(const CasinoFiles& files, const VisitRecords& visit, int number,
+                        const std::string& context) {
     bool shown = false;
     const std::string text = bbs_failure_text(number, &shown);
-    log_error(shown, text.c_str(), context);
+    log_error(files, visit, shown, text.c_str(), context);
 }

@@ -10,7 +10,9 @@
 
 class BbsDirectory;
 struct CallerInfo;
+struct CasinoFiles;
 struct SupervisorState;
+struct VisitRecords;
 
 // The context of read_bbs_info's failure for the node, BBS directory and BBS type of the
 // command line: the file it names with the system's error, or what was wrong with what it
@@ -27,6 +29,8 @@ std::string other_drop_files(int node, const BbsDirectory& directory, const char
 // The message of read_bbs_info's failure with error `number`, and whether start-up shows it
 // (not those of NODES.BBS); a number that is not one of the dispatch's is error 235.
 std::string bbs_failure_text(int number, bool* shown);
-// Logs (and for most errors shows) the message of read_bbs_info's failure; `context` (the
-// file, node or value concerned) goes to the sysop's report.
-void report_bbs_failure(int number, const std::string& context = std::string());
+// Logs (and for most errors shows) the message of read_bbs_info's failure in the error log
+// of `files` and `visit`; `context` (the file, node or value concerned) goes to the sysop's
+// report.
+void report_bbs_failure(const CasinoFiles& files, const VisitRecords& visit, int number,
+                        const std::string& context = std::string());

@@ -118,13 +118,13 @@ std::string monitor_program_refusal() {
     return platform::program_open_to_others(find_monitor_program());
 }
 
-int16_t start_monitor(int node) {
+int16_t start_monitor(const CasinoFiles& files, const VisitRecords& visit, int node) {
     if (supervisor_state().monitorPresent == 0) return 0;
     const std::string program = find_monitor_program();
     // Judged again as it is about to run: it may have been changed during the visit.
     const std::string refusal = platform::program_open_to_others(program);
     if (!refusal.empty()) {
-        log_error(false, error_text(kMonitorRefusedError).c_str(), refusal);
+        log_error(files, visit, false, error_text(kMonitorRefusedError).c_str(), refusal);
         return -1;
     }
     char nodeText[16];

@@ -7,7 +7,9 @@
 #include "platform/failure.h"
 
 struct CallerInfo;
+struct CasinoFiles;
 struct SupervisorState;
+struct VisitRecords;
 
 // TIMEOFFx.DOR read, what it says kept in `supervisor` and the caller's times and terminal
 // taken into `callerInfo`; when it cannot be opened, error 232 with the file and the
@@ -22,8 +24,9 @@ platform::Result<void> read_monitor_name(const SupervisorState& supervisor, char
 int16_t write_monitor_points(int node, int32_t points);
 // Replaces the program by ./MONITOR1.EXE with the node as its argument; returns (-1) only
 // when that fails, and at once (0) when there is no supervisor. A program that another
-// user may have put there (see monitor_program_refusal) is not run: error 254, and -1.
-int16_t start_monitor(int node);
+// user may have put there (see monitor_program_refusal) is not run: error 254 (logged in the
+// error log of `files` and `visit`), and -1.
+int16_t start_monitor(const CasinoFiles& files, const VisitRecords& visit, int node);
 
 // The error logged for a supervisor program that is not run (data/door_errors.h).
 inline constexpr int kMonitorRefusedError = 254;

@@ -37,8 +37,8 @@ void tell_refusal(const PlayerRecord& currentPlayer, const char* first, const ch
 
 }  // namespace
 
-void apply_time_control(PlayTime& playTime, CallerInfo& callerInfo, VisitRecords& visit,
-                        const ui::ScreenStyle& screenStyle) {
+void apply_time_control(PlayTime& playTime, CallerInfo& callerInfo, CasinoFiles& files,
+                        VisitRecords& visit, const ui::ScreenStyle& screenStyle) {
     const PlayerRecord& currentPlayer = visit.currentPlayer;
     switch (decide_admission(playTime, callerInfo, visit)) {
         case Admission::kAdmitted:
@@ -55,7 +55,7 @@ void apply_time_control(PlayTime& playTime, CallerInfo& callerInfo, VisitRecords
                          "the caller's security level is below the first class");
             break;
         case Admission::kTableDamaged:
-            log_error(true, error_text(240).c_str(),
+            log_error(files, visit, true, error_text(240).c_str(),
                       platform::absolute_path("CASINO.TIM") + " is shorter than its 232 bytes");
             wait_seconds(2);
             break;
@@ -71,5 +71,5 @@ void apply_time_control(PlayTime& playTime, CallerInfo& callerInfo, VisitRecords
                          "the caller came back sooner than the wait between two visits");
             break;
     }
-    fatal_exit(screenStyle, callerInfo.nodeNumber);
+    fatal_exit(files, visit, screenStyle, callerInfo.nodeNumber);
 }

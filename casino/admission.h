@@ -8,6 +8,7 @@
 #include "ui/screen_style.h"
 
 // Decides on `visit`'s caller by the table read into `playTime`; `callerInfo`'s timeToLeave
-// may be brought forward. A refusal ends the program in `screenStyle` for the caller's node.
-void apply_time_control(PlayTime& playTime, CallerInfo& callerInfo, VisitRecords& visit,
-                        const ui::ScreenStyle& screenStyle);
+// may be brought forward. A refusal ends the program (`files` closed, a damaged table
+// logged) in `screenStyle` for the caller's node.
+void apply_time_control(PlayTime& playTime, CallerInfo& callerInfo, CasinoFiles& files,
+                        VisitRecords& visit, const ui::ScreenStyle& screenStyle);

@@ -273,7 +273,7 @@ bool check_local() {
 // The casino's part, as a visit starts: MIRABET.CFG, the data files, what the visit makes
 // sure of before play (casino_refusal), the node's lock. The same routines as the visit's,
 // so what would refuse a visit refuses here; nothing is logged in MIRABET.ERR.
-bool check_casino(CasinoFiles& files, int node) {
+bool check_casino(CasinoFiles& files, VisitRecords& visit, int node) {
     CasinoConfig& config = files.casinoConfig;
     const std::string configPath = platform::absolute_path(kConfigFile);
     const platform::Result<void> loaded = load_casino_config(config);
@@ -309,7 +309,7 @@ bool check_casino(CasinoFiles& files, int node) {
             "Ctrl-E at the game menu) and on line 5 a password of your own",
             printable(configPath).c_str(), printable(lines).c_str());
     }
-    const platform::Result<void> opened = open_data_files();
+    const platform::Result<void> opened = open_data_files(files);
     bool startable = true;
     if (!opened) {
         say_refusal(data_file_message(opened.failure().number, "MNT01"), opened.failure().text());
@@ -339,7 +339,7 @@ bool check_casino(CasinoFiles& files, int node) {
         }
         release_visit_locks(files.visitLocks);
     }
-    close_casino_files(false, "MNT01");
+    close_casino_files(files, visit, false, "MNT01");
     return startable;
 }
 
@@ -440,7 +440,7 @@ int run_check(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDir
     bool startable = node == -1 ? check_local()
                                 : check_caller(door.terminal.callerInfo, door.supervisor, node,
                                                bbsDirectory, type);
-    if (!check_casino(door.files, node)) startable = false;
+    if (!check_casino(door.files, door.visit, node)) startable = false;
     if (startable) say("A visit would start.");
     finish_report(argc, argv, startable);
     return startable ? 0 : 1;

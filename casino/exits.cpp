@@ -57,7 +57,7 @@ void end_visit(DoorState& door) {
     }
     // A visit that cannot be saved (a full disk, a permission changed) is told and ends with
     // exit code 1; its errors are logged and reported by the save.
-    const bool saved = close_casino_files(true, "CAS01");
+    const bool saved = close_casino_files(door.files, door.visit, true, "CAS01");
 
     int32_t finalMoney = currentPlayer.money;
     if (currentPlayer.brokeFlag >= 0) {
@@ -71,9 +71,9 @@ void end_visit(DoorState& door) {
         put_string(text);
     }
 
-    open_casino_files("CAS02");
-    TopTen top = build_top_ten(finalMoney);
-    write_bulletin(casinoConfig.bulletinPath, top);
+    open_casino_files(door.files, door.visit, "CAS02");
+    TopTen top = build_top_ten(door.files, finalMoney);
+    write_bulletin(door.files, casinoConfig.bulletinPath, top);
 
     if (finalMoney > 0) {
         char text[96];
@@ -97,45 +97,48 @@ void end_visit(DoorState& door) {
     reset_colours(screenStyle);
 
     write_monitor_points(callerInfo.nodeNumber, 0);
-    start_monitor(callerInfo.nodeNumber);
+    start_monitor(door.files, door.visit, callerInfo.nodeNumber);
     if (callerInfo.comPort != 0) {
         char text[112];
         goto_xy(5, 10);
         std::snprintf(text, sizeof text, "Je retourne au %s\r\n", casinoConfig.bbsName);
         put_string(text);
     }
-    close_casino_files(false, "CAS02");
+    close_casino_files(door.files, door.visit, false, "CAS02");
     platform::exit_program(saved ? 0 : 1);
 }
 
 namespace {
 
-[[noreturn]] void end_without_saving(const ui::ScreenStyle& screenStyle, int nodeNumber, int code) {
-    close_casino_files(false, "CAS05");
+[[noreturn]] void end_without_saving(CasinoFiles& files, VisitRecords& visit,
+                                     const ui::ScreenStyle& screenStyle, int nodeNumber, int code) {
+    close_casino_files(files, visit, false, "CAS05");
     reset_colours(screenStyle);
     write_monitor_points(nodeNumber, 0);
-    start_monitor(nodeNumber);
+    start_monitor(files, visit, nodeNumber);
     platform::exit_program(code);
 }
 
 }  // namespace
 
-void fatal_exit(const ui::ScreenStyle& screenStyle, int nodeNumber) {
-    end_without_saving(screenStyle, nodeNumber, 0);
+void fatal_exit(CasinoFiles& files, VisitRecords& visit, const ui::ScreenStyle& screenStyle,
+                int nodeNumber) {
+    end_without_saving(files, visit, screenStyle, nodeNumber, 0);
 }
 
-void fatal_data_error_exit(const ui::ScreenStyle& screenStyle, int nodeNumber) {
-    end_without_saving(screenStyle, nodeNumber, 1);
+void fatal_data_error_exit(CasinoFiles& files, VisitRecords& visit,
+                           const ui::ScreenStyle& screenStyle, int nodeNumber) {
+    end_without_saving(files, visit, screenStyle, nodeNumber, 1);
 }
 
-void refusal_exit(const ui::ScreenStyle& screenStyle) {
-    close_casino_files(false, "CAS05");
+void refusal_exit(CasinoFiles& files, VisitRecords& visit, const ui::ScreenStyle& screenStyle) {
+    close_casino_files(files, visit, false, "CAS05");
     reset_colours(screenStyle);
     platform::exit_program(1);
 }
 
-void plain_exit(const ui::ScreenStyle& screenStyle) {
-    close_casino_files(true, "CAS06");
+void plain_exit(CasinoFiles& files, VisitRecords& visit, const ui::ScreenStyle& screenStyle) {
+    close_casino_files(files, visit, true, "CAS06");
     reset_colours(screenStyle);
     platform::exit_program(0);
 }

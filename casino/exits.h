@@ -13,16 +13,24 @@
 // What the caller is told when the visit could not be saved at its end.
 extern const char* const kVisitNotSavedLine;
 // The end after a fatal error, a refusal by the play-time table, a line event at a prompt of
-// the start-up or a caller who does not want to play: nothing saved, the terminal left in the normal colours of `screenStyle`,
-// the supervisor started for node `nodeNumber` when there is one; exit code 0.
-[[noreturn]] void fatal_exit(const ui::ScreenStyle& screenStyle, int nodeNumber);
+// the start-up or a caller who does not want to play: the casino's `files` closed with
+// nothing saved, the terminal left in the normal colours of `screenStyle`, the supervisor
+// started for node `nodeNumber` when there is one (a supervisor program not to be trusted
+// is logged with the date of `visit`); exit code 0.
+[[noreturn]] void fatal_exit(CasinoFiles& files, VisitRecords& visit,
+                             const ui::ScreenStyle& screenStyle, int nodeNumber);
 // fatal_exit after a fatal error of the data files (108 to 134): exit code 1, so that the
 // BBS does not take the failure for a visit.
-[[noreturn]] void fatal_data_error_exit(const ui::ScreenStyle& screenStyle, int nodeNumber);
+[[noreturn]] void fatal_data_error_exit(CasinoFiles& files, VisitRecords& visit,
+                                        const ui::ScreenStyle& screenStyle, int nodeNumber);
 // The end of a run that holds no visit (maintenance mode): the files closed with the
-// save, the terminal left in the normal colours of `screenStyle`; exit code 0.
-[[noreturn]] void plain_exit(const ui::ScreenStyle& screenStyle);
+// save of `visit`'s player, the terminal left in the normal colours of `screenStyle`; exit
+// code 0.
+[[noreturn]] void plain_exit(CasinoFiles& files, VisitRecords& visit,
+                             const ui::ScreenStyle& screenStyle);
 // A refusal before play (the casino directory open to others, the supervisor program or
 // the casino's files not to be trusted, the node or the player in use, the casino full):
-// nothing saved, the terminal left in the normal colours of `screenStyle`; exit code 1.
-[[noreturn]] void refusal_exit(const ui::ScreenStyle& screenStyle);
+// the casino's `files` closed with nothing saved, the terminal left in the normal colours
+// of `screenStyle`; exit code 1.
+[[noreturn]] void refusal_exit(CasinoFiles& files, VisitRecords& visit,
+                               const ui::ScreenStyle& screenStyle);

@@ -62,8 +62,8 @@ void draw_menu(GameMenuState& menu, const ScreenStyle& screenStyle, int mode) {
 enum class Choice { kItem, kRedraw, kEditor, kDone };
 
 // Reads keys until one chooses an item, asks for a redraw, opens the editor or ends.
-Choice read_choice(GameMenuState& menu, EditorFlags& editor, const CasinoConfig& casinoConfig,
-                   const ScreenStyle& screenStyle) {
+Choice read_choice(GameMenuState& menu, EditorFlags& editor, const CasinoFiles& files,
+                   const VisitRecords& visit, const ScreenStyle& screenStyle) {
     static const char kExitKeys[] = {char(kKeyCtrlE), '\0'};
     MarkerLoop loop{nullptr, kLastItem + 1, kOptionMenu, kConfirmNothing,
                     false,   kExitKeys,     kColumn,     kFirstRow};
@@ -82,7 +82,7 @@ Choice read_choice(GameMenuState& menu, EditorFlags& editor, const CasinoConfig&
                 return Choice::kDone;
             case kMarkerKey:
                 if (key == kKeyCtrlE) {
-                    int16_t granted = request_editor(editor, casinoConfig);
+                    int16_t granted = request_editor(editor, files, visit);
                     if (granted == 1) return Choice::kEditor;
                     if (granted == -1) return Choice::kDone;
                 }
@@ -112,7 +112,7 @@ void game_menu(DoorState& door) {
         if (menu.redraw != MenuRedraw::kNone) {
             draw_menu(menu, screenStyle, door.visit.currentPlayer.graphicsMode);
         }
-        Choice choice = read_choice(menu, door.editor, door.files.casinoConfig, screenStyle);
+        Choice choice = read_choice(menu, door.editor, door.files, door.visit, screenStyle);
         switch (choice) {
             case Choice::kDone:
                 done = true;
@@ -121,8 +121,7 @@ void game_menu(DoorState& door) {
                 break;
             case Choice::kEditor: {
                 const int marked = menu.selection;
-                done = run_player_editor(door.visit, door.files.casinoConfig,
-                                         door.ui.screenStyle) != 0;
+                done = run_player_editor(door.files, door.visit, door.ui.screenStyle) != 0;
                 menu.selection = marked;
                 menu.redraw = MenuRedraw::kMenu;
                 break;
@@ -131,7 +130,7 @@ void game_menu(DoorState& door) {
                 if (menu.selection <= 5) {
                     const games::GameSeat seat{door.visit.currentPlayer, door.table.deck,
                                                door.ui.screenStyle};
-                    done = games::play_game(menu.selection + 1, seat) ==
+                    done = games::play_game(menu.selection + 1, seat, door.files, door.visit) ==
                            games::PlayOutcome::kVisitEnds;
                     menu.redraw = menu.selection == 5 ? MenuRedraw::kAll : MenuRedraw::kMenu;
                 } else if (menu.selection == 6) {

@@ -11,11 +11,12 @@
 #include "terminal/event_token.h"
 #include "terminal/terminal_state.h"
 
-void ask_local_name(CallerInfo& callerInfo, const ui::ScreenStyle& screenStyle) {
+void ask_local_name(CasinoFiles& files, VisitRecords& visit, CallerInfo& callerInfo,
+                    const ui::ScreenStyle& screenStyle) {
     char line[kLineBuffer];
     do {
         ask("Entrez votre nom: ", line);
-        if (line_event(line) == -1) abandon(screenStyle, callerInfo.nodeNumber);
+        if (line_event(line) == -1) abandon(files, visit, screenStyle, callerInfo.nodeNumber);
     } while (line[0] == '\0' || is_line_event_token(line));
     std::memset(callerInfo.callerName, ' ', kNameLength);
     for (int i = 0; i < kNameLength && line[i] != '\0'; ++i)
@@ -23,11 +24,11 @@ void ask_local_name(CallerInfo& callerInfo, const ui::ScreenStyle& screenStyle) 
     callerInfo.callerName[kNameLength] = '\0';
 }
 
-Search find_caller(const char* name) {
+Search find_caller(CasinoFiles& files, const char* name) {
     Search s;
     PlayerRecord record;
     int n = 1;
-    for (; read_player_record(n, record); ++n) {
+    for (; read_player_record(files, n, record); ++n) {
         if (record.recordNumber == 0) {
             if (s.firstFree == 0) s.firstFree = n;
             continue;

@@ -6,9 +6,13 @@
 #include "terminal/caller_info.h"
 #include "ui/screen_style.h"
 
+struct CasinoFiles;
+struct VisitRecords;
+
 // The name the sysop plays under at the console, in upper case and padded to 31, into
-// `callerInfo`; a line event ends the run in `screenStyle` for its node.
-void ask_local_name(CallerInfo& callerInfo, const ui::ScreenStyle& screenStyle);
+// `callerInfo`; a line event ends the run (`files` closed) in `screenStyle` for its node.
+void ask_local_name(CasinoFiles& files, VisitRecords& visit, CallerInfo& callerInfo,
+                    const ui::ScreenStyle& screenStyle);
 
 struct Search {
     int found = 0;        // slot of the caller's record, 0 = none
@@ -19,4 +23,4 @@ struct Search {
 
 // One pass over CSPLAYER.DAT for the record of `name` (case aside), the first free slot and
 // the end of the file.
-Search find_caller(const char* name);
+Search find_caller(CasinoFiles& files, const char* name);

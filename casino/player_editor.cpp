@@ -231,11 +231,11 @@ bool parse_number(const char* text, int32_t& value) {
 
 class Editor {
   public:
-    Editor(VisitRecords& visit, const CasinoConfig& config, ScreenStyle& style)
-        : visit_(visit), config_(config), style_(style) {}
+    Editor(CasinoFiles& files, VisitRecords& visit, ScreenStyle& style)
+        : files_(files), visit_(visit), config_(files.casinoConfig), style_(style) {}
 
     int16_t run() {
-        read_edited_player(true, 1, "EDT01");
+        read_edited_player(files_, visit_, true, 1, "EDT01");
         while (result_ == State::kRunning) {
             redraw(visit_, style_, redraw_, redrawField_);
             redraw_ = Redraw::kNone;
@@ -367,7 +367,7 @@ class Editor {
     void previous_record() {
         int16_t& editedRecord = visit_.editedRecord;
         if (editedRecord > 1) {
-            read_edited_player(true, editedRecord - 1, "EDT02");
+            read_edited_player(files_, visit_, true, editedRecord - 1, "EDT02");
             redraw_ = Redraw::kFields;
         } else {
             show_message(kFirstRecordMessage);
@@ -377,11 +377,12 @@ class Editor {
     void next_record() {
         int16_t& editedRecord = visit_.editedRecord;
         int16_t current = editedRecord;
-        if (current < INT16_MAX && read_edited_player(false, current + 1, "EDT03")) {
+        if (current < INT16_MAX &&
+            read_edited_player(files_, visit_, false, current + 1, "EDT03")) {
             redraw_ = Redraw::kFields;
             return;
         }
-        read_edited_player(false, current, "EDT04");
+        read_edited_player(files_, visit_, false, current, "EDT04");
         show_message(kLastRecordMessage);
         // The copy was read again and any unsaved change is gone: the fields show the
         // record as it now stands, so that a save writes what the screen shows.
@@ -400,8 +401,8 @@ class Editor {
             return;
         }
         editedPlayer.recordNumber = 0;
-        lock_edited_player(true, "EDT05");
-        write_edited_player("EDT06");
+        lock_edited_player(files_, visit_, true, "EDT05");
+        write_edited_player(files_, visit_, "EDT06");
         redraw_ = Redraw::kFields;
     }
 
@@ -421,10 +422,10 @@ class Editor {
         if (currentRecord != 0 && editedRecord == currentRecord) {
             newMode = currentPlayer.graphicsMode != editedPlayer.graphicsMode;
             currentPlayer = editedPlayer;
-            set_log_player_name(currentPlayer.name);
+            set_log_player_name(files_, currentPlayer.name);
         }
-        lock_edited_player(true, "EDT07");
-        write_edited_player("EDT08");
+        lock_edited_player(files_, visit_, true, "EDT07");
+        write_edited_player(files_, visit_, "EDT08");
         show_message(kSavedMessage);
         if (newMode) take_new_mode();
     }
@@ -441,6 +442,7 @@ class Editor {
         redraw_ = Redraw::kAll;
     }
 
+    CasinoFiles& files_;
     VisitRecords& visit_;
     const CasinoConfig& config_;
     ScreenStyle& style_;
@@ -452,7 +454,8 @@ class Editor {
 
 }  // namespace
 
-int16_t request_editor(EditorFlags& editor, const CasinoConfig& casinoConfig) {
+int16_t request_editor(EditorFlags& editor, const CasinoFiles& files, const VisitRecords& visit) {
+    const CasinoConfig& casinoConfig = files.casinoConfig;
     if (!editor.editorAllowed) return 0;
     if (editor.editorUnlocked) return 1;
     char typed[kLineLength + 1];
@@ -466,17 +469,17 @@ int16_t request_editor(EditorFlags& editor, const CasinoConfig& casinoConfig) {
         !visitEnds && !is_line_event_token(typed) && password_matches(casinoConfig, typed);
     wipe(typed, sizeof typed);
     if (granted) {
-        log_error(false, logged_text(LoggedEvent::kEditorEntered));
+        log_error(files, visit, false, logged_text(LoggedEvent::kEditorEntered));
         editor.editorUnlocked = true;
         return 1;
     }
-    log_error(false, logged_text(LoggedEvent::kEditorRefused));
+    log_error(files, visit, false, logged_text(LoggedEvent::kEditorRefused));
     if (visitEnds) return -1;
     // The keys typed during the pause are dropped, so guesses typed ahead cost as much.
     return wait_discarding_keys(kWrongPasswordMs) == -1 ? -1 : 0;
 }
 
-int16_t run_player_editor(VisitRecords& visit, const CasinoConfig& config, ScreenStyle& style) {
-    Editor editor(visit, config, style);
+int16_t run_player_editor(CasinoFiles& files, VisitRecords& visit, ScreenStyle& style) {
+    Editor editor(files, visit, style);
     return editor.run();
 }

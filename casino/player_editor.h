@@ -7,9 +7,10 @@
 #include "data/data_state.h"
 #include "ui/screen_style.h"
 
-// Asks for the password of `casinoConfig` unless `editor` says it was given this run: 1
-// granted, 0 refused, -1 line event.
-int16_t request_editor(EditorFlags& editor, const CasinoConfig& casinoConfig);
-// The editor on the visit's records, the sysop named in `config`, drawn with `style` (a new
-// mode of the sysop's own is loaded into it): 0 back to the menu, non-zero the visit ends.
-int16_t run_player_editor(VisitRecords& visit, const CasinoConfig& config, ui::ScreenStyle& style);
+// Asks for the password of the casinoConfig of `files` unless `editor` says it was given
+// this run, the entry or the refusal logged: 1 granted, 0 refused, -1 line event.
+int16_t request_editor(EditorFlags& editor, const CasinoFiles& files, const VisitRecords& visit);
+// The editor on the visit's records in CSPLAYER.DAT of `files`, the sysop named in its
+// casinoConfig, drawn with `style` (a new mode of the sysop's own is loaded into it): 0 back
+// to the menu, non-zero the visit ends.
+int16_t run_player_editor(CasinoFiles& files, VisitRecords& visit, ui::ScreenStyle& style);

@@ -30,9 +30,11 @@ const char* const kGraphicsMenu[] = {
     "Entrez votre selection (1-4): ",
 };
 
-// The records are read one by one into `editedPlayer`, the visit's edited record.
-bool nickname_taken(const PlayerRecord& editedPlayer, const char* nickname, const char* name) {
-    for (int m = 1; read_edited_player(false, m, "MNT06"); ++m) {
+// The records are read one by one into the visit's edited record.
+bool nickname_taken(CasinoFiles& files, VisitRecords& visit, const char* nickname,
+                    const char* name) {
+    const PlayerRecord& editedPlayer = visit.editedPlayer;
+    for (int m = 1; read_edited_player(files, visit, false, m, "MNT06"); ++m) {
         if (editedPlayer.recordNumber != 0 &&
             platform::ascii_same_text(editedPlayer.nickname, nickname,
                                       sizeof editedPlayer.nickname) &&
@@ -55,12 +57,12 @@ void announce_new_player_again(const PlayerRecord& currentPlayer, ui::ScreenStyl
     put_backspaces(int(std::strlen(text)));
 }
 
-void choose_nickname(VisitRecords& visit, const char* name, const ui::ScreenStyle& screenStyle,
-                     int nodeNumber) {
+void choose_nickname(CasinoFiles& files, VisitRecords& visit, const char* name,
+                     const ui::ScreenStyle& screenStyle, int nodeNumber) {
     PlayerRecord& currentPlayer = visit.currentPlayer;
     for (;;) {
         char answer[kLineBuffer];
-        ask_or_abandon(screenStyle, nodeNumber, "Entrez votre Surnom : ", answer);
+        ask_or_abandon(files, visit, screenStyle, nodeNumber, "Entrez votre Surnom : ", answer);
         if (std::strcmp(answer, kTokenTimeWarning) == 0) continue;
         if (answer[0] == '\0') {
             // The caller's name without its trailing blanks; its first character stays.
@@ -76,16 +78,17 @@ void choose_nickname(VisitRecords& visit, const char* name, const ui::ScreenStyl
         }
         std::memset(currentPlayer.nickname, 0, sizeof currentPlayer.nickname);
         std::memcpy(currentPlayer.nickname, answer, std::strlen(answer));
-        if (!nickname_taken(visit.editedPlayer, answer, name)) return;
+        if (!nickname_taken(files, visit, answer, name)) return;
         put_string("Votre Surnon est deja utilizer par un autre.\r\n");
     }
 }
 
-void choose_graphics_mode(PlayerRecord& currentPlayer, ui::ScreenStyle& screenStyle,
+void choose_graphics_mode(CasinoFiles& files, VisitRecords& visit, ui::ScreenStyle& screenStyle,
                           int nodeNumber) {
+    PlayerRecord& currentPlayer = visit.currentPlayer;
     for (;;) {
         char answer[kLineBuffer];
-        ask_menu_or_abandon(screenStyle, nodeNumber, kGraphicsMenu, answer);
+        ask_menu_or_abandon(files, visit, screenStyle, nodeNumber, kGraphicsMenu, answer);
         if (answer[0] >= '1' && answer[0] <= '4') {
             currentPlayer.graphicsMode = int16_t(answer[0] - '1');
             break;
@@ -95,12 +98,13 @@ void choose_graphics_mode(PlayerRecord& currentPlayer, ui::ScreenStyle& screenSt
     ui::load_screen_style(screenStyle, currentPlayer.graphicsMode);
 }
 
-void set_up_record(PlayerRecord& currentPlayer, bool newPlayer, const Search& s, const char* name) {
+void set_up_record(VisitRecords& visit, bool newPlayer, const Search& s, const char* name) {
+    PlayerRecord& currentPlayer = visit.currentPlayer;
     if (newPlayer) {
         if (s.firstFree != 0) {
             currentPlayer.recordNumber = int16_t(s.firstFree);
         } else {
-            set_current_player(s.end);
+            set_current_player(visit, s.end);
             currentPlayer.recordNumber = int16_t(s.end);
         }
         std::memcpy(currentPlayer.name, name, sizeof currentPlayer.name);

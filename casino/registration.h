@@ -9,13 +9,14 @@
 
 // A broke player is told that he is created again.
 void announce_new_player_again(const PlayerRecord& currentPlayer, ui::ScreenStyle& screenStyle);
-// Asks until the nickname is free (or empty: the name without its trailing blanks); a line
-// event ends the program in `screenStyle` for node `nodeNumber`.
-void choose_nickname(VisitRecords& visit, const char* name, const ui::ScreenStyle& screenStyle,
-                     int nodeNumber);
-// The mode asked until one of the four is chosen, its style loaded into `screenStyle`; a
-// line event ends the program in that style for node `nodeNumber`.
-void choose_graphics_mode(PlayerRecord& currentPlayer, ui::ScreenStyle& screenStyle,
+// Asks until the nickname of `visit`'s player is free among the records of `files` (or
+// empty: the name without its trailing blanks); a line event ends the program in
+// `screenStyle` for node `nodeNumber`.
+void choose_nickname(CasinoFiles& files, VisitRecords& visit, const char* name,
+                     const ui::ScreenStyle& screenStyle, int nodeNumber);
+// The mode of `visit`'s player asked until one of the four is chosen, its style loaded into
+// `screenStyle`; a line event ends the program in that style for node `nodeNumber`.
+void choose_graphics_mode(CasinoFiles& files, VisitRecords& visit, ui::ScreenStyle& screenStyle,
                           int nodeNumber);
 // The record of the visit: a new player's slot and name, and every player's new start.
-void set_up_record(PlayerRecord& currentPlayer, bool newPlayer, const Search& s, const char* name);
+void set_up_record(VisitRecords& visit, bool newPlayer, const Search& s, const char* name);

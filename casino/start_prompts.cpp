@@ -21,9 +21,10 @@ int16_t line_event(const char* answer) {
     return is_line_event_token(answer) ? ui::show_line_event(answer) : 0;
 }
 
-[[noreturn]] void abandon(const ui::ScreenStyle& screenStyle, int nodeNumber) {
+[[noreturn]] void abandon(CasinoFiles& files, VisitRecords& visit,
+                          const ui::ScreenStyle& screenStyle, int nodeNumber) {
     wait_seconds(2);
-    fatal_exit(screenStyle, nodeNumber);
+    fatal_exit(files, visit, screenStyle, nodeNumber);
 }
 
 void ask(const char* prompt, char* answer) {
@@ -31,8 +32,8 @@ void ask(const char* prompt, char* answer) {
     get_line_crlf(answer);
 }
 
-void ask_or_abandon(const ui::ScreenStyle& screenStyle, int nodeNumber, const char* prompt,
-                    char* answer) {
+void ask_or_abandon(CasinoFiles& files, VisitRecords& visit, const ui::ScreenStyle& screenStyle,
+                    int nodeNumber, const char* prompt, char* answer) {
     ask(prompt, answer);
-    if (line_event(answer) == -1) abandon(screenStyle, nodeNumber);
+    if (line_event(answer) == -1) abandon(files, visit, screenStyle, nodeNumber);
 }

@@ -8,6 +8,9 @@
 
 #include "ui/screen_style.h"
 
+struct CasinoFiles;
+struct VisitRecords;
+
 constexpr int kNameLength = 31;
 constexpr int kLineBuffer = 81;
 
@@ -17,15 +20,17 @@ int answer_number(const char* text);
 // Shows the message of a line event typed in place of an answer: -1 when the visit ends.
 int16_t line_event(const char* answer);
 // A line event at a prompt of the registration ends the program without saving, as
-// fatal_exit does with the style and the node number it is handed.
-[[noreturn]] void abandon(const ui::ScreenStyle& screenStyle, int nodeNumber);
+// fatal_exit does with the files, the visit, the style and the node number it is handed.
+[[noreturn]] void abandon(CasinoFiles& files, VisitRecords& visit,
+                          const ui::ScreenStyle& screenStyle, int nodeNumber);
 void ask(const char* prompt, char* answer);
-void ask_or_abandon(const ui::ScreenStyle& screenStyle, int nodeNumber, const char* prompt,
-                    char* answer);
+void ask_or_abandon(CasinoFiles& files, VisitRecords& visit, const ui::ScreenStyle& screenStyle,
+                    int nodeNumber, const char* prompt, char* answer);
 // The same for a menu of lines in place of the prompt.
 template <size_t N>
-void ask_menu_or_abandon(const ui::ScreenStyle& screenStyle, int nodeNumber,
+void ask_menu_or_abandon(CasinoFiles& files, VisitRecords& visit,
+                         const ui::ScreenStyle& screenStyle, int nodeNumber,
                          const char* const (&menu)[N], char* answer) {
     put_lines(menu, N);
-    ask_or_abandon(screenStyle, nodeNumber, "", answer);
+    ask_or_abandon(files, visit, screenStyle, nodeNumber, "", answer);
 }

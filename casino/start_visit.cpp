@@ -64,7 +64,9 @@ int16_t start_visit(DoorState& door, int argc, char** argv, const BbsDirectory& 
     PlayerRecord& currentPlayer = door.visit.currentPlayer;
     CallerInfo& callerInfo = door.terminal.callerInfo;
     ui::ScreenStyle& screenStyle = door.ui.screenStyle;
-    set_log_player_name("CASINO");
+    CasinoFiles& files = door.files;
+    VisitRecords& visit = door.visit;
+    set_log_player_name(files, "CASINO");
     date_stamp(startDate);
     bool maintenance =
         argc > 1 && std::strlen(argv[1]) == std::strlen("MAINTENANCE") &&
@@ -73,59 +75,58 @@ int16_t start_visit(DoorState& door, int argc, char** argv, const BbsDirectory& 
     // A casino directory other users can write is judged before anything is written in it;
     // the refusal comes once the caller's line is known, so that he is told.
     const StartRefusal openCasino = directory_refusal();
-    if (!openCasino.message.empty()) keep_log_to_own_file(door.files);
+    if (!openCasino.message.empty()) keep_log_to_own_file(files);
     if (argc > 1 && !maintenance) {
         const char* type = argc > 3 ? argv[3] : "";
         const int node = answer_number(argv[1]);
         const platform::Result<void> read =
             read_bbs_info(callerInfo, door.supervisor, node, bbsDirectory, type);
         if (!read) {
-            report_bbs_failure(read.failure().number,
+            report_bbs_failure(files, visit, read.failure().number,
                                bbs_failure_context(read.failure(), callerInfo, door.supervisor,
                                                    node, bbsDirectory, type));
             if (!openCasino.message.empty())
-                refuse_open_casino(door.files, openCasino, screenStyle);
+                refuse_open_casino(files, visit, openCasino, screenStyle);
             platform::exit_program(1);
         }
     } else {
         callerInfo.comPort = 0;
     }
-    if (!openCasino.message.empty()) refuse_open_casino(door.files, openCasino, screenStyle);
-    guard_supervisor_program(door.supervisor, screenStyle);
+    if (!openCasino.message.empty()) refuse_open_casino(files, visit, openCasino, screenStyle);
+    guard_supervisor_program(files, visit, door.supervisor, screenStyle);
 
     put_lines(kBanner, sizeof kBanner / sizeof *kBanner);
     wait_seconds(2);
 
-    open_casino_files("MNT01");
-    guard_casino_can_save(door.files, screenStyle);
+    open_casino_files(files, visit, "MNT01");
+    guard_casino_can_save(files, visit, screenStyle);
     if (argc > 1 && !maintenance && answer_number(argv[1]) != -1)
-        guard_node(door.files.visitLocks, answer_number(argv[1]), screenStyle);
-    run_daily_maintenance(door.files, door.visit);
+        guard_node(files, visit, answer_number(argv[1]), screenStyle);
+    run_daily_maintenance(files, visit);
     if (maintenance) return -1;
 
     // Local play (no argument) and node -1 (no drop file) play under a typed name; a local
     // caller of a drop file (WWIV "KB", Spitfire at speed 0) keeps the name the file gives.
     const bool noDropFile = argc <= 1 || answer_number(argv[1]) == -1;
-    if (noDropFile) ask_local_name(callerInfo, screenStyle);
+    if (noDropFile) ask_local_name(files, visit, callerInfo, screenStyle);
     if (callerInfo.comPort == 0) callerInfo.timeEntered = seconds_now();
     callerInfo.graphicsLevel = 2;
 
     char name[kNameLength + 1];
     std::memcpy(name, callerInfo.callerName, sizeof name);
     name[kNameLength] = '\0';
-    Search s = find_caller(name);
+    Search s = find_caller(files, name);
     bool newPlayer = s.found == 0;
     if (!newPlayer) {
         currentPlayer = s.record;
-        set_current_player(s.found);
+        set_current_player(visit, s.found);
         // The log names the caller from here on, as his record stands.
-        set_log_player_name(currentPlayer.name);
-        guard_player(door.files, s.found, screenStyle);
+        set_log_player_name(files, currentPlayer.name);
+        guard_player(files, visit, s.found, screenStyle);
     } else {
-        set_log_player_name(name);
+        set_log_player_name(files, name);
         // The slot is the visit's from now on: another node registering takes another.
-        const int slot = guard_new_player_slot(door.files, door.visit.editedPlayer, s.firstFree,
-                                               s.end, screenStyle);
+        const int slot = guard_new_player_slot(files, visit, s.firstFree, s.end, screenStyle);
         if (slot < s.end) {
             s.firstFree = slot;
         } else {
@@ -136,23 +137,23 @@ int16_t start_visit(DoorState& door, int argc, char** argv, const BbsDirectory& 
     bool returning = !newPlayer && currentPlayer.brokeFlag >= 0;
 
     if (returning) {
-        show_title(currentPlayer, screenStyle);
+        show_title(files, visit, screenStyle);
     } else {
         if (newPlayer) {
-            show_news_and_ask_to_play(door.words, screenStyle, callerInfo.nodeNumber);
-            if (s.firstFree != 0) read_player(true, s.firstFree, "MNT05");
+            show_news_and_ask_to_play(files, visit, door.words, screenStyle, callerInfo.nodeNumber);
+            if (s.firstFree != 0) read_player(files, visit, true, s.firstFree, "MNT05");
         } else {
             announce_new_player_again(currentPlayer, screenStyle);
         }
-        choose_nickname(door.visit, name, screenStyle, callerInfo.nodeNumber);
-        choose_graphics_mode(currentPlayer, screenStyle, callerInfo.nodeNumber);
-        set_up_record(currentPlayer, newPlayer, s, name);
-        documentation_menu(door.files.casinoConfig, screenStyle, callerInfo.nodeNumber);
+        choose_nickname(files, visit, name, screenStyle, callerInfo.nodeNumber);
+        choose_graphics_mode(files, visit, screenStyle, callerInfo.nodeNumber);
+        set_up_record(visit, newPlayer, s, name);
+        documentation_menu(files, visit, screenStyle, callerInfo.nodeNumber);
     }
 
-    recognise_sysop(door.editor, door.files.casinoConfig, currentPlayer);
+    recognise_sysop(door.editor, files.casinoConfig, currentPlayer);
     if (callerInfo.comPort != 0)
-        apply_time_control(door.playTime, callerInfo, door.visit, screenStyle);
+        apply_time_control(door.playTime, callerInfo, files, visit, screenStyle);
     draw_status_bar(currentPlayer, callerInfo);
     return 0;
 }

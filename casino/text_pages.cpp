@@ -53,9 +53,9 @@ bool open_text(SharedFile& file, const char* path) {
 
 // Sends an open text file as stored, 21 lines a page; after each page the caller presses
 // Enter, and the prompt and the answer are erased again. A line event closes the file and
-// ends the program in `screenStyle` for node `nodeNumber`.
-void send_paged(SharedFile& file, const char* prompt, const ui::ScreenStyle& screenStyle,
-                int nodeNumber) {
+// ends the program (`files` closed) in `screenStyle` for node `nodeNumber`.
+void send_paged(CasinoFiles& files, VisitRecords& visit, SharedFile& file, const char* prompt,
+                const ui::ScreenStyle& screenStyle, int nodeNumber) {
     char line[kTextLine];
     int lines = 0;
     while (shared_gets(file, line, sizeof line) != nullptr) {
@@ -67,7 +67,7 @@ void send_paged(SharedFile& file, const char* prompt, const ui::ScreenStyle& scr
         get_line(answer);
         if (line_event(answer) == -1) {
             close_shared(file);
-            abandon(screenStyle, nodeNumber);
+            abandon(files, visit, screenStyle, nodeNumber);
         }
         put_backspaces(kPromptLength + int(std::strlen(answer)));
     }
@@ -98,65 +98,66 @@ bool key_within(int seconds) {
 
 }  // namespace
 
-void show_news_and_ask_to_play(TypedWords& words, const ui::ScreenStyle& screenStyle,
-                               int nodeNumber) {
+void show_news_and_ask_to_play(CasinoFiles& files, VisitRecords& visit, TypedWords& words,
+                               const ui::ScreenStyle& screenStyle, int nodeNumber) {
     SharedFile news;
     if (open_text(news, "MIRABET.NEW")) {
-        send_paged(news, kNewPlayerPrompt, screenStyle, nodeNumber);
+        send_paged(files, visit, news, kNewPlayerPrompt, screenStyle, nodeNumber);
     } else {
-        log_error(false, error_text(236).c_str(),
+        log_error(files, visit, false, error_text(236).c_str(),
                   platform::read_failure("MIRABET.NEW"));
     }
     char answer[kLineBuffer];
     put_string("\r\n");
-    ask_or_abandon(screenStyle, nodeNumber,
+    ask_or_abandon(files, visit, screenStyle, nodeNumber,
                    "                      Presser [ENTER] pur commencer...", answer);
     put_string("\r\n");
     ask("Voulez vous jouer ([O]/N)? ", answer);
     split_words(words, answer);
     if (std::strcmp(upper_copy_a(words, words.answerWords[0]), "N") == 0)
-        abandon(screenStyle, nodeNumber);
+        abandon(files, visit, screenStyle, nodeNumber);
 }
 
-void documentation_menu(const CasinoConfig& casinoConfig, const ui::ScreenStyle& screenStyle,
+void documentation_menu(CasinoFiles& files, VisitRecords& visit, const ui::ScreenStyle& screenStyle,
                         int nodeNumber) {
+    const CasinoConfig& casinoConfig = files.casinoConfig;
     for (;;) {
         char answer[kLineBuffer];
-        ask_menu_or_abandon(screenStyle, nodeNumber, kDocumentationMenu, answer);
+        ask_menu_or_abandon(files, visit, screenStyle, nodeNumber, kDocumentationMenu, answer);
         int choice = answer_number(answer);
         if (choice == 3) return;
         if (choice != 1 && choice != 2) continue;
         clear_screen();
         SharedFile doc;
         if (!open_text(doc, casinoConfig.docFilePath)) {
-            log_error(false, error_text(choice == 1 ? 237 : 238).c_str(),
+            log_error(files, visit, false, error_text(choice == 1 ? 237 : 238).c_str(),
                       platform::read_failure(casinoConfig.docFilePath));
             return;
         }
         if (choice == 1) {
-            send_paged(doc, kDocumentPrompt, screenStyle, nodeNumber);
-            ask_or_abandon(screenStyle, nodeNumber,
+            send_paged(files, visit, doc, kDocumentPrompt, screenStyle, nodeNumber);
+            ask_or_abandon(files, visit, screenStyle, nodeNumber,
                            "Document completer! Pressez [ENTER] pour continuer...", answer);
             return;
         }
         ask("Partez votre capture, Et pressez [ENTER]...", answer);
         if (line_event(answer) == -1) {
             close_shared(doc);
-            abandon(screenStyle, nodeNumber);
+            abandon(files, visit, screenStyle, nodeNumber);
         }
         send_whole(doc);
-        ask_or_abandon(screenStyle, nodeNumber,
-                       "Document completer!  Arretez votre capture, Et pressez [ENTER]...",
-                       answer);
+        ask_or_abandon(files, visit, screenStyle, nodeNumber,
+                       "Document completer!  Arretez votre capture, Et pressez [ENTER]...", answer);
         return;
     }
 }
 
-void show_title(const PlayerRecord& currentPlayer, ui::ScreenStyle& screenStyle) {
+void show_title(const CasinoFiles& files, const VisitRecords& visit, ui::ScreenStyle& screenStyle) {
+    const PlayerRecord& currentPlayer = visit.currentPlayer;
     int mode = currentPlayer.graphicsMode;
     SharedFile title;
     if (mode < 0 || mode > 3 || !open_text(title, kTitleFiles[mode])) {
-        log_error(false, error_text(239).c_str(),
+        log_error(files, visit, false, error_text(239).c_str(),
                   mode < 0 || mode > 3 ? "graphics mode " + std::to_string(mode) + " has none"
                                        : platform::read_failure(kTitleFiles[mode]));
     } else {

@@ -9,13 +9,15 @@
 #include "ui/screen_style.h"
 
 // MIRABET.NEW, 21 lines a page, then the question whether to play, its answer cut into
-// `words`; "N" or a line event ends the program in `screenStyle` for node `nodeNumber`.
-void show_news_and_ask_to_play(TypedWords& words, const ui::ScreenStyle& screenStyle,
-                               int nodeNumber);
-// The documentation menu: read it paged, capture it whole, or go on without it; a line
-// event ends the program in `screenStyle` for node `nodeNumber`.
-void documentation_menu(const CasinoConfig& casinoConfig, const ui::ScreenStyle& screenStyle,
+// `words`; "N" or a line event ends the program (`files` closed) in `screenStyle` for node
+// `nodeNumber`. A file that cannot be read is logged with `visit`'s date.
+void show_news_and_ask_to_play(CasinoFiles& files, VisitRecords& visit, TypedWords& words,
+                               const ui::ScreenStyle& screenStyle, int nodeNumber);
+// The documentation menu of the casinoConfig of `files`: read it paged, capture it whole,
+// or go on without it; a line event ends the program in `screenStyle` for node
+// `nodeNumber`.
+void documentation_menu(CasinoFiles& files, VisitRecords& visit, const ui::ScreenStyle& screenStyle,
                         int nodeNumber);
-// The title screen of a returning player; a key stops it and the pause after it.
+// The title screen of `visit`'s returning player; a key stops it and the pause after it.
 // The style of his mode is loaded into `screenStyle` after it.
-void show_title(const PlayerRecord& currentPlayer, ui::ScreenStyle& screenStyle);
+void show_title(const CasinoFiles& files, const VisitRecords& visit, ui::ScreenStyle& screenStyle);

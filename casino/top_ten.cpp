@@ -55,10 +55,10 @@ void sort_top_ten(int32_t* money, int16_t* slots, int count) {
     }
 }
 
-TopTen build_top_ten(int32_t finalMoney) {
+TopTen build_top_ten(CasinoFiles& files, int32_t finalMoney) {
     TopTen top;
     PlayerRecord record;
-    for (int n = 1; read_player_record(n, record); ++n) {
+    for (int n = 1; read_player_record(files, n, record); ++n) {
         if (!counted(record)) continue;
         if (record.money > finalMoney) ++top.rank;
         ++top.total;
@@ -101,7 +101,7 @@ void append_text(std::string& out, const char* text) {
 
 }  // namespace
 
-std::string bulletin_bytes(const TopTen& top, const char* date) {
+std::string bulletin_bytes(CasinoFiles& files, const TopTen& top, const char* date) {
     std::string out;
     append_text(out, kBulletinHead);
     char now[25];
@@ -115,7 +115,7 @@ std::string bulletin_bytes(const TopTen& top, const char* date) {
     int entries = top.placed < kTopTen ? top.placed : kTopTen;
     for (int i = 0; i < entries; ++i) {
         PlayerRecord record;
-        if (!read_player_record(top.slots[i], record)) continue;
+        if (!read_player_record(files, top.slots[i], record)) continue;
         // The BBS sends the bulletin to its callers as it stands: a control byte in a
         // damaged or foreign nickname would reach their terminals as a command.
         char nickname[sizeof record.nickname + 1] = {};
@@ -131,10 +131,10 @@ std::string bulletin_bytes(const TopTen& top, const char* date) {
     return out;
 }
 
-void write_bulletin(const char* path, const TopTen& top) {
+void write_bulletin(CasinoFiles& files, const char* path, const TopTen& top) {
     char date[25];
     bulletin_date(date);
-    std::string bytes = bulletin_bytes(top, date);
+    std::string bytes = bulletin_bytes(files, top, date);
     // Not in MIRABET.ERR (no number of its own), but never silent for the sysop.
     if (int err = platform::write_file_whole(path, bytes.data(), bytes.size())) {
         platform::sysop_report(platform::ReportKind::kError,
@@ -146,7 +146,7 @@ void write_bulletin(const char* path, const TopTen& top) {
     int entries = top.placed < kTopTen ? top.placed : kTopTen;
     for (int i = 0; i < entries; ++i) {
         PlayerRecord record;
-        if (!read_player_record(top.slots[i], record)) continue;
+        if (!read_player_record(files, top.slots[i], record)) continue;
         rows.push_back(
             {platform::cp437_to_utf8(record.nickname, sizeof record.nickname), record.money, ""});
     }

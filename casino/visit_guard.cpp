@@ -33,25 +33,28 @@ const char* const kNodeBusyLine = "Desolee, cette node est deja dans le casino."
 const char* const kFullLine =
     "Desolee, le casino est plein! Revenez quand des places se seront liberees.";
 
-[[noreturn]] void refuse(const char* message, const std::string& context, const char* line,
+[[noreturn]] void refuse(CasinoFiles& files, VisitRecords& visit, const char* message,
+                         const std::string& context, const char* line,
                          const ui::ScreenStyle& screenStyle) {
-    log_error(false, message, context);
+    log_error(files, visit, false, message, context);
     put_string("\r\n");
     put_string(line);
     put_string("\r\n");
     wait_seconds(3);
-    refusal_exit(screenStyle);
+    refusal_exit(files, visit, screenStyle);
 }
 
-[[noreturn]] void refuse(const StartRefusal& refusal, const ui::ScreenStyle& screenStyle) {
-    refuse(refusal.message.c_str(), refusal.reason, refusal.callerLine, screenStyle);
+[[noreturn]] void refuse(CasinoFiles& files, VisitRecords& visit, const StartRefusal& refusal,
+                         const ui::ScreenStyle& screenStyle) {
+    refuse(files, visit, refusal.message.c_str(), refusal.reason, refusal.callerLine, screenStyle);
 }
 
 constexpr int kOpenCasinoError = 253;
 constexpr int kClosedError = 252;
 
-[[noreturn]] void refuse_closed(const std::string& reason, const ui::ScreenStyle& screenStyle) {
-    refuse(error_text(kClosedError).c_str(), reason, kClosedLine, screenStyle);
+[[noreturn]] void refuse_closed(CasinoFiles& files, VisitRecords& visit, const std::string& reason,
+                                const ui::ScreenStyle& screenStyle) {
+    refuse(files, visit, error_text(kClosedError).c_str(), reason, kClosedLine, screenStyle);
 }
 
 }  // namespace
@@ -69,10 +72,10 @@ void keep_log_to_own_file(CasinoFiles& files) {
     platform::keep_report_file_to_own_file();
 }
 
-void refuse_open_casino(CasinoFiles& files, const StartRefusal& refusal,
+void refuse_open_casino(CasinoFiles& files, VisitRecords& visit, const StartRefusal& refusal,
                         const ui::ScreenStyle& screenStyle) {
     keep_log_to_own_file(files);
-    refuse(refusal, screenStyle);
+    refuse(files, visit, refusal, screenStyle);
 }
 
 StartRefusal supervisor_program_refusal(const SupervisorState& supervisor) {
@@ -82,10 +85,11 @@ StartRefusal supervisor_program_refusal(const SupervisorState& supervisor) {
     return {error_text(kMonitorRefusedError), why, kClosedLine};
 }
 
-void guard_supervisor_program(const SupervisorState& supervisor,
+void guard_supervisor_program(CasinoFiles& files, VisitRecords& visit,
+                              const SupervisorState& supervisor,
                               const ui::ScreenStyle& screenStyle) {
     const StartRefusal refusal = supervisor_program_refusal(supervisor);
-    if (!refusal.message.empty()) refuse(refusal, screenStyle);
+    if (!refusal.message.empty()) refuse(files, visit, refusal, screenStyle);
 }
 
 StartRefusal casino_refusal(const CasinoFiles& casinoFiles) {
@@ -106,9 +110,10 @@ StartRefusal casino_refusal(const CasinoFiles& casinoFiles) {
     return {};
 }
 
-void guard_casino_can_save(const CasinoFiles& casinoFiles, const ui::ScreenStyle& screenStyle) {
-    const StartRefusal refusal = casino_refusal(casinoFiles);
-    if (!refusal.message.empty()) refuse(refusal, screenStyle);
+void guard_casino_can_save(CasinoFiles& files, VisitRecords& visit,
+                           const ui::ScreenStyle& screenStyle) {
+    const StartRefusal refusal = casino_refusal(files);
+    if (!refusal.message.empty()) refuse(files, visit, refusal, screenStyle);
 }
 
 StartRefusal node_refusal(VisitLocks& locks, int node) {
@@ -128,33 +133,37 @@ StartRefusal node_refusal(VisitLocks& locks, int node) {
     return {error_text(kClosedError), failure, kClosedLine};
 }
 
-void guard_node(VisitLocks& locks, int node, const ui::ScreenStyle& screenStyle) {
-    const StartRefusal refusal = node_refusal(locks, node);
-    if (!refusal.message.empty()) refuse(refusal, screenStyle);
+void guard_node(CasinoFiles& files, VisitRecords& visit, int node,
+                const ui::ScreenStyle& screenStyle) {
+    const StartRefusal refusal = node_refusal(files.visitLocks, node);
+    if (!refusal.message.empty()) refuse(files, visit, refusal, screenStyle);
 }
 
-void guard_player(CasinoFiles& files, int record, const ui::ScreenStyle& screenStyle) {
+void guard_player(CasinoFiles& files, VisitRecords& visit, int record,
+                  const ui::ScreenStyle& screenStyle) {
     std::string failure;
     switch (lock_visit_player(files.visitLocks, record, failure)) {
         case VisitLock::kTaken:
             return;
         case VisitLock::kInUse:
-            refuse(error_text(250).c_str(),
+            refuse(files, visit, error_text(250).c_str(),
                    "record " + std::to_string(record) + " of " +
                        platform::absolute_path(files.playerFile.path) + " (lock in " +
                        platform::absolute_path(kVisitLockFile) + ")",
                    kPlayerBusyLine, screenStyle);
         case VisitLock::kFailed:
-            refuse_closed(failure, screenStyle);
+            refuse_closed(files, visit, failure, screenStyle);
     }
 }
 
-int guard_new_player_slot(CasinoFiles& files, const PlayerRecord& editedPlayer, int firstFree,
-                          int end, const ui::ScreenStyle& screenStyle) {
+int guard_new_player_slot(CasinoFiles& files, VisitRecords& visit, int firstFree, int end,
+                          const ui::ScreenStyle& screenStyle) {
+    const PlayerRecord& editedPlayer = visit.editedPlayer;
     std::string failure;
     // The free slots first, in order, then the slots past the end.
     for (int n = firstFree != 0 ? firstFree : end; n <= kMaxRecords; ++n) {
-        if (n < end && (!read_edited_player(false, n, "MNT04") || editedPlayer.recordNumber != 0))
+        if (n < end && (!read_edited_player(files, visit, false, n, "MNT04") ||
+                        editedPlayer.recordNumber != 0))
             continue;
         switch (lock_visit_player(files.visitLocks, n, failure)) {
             case VisitLock::kTaken:
@@ -162,12 +171,12 @@ int guard_new_player_slot(CasinoFiles& files, const PlayerRecord& editedPlayer, 
             case VisitLock::kInUse:
                 continue;
             case VisitLock::kFailed:
-                refuse_closed(failure, screenStyle);
+                refuse_closed(files, visit, failure, screenStyle);
         }
     }
     // Every record number a player can hold is taken (a slot is freed again by the daily
     // purge, 30 days after its player's last visit).
-    refuse(error_text_with(260, kMaxRecords).c_str(),
+    refuse(files, visit, error_text_with(260, kMaxRecords).c_str(),
            platform::absolute_path(files.playerFile.path) + ": every record from 1 to " +
                std::to_string(kMaxRecords) + " holds a player",
            kFullLine, screenStyle);

@@ -3,7 +3,8 @@
 // node. A refusal tells the caller in one line, logs its numbered message, reports the
 // reason to the sysop (standard error and the system log, with the path and the system's
 // error text) and ends the run with exit code 1, having written nothing else, the terminal
-// left in the normal colours of the `screenStyle` the guard is handed (refusal_exit).
+// left in the normal colours of the `screenStyle` the guard is handed (refusal_exit); the
+// guard is handed the casino's `files` to close and the `visit` whose date the log takes.
 #pragma once
 
 #include <string>
@@ -38,34 +39,40 @@ StartRefusal directory_refusal();
 void keep_log_to_own_file(CasinoFiles& files);
 // The visit's refusal when directory_refusal finds one: the caller is told the casino is
 // closed, nothing else is written.
-[[noreturn]] void refuse_open_casino(CasinoFiles& files, const StartRefusal& refusal,
+[[noreturn]] void refuse_open_casino(CasinoFiles& files, VisitRecords& visit,
+                                     const StartRefusal& refusal,
                                      const ui::ScreenStyle& screenStyle);
 
 // Under the supervisor (TIMEOFFx.DOR read), why the program the visit hands over to may not
 // be run (monitor_program_refusal, bbs/monitor.h): error 254. None when it may.
 StartRefusal supervisor_program_refusal(const SupervisorState& supervisor);
 // The visit's refusal when supervisor_program_refusal finds one.
-void guard_supervisor_program(const SupervisorState& supervisor,
+void guard_supervisor_program(CasinoFiles& files, VisitRecords& visit,
+                              const SupervisorState& supervisor,
                               const ui::ScreenStyle& screenStyle);
 
 // The visit's refusal when casino_refusal finds one. Called once the configuration has
 // been read.
-void guard_casino_can_save(const CasinoFiles& casinoFiles, const ui::ScreenStyle& screenStyle);
+void guard_casino_can_save(CasinoFiles& files, VisitRecords& visit,
+                           const ui::ScreenStyle& screenStyle);
 
 // The node number's lock, taken into `locks` for the whole run, reporting nothing: error
 // 251 when another door holds it, 252 when the lock file cannot be opened or locked.
 StartRefusal node_refusal(VisitLocks& locks, int node);
 
-// The node's lock for a door started by a BBS, refused as node_refusal says.
-void guard_node(VisitLocks& locks, int node, const ui::ScreenStyle& screenStyle);
+// The node's lock for a door started by a BBS, taken into the visit's locks of `files`,
+// refused as node_refusal says.
+void guard_node(CasinoFiles& files, VisitRecords& visit, int node,
+                const ui::ScreenStyle& screenStyle);
 
 // The lock of the player found in record n (a returning or broke player), taken into the
 // visit's locks of `files`; error 250 when he is in a visit on another node (`files` names
 // CSPLAYER.DAT in the refusal).
-void guard_player(CasinoFiles& files, int record, const ui::ScreenStyle& screenStyle);
+void guard_player(CasinoFiles& files, VisitRecords& visit, int record,
+                  const ui::ScreenStyle& screenStyle);
 
 // The slot of a new player: the first free slot, or another free one, or the first past the
 // end (`end`), whose lock no other registering node holds; that lock is taken. Returns the
-// slot. The slots are read into `editedPlayer`, the visit's edited record.
-int guard_new_player_slot(CasinoFiles& files, const PlayerRecord& editedPlayer, int firstFree,
-                          int end, const ui::ScreenStyle& screenStyle);
+// slot. The slots are read into `visit`'s edited record.
+int guard_new_player_slot(CasinoFiles& files, VisitRecords& visit, int firstFree, int end,
+                          const ui::ScreenStyle& screenStyle);

@@ -8,12 +8,14 @@
 
 void run_visit(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDirectory) {
     try {
-        if (start_visit(door, argc, argv, bbsDirectory) != 0) plain_exit(door.ui.screenStyle);
+        if (start_visit(door, argc, argv, bbsDirectory) != 0)
+            plain_exit(door.files, door.visit, door.ui.screenStyle);
         game_menu(door);
         end_visit(door);
     } catch (const DataFatalError&) {
         try {
-            fatal_data_error_exit(door.ui.screenStyle, door.terminal.callerInfo.nodeNumber);
+            fatal_data_error_exit(door.files, door.visit, door.ui.screenStyle,
+                                  door.terminal.callerInfo.nodeNumber);
         } catch (const DataFatalError&) {
             platform::exit_program(1);  // the files could not even be closed
         }

@@ -59,11 +59,11 @@ bool config_failure_shown(const platform::Failure& failure) {
     return failure.number != kConfigNotOpened;
 }
 
-void read_casino_config(CasinoConfig& casinoConfig, const char* tag) {
-    const platform::Result<void> loaded = load_casino_config(casinoConfig);
+void read_casino_config(CasinoFiles& files, const VisitRecords& visit, const char* tag) {
+    const platform::Result<void> loaded = load_casino_config(files.casinoConfig);
     if (loaded) return;
     const platform::Failure& failure = loaded.failure();
-    log_error(config_failure_shown(failure), error_text(failure.number, tag).c_str(),
+    log_error(files, visit, config_failure_shown(failure), error_text(failure.number, tag).c_str(),
               failure.text());
 }
 

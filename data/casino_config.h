@@ -18,8 +18,9 @@ platform::Result<void> load_casino_config(CasinoConfig& config);
 // logging it.
 bool config_failure_shown(const platform::Failure& failure);
 
-// The same, its problem logged: what a visit runs.
-void read_casino_config(CasinoConfig& config, const char* tag);
+// The same into the casinoConfig of `files`, its problem logged with the visit's date: what
+// a visit runs.
+void read_casino_config(CasinoFiles& files, const VisitRecords& visit, const char* tag);
 
 // The lines of `config` that are still those of the sample configuration the examples and
 // the demo casino ship ("line 1, the BBS's name, \"Le BBS de Demonstration\"", ...): a

@@ -15,11 +15,11 @@
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
 
-void set_log_player_name(const char* name) {
+void set_log_player_name(CasinoFiles& files, const char* name) {
     // The name comes from the BBS or the player file: a sysop who lists the log must not
     // have its control bytes (an escape sequence in an alias) run by the terminal.
-    char* kept = casino_files().logPlayerName;
-    std::snprintf(kept, sizeof casino_files().logPlayerName, "%s", name);
+    char* kept = files.logPlayerName;
+    std::snprintf(kept, sizeof files.logPlayerName, "%s", name);
     for (char* p = kept; *p != '\0'; ++p) *p = char(platform::harmless_byte(uint8_t(*p)));
 }
 
@@ -76,23 +76,23 @@ std::string lost_entry(const SharedFile& log, int error, int pausedMs, const std
 
 }  // namespace
 
-void log_error(bool show, const char* text) {
-    log_error(show, text, std::string());
+void log_error(const CasinoFiles& files, const VisitRecords& visit, bool show, const char* text) {
+    log_error(files, visit, show, text, std::string());
 }
 
-void log_error(bool show, const char* text, const std::string& context) {
+void log_error(const CasinoFiles& files, const VisitRecords& visit, bool show, const char* text,
+               const std::string& context) {
     // Both lines leave in one write under the log's lock, so another node's entry never
     // lands between them.
     char header[64];
-    std::snprintf(header, sizeof header, "%.11s   %.31s\n", visit_records().startDate,
-                  casino_files().logPlayerName);
+    std::snprintf(header, sizeof header, "%.11s   %.31s\n", visit.startDate, files.logPlayerName);
     std::string entry = header;
     entry += text;
     entry += '\n';
 
     SharedFile log;
     std::snprintf(log.path, sizeof log.path, "MIRABET.ERR");
-    log.ownFileOnly = casino_files().logOwnFileOnly;
+    log.ownFileOnly = files.logOwnFileOnly;
     int pausedMs = 0;
     if (const platform::Result<void> opened = open_log(log, pausedMs); !opened) {
         // The entry is lost (and not shown), but the sysop still hears of it, with its text.

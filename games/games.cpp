@@ -18,10 +18,11 @@ PlayOutcome outcome_of(int16_t gameResult) {
 
 }  // namespace
 
-PlayOutcome play_game(int n, const GameSeat& seat) {
+PlayOutcome play_game(int n, const GameSeat& seat, const CasinoFiles& files,
+                      const VisitRecords& visit) {
     switch (n) {
         case 0:
-            log_error(true, logged_text(LoggedEvent::kGameChoiceOutOfRange));
+            log_error(files, visit, true, logged_text(LoggedEvent::kGameChoiceOutOfRange));
             wait_seconds(4);
             ui::clear_message_line();
             return PlayOutcome::kBackToMenu;

@@ -5,6 +5,9 @@
 
 #include "games/game_seat.h"
 
+struct CasinoFiles;
+struct VisitRecords;
+
 namespace games {
 
 // What a game leaves the game menu to do.
@@ -14,8 +17,10 @@ enum class PlayOutcome : int16_t {
 };
 
 // Runs game n (1 to 6) on the seat the game menu hands it (the player, the deck, the
-// style); 0 is refused with a message, 7 and above do nothing.
-PlayOutcome play_game(int n, const GameSeat& seat);
+// style); 0 is refused with a message, logged in the error log of `files` and `visit`; 7
+// and above do nothing.
+PlayOutcome play_game(int n, const GameSeat& seat, const CasinoFiles& files,
+                      const VisitRecords& visit);
 
 int16_t play_high_low(const GameSeat& seat);
 int16_t play_baccarat(const GameSeat& seat);

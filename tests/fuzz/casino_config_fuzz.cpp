@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const CasinoConfig defaults{};  // the built-in values
     casino_files().casinoConfig = defaults;
     fuzzing::write_file("MIRABET.CFG", std::string(reinterpret_cast<const char*>(data), size));
-    read_casino_config(casino_files().casinoConfig, "FUZ01");
+    read_casino_config(casino_files(), visit_records(), "FUZ01");
     struct Field {
         const char* text;
         size_t size;

@@ -18,17 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::write_file("CSPLAYER.DAT", "");
     fuzzing::write_file("CSINFO.DAT", std::string(reinterpret_cast<const char*>(data), size));
     try {
-        open_casino_files("FUZ01");
+        open_casino_files(casino_files(), visit_records(), "FUZ01");
         const char* stamp = casino_files().casinoInfo.lastMaintenanceDate;
         fuzzing::check_terminated(stamp, sizeof casino_files().casinoInfo.lastMaintenanceDate,
                                   "lastMaintenanceDate");
         const int32_t days = date_to_days(stamp);
         FUZZ_CHECK(days >= 0 && days <= 334 + 99 + 9999 * 365);
-        lock_casino_info("FUZ02");
-        write_casino_info("FUZ03");
-        close_casino_files(false, "FUZ04");
+        lock_casino_info(casino_files(), visit_records(), "FUZ02");
+        write_casino_info(casino_files(), visit_records(), "FUZ03");
+        close_casino_files(casino_files(), visit_records(), false, "FUZ04");
     } catch (const DataFatalError&) {
-        close_casino_files(false, "FUZ05");
+        close_casino_files(casino_files(), visit_records(), false, "FUZ05");
         FUZZ_CHECK(size < size_t(kCasinoInfoSize));
         return 0;
     }

@@ -90,10 +90,10 @@ bool run_command(SharedFile& file, const std::string& line) {
         bytes.resize(shared_read(file, bytes.data(), count));
         answer(bytes);
     } else if (command == "files") {
-        open_casino_files("MNT01");
+        open_casino_files(casino_files(), visit_records(), "MNT01");
         answer("0");
     } else if (command == "lock_info") {
-        lock_casino_info("MNT02");
+        lock_casino_info(casino_files(), visit_records(), "MNT02");
         answer("0");
     } else if (command == "write_info") {
         size_t at = line.find(' ');
@@ -101,7 +101,7 @@ bool run_command(SharedFile& file, const std::string& line) {
         std::memset(casino_files().casinoInfo.lastMaintenanceDate, 0, kCasinoInfoSize);
         std::snprintf(casino_files().casinoInfo.lastMaintenanceDate, kCasinoInfoSize, "%s",
                       stamp.c_str());
-        write_casino_info("MNT03");
+        write_casino_info(casino_files(), visit_records(), "MNT03");
         answer("0");
     } else if (command == "info") {
         answer(casino_files().casinoInfo.lastMaintenanceDate);
@@ -109,13 +109,14 @@ bool run_command(SharedFile& file, const std::string& line) {
         int slot = 0;
         int32_t money = 0;
         in >> slot >> money;
-        if (!read_player(false, slot, "MNT04")) set_current_player(slot);
+        if (!read_player(casino_files(), visit_records(), false, slot, "MNT04"))
+            set_current_player(visit_records(), slot);
         // As at a login: the log names the visitor from here on.
-        set_log_player_name(visit_records().currentPlayer.name);
+        set_log_player_name(casino_files(), visit_records().currentPlayer.name);
         visit_records().currentPlayer.money = money;
-        answer(close_casino_files(true, "CAS01") ? "0" : "1");
+        answer(close_casino_files(casino_files(), visit_records(), true, "CAS01") ? "0" : "1");
     } else if (command == "close_files") {
-        answer(close_casino_files(false, "CAS05") ? "0" : "1");
+        answer(close_casino_files(casino_files(), visit_records(), false, "CAS05") ? "0" : "1");
     } else if (command == "quit") {
         return false;
     } else {
@@ -128,7 +129,7 @@ int main() {
     DoorState door;
     install_door_state(&door);
     std::strcpy(visit_records().startDate, "Dec 22 2026");
-    set_log_player_name("CASINO");
+    set_log_player_name(casino_files(), "CASINO");
     SharedFile file;
     std::string line;
     while (std::getline(std::cin, line)) {

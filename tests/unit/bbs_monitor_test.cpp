@@ -133,7 +133,7 @@ void write_program(const std::filesystem::path& path) {
 int start_in_child(int node) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        start_monitor(node);
+        start_monitor(casino_files(), visit_records(), node);
         ::_exit(100);
     }
     int status = 0;
@@ -143,7 +143,8 @@ int start_in_child(int node) {
 
 TEST_F(MonitorTest, StartReplacesTheProgram) {
     write_program(dir.path() / "MONITOR1.EXE");
-    EXPECT_EQ(start_monitor(3), 0);  // no supervisor: nothing started
+    // No supervisor: nothing started.
+    EXPECT_EQ(start_monitor(casino_files(), visit_records(), 3), 0);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "args.txt"));
     supervisor_state().monitorPresent = 1;
     EXPECT_EQ(start_in_child(3), 0);
@@ -174,9 +175,9 @@ TEST_F(MonitorTest, AProgramOthersCanWriteIsNotRun) {
 
 TEST_F(MonitorTest, FailedStartReturns) {
     supervisor_state().monitorPresent = 1;
-    EXPECT_EQ(start_monitor(3), -1);
+    EXPECT_EQ(start_monitor(casino_files(), visit_records(), 3), -1);
     bbsfix::write_all(dir.path() / "MONITOR1.EXE", "not a program");  // not executable
-    EXPECT_EQ(start_monitor(3), -1);
+    EXPECT_EQ(start_monitor(casino_files(), visit_records(), 3), -1);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ class EditorTest : public ::testing::Test {
         write_files();
     }
     void TearDown() override {
-        close_casino_files(false, "CAS05");
+        close_casino_files(casino_files(), visit_records(), false, "CAS05");
         door_state().editor.editorAllowed = false;
         door_state().editor.editorUnlocked = false;
         visit_records().currentPlayer = PlayerRecord{};
@@ -95,10 +95,9 @@ class EditorTest : public ::testing::Test {
     }
     // Runs the editor on the keys typed by the caller (the sysop on the line).
     int16_t edit(const std::string& keys) {
-        open_casino_files("MNT01");
+        open_casino_files(casino_files(), visit_records(), "MNT01");
         host->type_line(keys);
-        return run_player_editor(visit_records(), casino_files().casinoConfig,
-                                 ui_state().screenStyle);
+        return run_player_editor(casino_files(), visit_records(), ui_state().screenStyle);
     }
     std::string file() { return read_all("CSPLAYER.DAT"); }
     std::string record_in_file(int n) {
@@ -122,16 +121,16 @@ class EditorTest : public ::testing::Test {
 
 TEST_F(EditorTest, NotTheSysopGetsNothing) {
     door_state().editor.editorAllowed = false;
-    open_casino_files("MNT01");
-    EXPECT_EQ(request_editor(door_state().editor, casino_files().casinoConfig), 0);
+    open_casino_files(casino_files(), visit_records(), "MNT01");
+    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()), 0);
     EXPECT_EQ(sent(), "");
     EXPECT_EQ(log(), "");
 }
 
 TEST_F(EditorTest, RightPasswordOpensForTheRestOfTheRun) {
-    open_casino_files("MNT01");
+    open_casino_files(casino_files(), visit_records(), "MNT01");
     host->type_line("Sesamx\be\r");
-    EXPECT_EQ(request_editor(door_state().editor, casino_files().casinoConfig), 1);
+    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()), 1);
     EXPECT_TRUE(door_state().editor.editorUnlocked);
     EXPECT_TRUE(shown("\033[23;2HEntrer le mot de passe: ******\b \b*\033[23;2H\033[K"));
     EXPECT_EQ(sent().find("Sesam"), std::string::npos);
@@ -139,7 +138,7 @@ TEST_F(EditorTest, RightPasswordOpensForTheRestOfTheRun) {
     EXPECT_EQ(log().find("Sesam"), std::string::npos);
 
     sent().clear();
-    EXPECT_EQ(request_editor(door_state().editor, casino_files().casinoConfig),
+    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()),
               1);  // no second question
     EXPECT_EQ(sent(), "");
 }
@@ -159,10 +158,10 @@ TEST_P(EditorRefusalTest, IsLoggedAndShowsNothing) {
     } else {
         write_all("MIRABET.CFG", c.config);
     }
-    open_casino_files("MNT01");
+    open_casino_files(casino_files(), visit_records(), "MNT01");
     std::string before = log();
     host->type_line(c.typed);
-    EXPECT_EQ(request_editor(door_state().editor, casino_files().casinoConfig), 0);
+    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()), 0);
     EXPECT_FALSE(door_state().editor.editorUnlocked);
     std::string entry = log().substr(before.size());
     EXPECT_NE(entry.find("-> Acces interdit a l'Editeur!\r\n"), std::string::npos);
@@ -189,11 +188,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusalCase>& p) { return p.param.name; });
 
 TEST_F(EditorTest, AWrongPasswordCostsThreeSecondsAndTheGuessesTypedMeanwhile) {
-    open_casino_files("MNT01");
+    open_casino_files(casino_files(), visit_records(), "MNT01");
     host->type_line("Sesam\r");
     const int64_t enter = host->clock_.ms + 600;  // when the Enter arrives
     host->type_line("Sesame\rSesame\r", 150);     // typed ahead, within the pause
-    EXPECT_EQ(request_editor(door_state().editor, casino_files().casinoConfig), 0);
+    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()), 0);
     EXPECT_GE(host->clock_.ms - enter, 3000);
     EXPECT_LT(host->clock_.ms - enter, 3100);
     EXPECT_TRUE(host->line_.input.empty());  // thrown away, not taken for the next try
@@ -201,23 +200,23 @@ TEST_F(EditorTest, AWrongPasswordCostsThreeSecondsAndTheGuessesTypedMeanwhile) {
     EXPECT_EQ(screenBytes.find("*******"), std::string::npos);
     // The next Ctrl-E asks again, and the right password opens.
     host->type_line("Sesame\r");
-    EXPECT_EQ(request_editor(door_state().editor, casino_files().casinoConfig), 1);
+    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()), 1);
     EXPECT_EQ(sent().substr(0, screenBytes.size()), screenBytes);
 }
 
 TEST_F(EditorTest, AHangUpDuringThePauseEndsItAtOnce) {
-    open_casino_files("MNT01");
+    open_casino_files(casino_files(), visit_records(), "MNT01");
     host->type_line("x\r");
     const int64_t enter = host->clock_.ms + 200;
     host->drop_carrier(1200);
-    EXPECT_EQ(request_editor(door_state().editor, casino_files().casinoConfig), -1);
+    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()), -1);
     EXPECT_EQ(host->clock_.ms - enter, 1000);
 }
 
 TEST_F(EditorTest, LineEventAtThePasswordEndsTheVisit) {
-    open_casino_files("MNT01");
+    open_casino_files(casino_files(), visit_records(), "MNT01");
     host->type_line("Ses");  // then 180 seconds of silence
-    EXPECT_EQ(request_editor(door_state().editor, casino_files().casinoConfig), -1);
+    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()), -1);
     EXPECT_FALSE(door_state().editor.editorUnlocked);
     EXPECT_TRUE(shown("Erreur - Pas de ligne, Fin de la Partie!!!"));
     EXPECT_NE(log().find("-> Acces interdit a l'Editeur!"), std::string::npos);
@@ -226,15 +225,15 @@ TEST_F(EditorTest, LineEventAtThePasswordEndsTheVisit) {
 TEST_F(EditorTest, PasswordLineHoldsEightyCharacters) {
     std::string longPassword(80, 'p');
     write_all("MIRABET.CFG", "B\r\nD\r\nU\r\nSysop\r\n" + std::string(79, 'p') + "\r\n");
-    open_casino_files("MNT01");
+    open_casino_files(casino_files(), visit_records(), "MNT01");
     host->type_line(longPassword + "ppppp\r");
-    EXPECT_EQ(request_editor(door_state().editor, casino_files().casinoConfig),
+    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()),
               0);  // 80 typed, 79 in the file
     EXPECT_NE(sent().find(std::string(80, '*')), std::string::npos);
     EXPECT_EQ(sent().find(std::string(81, '*')), std::string::npos);
     sent().clear();
     host->type_line(std::string(79, 'p') + "\r");
-    EXPECT_EQ(request_editor(door_state().editor, casino_files().casinoConfig), 1);
+    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()), 1);
 }
 
 // --- The editor screen and the walk through the file ---
@@ -492,11 +491,10 @@ TEST_F(EditorTest, SavingAnotherRecordLeavesTheVisitingRecordAlone) {
 // --- Line events in the editor ---
 
 TEST_F(EditorTest, LostLineEndsTheEditorAndTheVisit) {
-    open_casino_files("MNT01");
+    open_casino_files(casino_files(), visit_records(), "MNT01");
     host->type_line("22");
     host->drop_carrier(5000);
-    EXPECT_EQ(
-        run_player_editor(visit_records(), casino_files().casinoConfig, ui_state().screenStyle), 1);
+    EXPECT_EQ(run_player_editor(casino_files(), visit_records(), ui_state().screenStyle), 1);
 }
 
 TEST_F(EditorTest, SilenceAtAPromptEndsTheVisitWithNothingStored) {
@@ -507,22 +505,20 @@ TEST_F(EditorTest, SilenceAtAPromptEndsTheVisitWithNothingStored) {
 
 TEST_F(EditorTest, TimeWarningAtAPromptStoresNothingAndTheEditorGoesOn) {
     terminal_state().callerInfo.timeToLeave = seconds_now() + 400;
-    open_casino_files("MNT01");
+    open_casino_files(casino_files(), visit_records(), "MNT01");
     host->type_line(kNext + choose(1) + "Nouv");  // the warning comes while typing
     host->type_line("7", 120 * 1000);
     host->type_line("2\rNeuf\r" + kLeave);
-    EXPECT_EQ(
-        run_player_editor(visit_records(), casino_files().casinoConfig, ui_state().screenStyle), 0);
+    EXPECT_EQ(run_player_editor(casino_files(), visit_records(), ui_state().screenStyle), 0);
     EXPECT_TRUE(shown("ATTENTION - Il reste 5 minutes a la Partie!!!"));
     EXPECT_STREQ(visit_records().editedPlayer.nickname, "Neuf");
 }
 
 TEST_F(EditorTest, TimeWarningAtTheCursorIsShownAndCleared) {
     terminal_state().callerInfo.timeToLeave = seconds_now() + 310;
-    open_casino_files("MNT01");
+    open_casino_files(casino_files(), visit_records(), "MNT01");
     host->type_line(kLeave, 30 * 1000);
-    EXPECT_EQ(
-        run_player_editor(visit_records(), casino_files().casinoConfig, ui_state().screenStyle), 0);
+    EXPECT_EQ(run_player_editor(casino_files(), visit_records(), ui_state().screenStyle), 0);
     EXPECT_TRUE(shown("ATTENTION - Il reste 5 minutes a la Partie!!!"));
     EXPECT_EQ(screen().text(1, 22, 46), std::string(46, ' '));
 }

@@ -52,7 +52,9 @@ class ExitsTest : public ::testing::Test {
         visitfiles::write_info("Dec 22 2026");
         visitfiles::write_config();
     }
-    void TearDown() override { close_casino_files(false, "TEST0"); }
+    void TearDown() override {
+        close_casino_files(casino_files(), visit_records(), false, "TEST0");
+    }
 
     fake::ScopedFakeHost host_;
     testdir::ScopedCasinoDir dir_;
@@ -90,9 +92,9 @@ TEST_F(ExitsTest, FifteenPlayersEqualMoneyBrokeAndFreeSlots) {
     players[6].money = 999999;
     players[10].money = 50000;  // the eleventh in record order is the richest
     visitfiles::write_players(players);
-    open_casino_files("TEST1");
+    open_casino_files(casino_files(), visit_records(), "TEST1");
 
-    TopTen top = build_top_ten(1100);
+    TopTen top = build_top_ten(casino_files(), 1100);
     EXPECT_EQ(top.total, 13);
     EXPECT_EQ(top.placed, 11);
     // Richer than 1100: slot 11 (50000), 12..15 (1120..1150) -> rank 6; equal money does
@@ -101,7 +103,7 @@ TEST_F(ExitsTest, FifteenPlayersEqualMoneyBrokeAndFreeSlots) {
     const int16_t want[] = {11, 15, 14, 13, 12, 3, 10, 9, 8, 6};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(top.slots[i], want[i]) << i;
 
-    TopTen poorest = build_top_ten(0);
+    TopTen poorest = build_top_ten(casino_files(), 0);
     EXPECT_EQ(poorest.rank, 14);
 }
 
@@ -109,16 +111,16 @@ TEST_F(ExitsTest, BulletinByteForByte) {
     visitfiles::write_players({player(1, "ALICE", "Tolvane Trente-et-un caracteres", 500),
                                player(2, "BOB", "Le Grand Joueur", 900),
                                player(3, "CAROL", "bob", 500)});
-    open_casino_files("TEST1");
-    write_bulletin("BULLET", build_top_ten(500));
+    open_casino_files(casino_files(), visit_records(), "TEST1");
+    write_bulletin(casino_files(), "BULLET", build_top_ten(casino_files(), 500));
     EXPECT_EQ(testdir::read_all("BULLET"), fixture("bulletin_three_players.txt"));
 }
 
 TEST_F(ExitsTest, BulletinShowsControlBytesOfANicknameHarmlessly) {
     // A nickname that came into the file by another road than the caller's keyboard.
     visitfiles::write_players({player(1, "ALICE", "\033]0;x\a\033c\r\nFin", 900)});
-    open_casino_files("TEST1");
-    write_bulletin("BULLET", build_top_ten(900));
+    open_casino_files(casino_files(), visit_records(), "TEST1");
+    write_bulletin(casino_files(), "BULLET", build_top_ten(casino_files(), 900));
     std::string bulletin = testdir::read_all("BULLET");
     EXPECT_EQ(bulletin.find('\033'), std::string::npos);
     EXPECT_NE(bulletin.find("\r\n  ?]0;x??c??Fin" + std::string(23, ' ') + "$      900\r\n"),
@@ -130,8 +132,8 @@ TEST_F(ExitsTest, BulletinWithNobodyCountedHasTheHeadOnly) {
     PlayerRecord broke = player(1, "ALICE", "alice", 0);
     broke.brokeFlag = -1;
     visitfiles::write_players({broke});
-    open_casino_files("TEST1");
-    write_bulletin("BULLET", build_top_ten(0));
+    open_casino_files(casino_files(), visit_records(), "TEST1");
+    write_bulletin(casino_files(), "BULLET", build_top_ten(casino_files(), 0));
     std::string expected = fixture("bulletin_three_players.txt");
     expected = expected.substr(0, expected.find("  Le Grand")) + "\r\n\r\n";
     EXPECT_EQ(testdir::read_all("BULLET"), expected);
@@ -150,8 +152,8 @@ class EndVisitTest : public ExitsTest, public ::testing::WithParamInterface<Endi
 TEST_P(EndVisitTest, SavesTheCountersAndWritesTheBulletin) {
     const Ending& e = GetParam();
     visitfiles::write_players({player(1, "ALICE", "alice", 700), player(2, "BOB", "bob", 300)});
-    open_casino_files("TEST1");
-    read_player(true, 2, "TEST2");
+    open_casino_files(casino_files(), visit_records(), "TEST1");
+    read_player(casino_files(), visit_records(), true, 2, "TEST2");
     visit_records().currentPlayer.money = e.money;
     // This visit: 23:50 to 00:10, after one earlier visit of 100 seconds the same day.
     terminal_state().callerInfo.comPort = int16_t(e.comPort);
@@ -192,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ExitsTest, DailyCountersOfADamagedRecordStayAtTheirLargest) {
     visitfiles::write_players({player(1, "ALICE", "alice", 700)});
-    open_casino_files("TEST1");
-    read_player(true, 1, "TEST2");
+    open_casino_files(casino_files(), visit_records(), "TEST1");
+    read_player(casino_files(), visit_records(), true, 1, "TEST2");
     terminal_state().callerInfo.comPort = 0;
     terminal_state().callerInfo.timeEntered = 11 * 3600;
     std::strcpy(visit_records().daily.dailyDate, "Dec 22 2026");
@@ -208,8 +210,8 @@ TEST_F(ExitsTest, DailyCountersOfADamagedRecordStayAtTheirLargest) {
 
 TEST_F(ExitsTest, BrokePlayerSeesNoMoneyNorRank) {
     visitfiles::write_players({player(1, "ALICE", "alice", 0)});
-    open_casino_files("TEST1");
-    read_player(true, 1, "TEST2");
+    open_casino_files(casino_files(), visit_records(), "TEST1");
+    read_player(casino_files(), visit_records(), true, 1, "TEST2");
     terminal_state().callerInfo.comPort = 0;
     EXPECT_EQ(fake::exit_code_of([] { end_visit(door_state()); }), 0);
     const std::string& sent = host_->console_.written;
@@ -243,10 +245,10 @@ TEST_F(ExitsTest, SaveFindsANewPlayerAnotherSlotWhenHisWasTaken) {
         SCOPED_TRACE(c.what);
         const std::vector<PlayerRecord>& file = c.onFile;
         visitfiles::write_players(file);
-        open_casino_files("TEST1");
+        open_casino_files(casino_files(), visit_records(), "TEST1");
         visit_records().currentPlayer = player(c.chosen, "ALICE", "Ali", 4321);
-        set_current_player(c.chosen);
-        close_casino_files(true, "TEST2");
+        set_current_player(visit_records(), c.chosen);
+        close_casino_files(casino_files(), visit_records(), true, "TEST2");
         std::vector<PlayerRecord> saved = visitfiles::read_players();
         ASSERT_GE(int(saved.size()), c.savedAt);
         EXPECT_EQ(visitfiles::trimmed(saved[size_t(c.savedAt - 1)].name, 32), "ALICE");
@@ -279,14 +281,14 @@ TEST(SaveUnderLock, WaitsOutAnotherNodesShortWrite) {
     platform::set_host(&host);
     visitfiles::write_info("Dec 22 2026");
     visitfiles::write_players({player(1, "ALICE", "alice", 700)});
-    open_casino_files("TEST1");
-    read_player(true, 1, "TEST2");
+    open_casino_files(casino_files(), visit_records(), "TEST1");
+    read_player(casino_files(), visit_records(), true, 1, "TEST2");
     visit_records().currentPlayer.money = 1234;
     {
         testdir::OtherNode other("CSPLAYER.DAT", kModeUpdate);
         ASSERT_TRUE(other.holds());
         host.other = &other;
-        close_casino_files(true, "TEST3");
+        close_casino_files(casino_files(), visit_records(), true, "TEST3");
         host.other = nullptr;
     }
     platform::set_host(nullptr);
@@ -298,10 +300,13 @@ TEST(SaveUnderLock, WaitsOutAnotherNodesShortWrite) {
 
 TEST_F(ExitsTest, FatalExitSavesNothing) {
     visitfiles::write_players({player(1, "ALICE", "alice", 700)});
-    open_casino_files("TEST1");
-    read_player(true, 1, "TEST2");
+    open_casino_files(casino_files(), visit_records(), "TEST1");
+    read_player(casino_files(), visit_records(), true, 1, "TEST2");
     visit_records().currentPlayer.money = 1;
-    EXPECT_EQ(fake::exit_code_of([] { fatal_exit(door_state().ui.screenStyle, 1); }), 0);
+    EXPECT_EQ(fake::exit_code_of([] {
+                  fatal_exit(casino_files(), visit_records(), door_state().ui.screenStyle, 1);
+              }),
+              0);
     EXPECT_EQ(visitfiles::read_players()[0].money, 700);
     EXPECT_FALSE(std::filesystem::exists("BULLET"));
 }
@@ -309,8 +314,10 @@ TEST_F(ExitsTest, FatalExitSavesNothing) {
 TEST_F(ExitsTest, PlainExitWritesNoPlayer) {
     visitfiles::write_players({player(1, "ALICE", "alice", 700)});
     std::string before = testdir::read_all("CSPLAYER.DAT");
-    open_casino_files("TEST1");
-    EXPECT_EQ(fake::exit_code_of([] { plain_exit(door_state().ui.screenStyle); }), 0);
+    open_casino_files(casino_files(), visit_records(), "TEST1");
+    EXPECT_EQ(fake::exit_code_of(
+                  [] { plain_exit(casino_files(), visit_records(), door_state().ui.screenStyle); }),
+              0);
     EXPECT_EQ(testdir::read_all("CSPLAYER.DAT"), before);
 }
 
@@ -325,11 +332,22 @@ TEST_F(ExitsTest, EndsWithoutTheVisitUseTheStyleAndTheNodeHanded) {
         bool toldTheSupervisor;
     };
     const Case cases[] = {
-        {"fatal", [](const ui::ScreenStyle& s, int node) { fatal_exit(s, node); }, 0, true},
+        {"fatal",
+         [](const ui::ScreenStyle& s, int node) {
+             fatal_exit(casino_files(), visit_records(), s, node);
+         },
+         0, true},
         {"fatal data error",
-         [](const ui::ScreenStyle& s, int node) { fatal_data_error_exit(s, node); }, 1, true},
-        {"refusal", [](const ui::ScreenStyle& s, int) { refusal_exit(s); }, 1, false},
-        {"plain", [](const ui::ScreenStyle& s, int) { plain_exit(s); }, 0, false},
+         [](const ui::ScreenStyle& s, int node) {
+             fatal_data_error_exit(casino_files(), visit_records(), s, node);
+         },
+         1, true},
+        {"refusal",
+         [](const ui::ScreenStyle& s, int) { refusal_exit(casino_files(), visit_records(), s); }, 1,
+         false},
+        {"plain",
+         [](const ui::ScreenStyle& s, int) { plain_exit(casino_files(), visit_records(), s); }, 0,
+         false},
     };
     visitfiles::write_players({player(1, "ALICE", "alice", 700)});
     ui::ScreenStyle handed;
@@ -343,7 +361,7 @@ TEST_F(ExitsTest, EndsWithoutTheVisitUseTheStyleAndTheNodeHanded) {
         door_state().terminal.callerInfo.nodeNumber = 2;    // nor the node
         door_state().supervisor.monitorPresent = 1;
         host_->console_.written.clear();
-        open_casino_files("TEST1");
+        open_casino_files(casino_files(), visit_records(), "TEST1");
         EXPECT_EQ(fake::exit_code_of([&] { c.end(handed, 7); }), c.code);
         const std::string& seen = host_->console_.written;
         ASSERT_GE(seen.size(), normal.size()) << seen;

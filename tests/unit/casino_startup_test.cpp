@@ -63,7 +63,9 @@ class StartupTest : public ::testing::Test {
         visitfiles::write_info("Dec 22 2026");
         visitfiles::write_config();
     }
-    void TearDown() override { close_casino_files(false, "TEST0"); }
+    void TearDown() override {
+        close_casino_files(casino_files(), visit_records(), false, "TEST0");
+    }
 
     int16_t run(std::vector<const char*> args = {}) {
         args.insert(args.begin(), "mirabet");
@@ -189,10 +191,10 @@ TEST_F(StartupTest, DocumentationCaptureAndMissingFiles) {
     EXPECT_FALSE(saw("Pressez [ENTER] pour continuer..."));
 
     std::filesystem::remove("MIRABET.DOC");
-    close_casino_files(false, "TEST0");
+    close_casino_files(casino_files(), visit_records(), false, "TEST0");
     host_->type_local("bob\r\r\r\r1\r1\r");
     EXPECT_EQ(run(), 0);
-    close_casino_files(false, "TEST0");
+    close_casino_files(casino_files(), visit_records(), false, "TEST0");
     host_->type_local("carol\r\r\r\r1\r2\r");
     EXPECT_EQ(run(), 0);
     EXPECT_NE(log().find("Erreur (237) - Peut pas trouver la documentation.\r\n"),
@@ -291,7 +293,7 @@ TEST_F(StartupTest, MaintenanceModeRunsOncePerDay) {
     EXPECT_TRUE(saw("Compilation de vos informations, Un instant S.V.P....\r\n"));
     EXPECT_EQ(testdir::read_all("CSINFO.DAT"), std::string("Dec 22 2026") + '\0');
     EXPECT_EQ(visitfiles::read_players()[0].recordNumber, 0);  // 32 days: purged
-    close_casino_files(true, "TEST0");
+    close_casino_files(casino_files(), visit_records(), true, "TEST0");
     host_->console_.written.clear();
     EXPECT_EQ(run({"MAINTENANCE"}), -1);
     EXPECT_TRUE(saw("Le Casino de Tolvane"));
@@ -308,7 +310,7 @@ TEST_F(StartupTest, PurgeFreesStaleSlotsAndWipesDamagedRecords) {
                                player(2, "GOES", "b", 2, "Nov 21 2026"), damaged, freeSlot,
                                player(5, "NEW", "c", 3, "Jan 01 1900")});
     std::strcpy(visit_records().startDate, "Dec 22 2026");
-    open_casino_files("TEST1");
+    open_casino_files(casino_files(), visit_records(), "TEST1");
     purge_players(casino_files(), visit_records());
     std::vector<PlayerRecord> after = visitfiles::read_players();
     ASSERT_EQ(after.size(), 5u);
@@ -367,13 +369,13 @@ TEST_F(StartupTest, DropFileFailuresAreLoggedAsWorded) {
         {-9, "Error (235) - Code retour inconnue [-9] de read_bbs_info().", false},
         {-33, "Error (235) - Code retour inconnue [-33] de read_bbs_info().", false},
     };
-    set_log_player_name("CASINO");
+    set_log_player_name(casino_files(), "CASINO");
     std::strcpy(visit_records().startDate, "Dec 22 2026");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         std::filesystem::remove("MIRABET.ERR");
         host_->console_.written.clear();
-        report_bbs_failure(c.number);
+        report_bbs_failure(casino_files(), visit_records(), c.number);
         EXPECT_EQ(log(), std::string("Dec 22 2026   CASINO\r\n") + c.text + "\r\n");
         EXPECT_EQ(saw(c.text), c.shown);
     }

@@ -30,7 +30,7 @@ class CasinoConfigTest : public ::testing::Test {
         casino_files().casinoConfig = kBuiltIn;
         std::strcpy(visit_records().startDate, "Dec 22 2026");
         visit_records().currentPlayer = PlayerRecord();
-        set_log_player_name("CASINO");
+        set_log_player_name(casino_files(), "CASINO");
     }
     ~CasinoConfigTest() override {
         casino_files().casinoConfig = kBuiltIn;
@@ -94,7 +94,7 @@ TEST_F(CasinoConfigTest, Cases) {
         std::remove("MIRABET.CFG");
         host->console_.written.clear();
         if (c.present) testdir::write_all("MIRABET.CFG", c.file);
-        read_casino_config(casino_files().casinoConfig, "MNT01");
+        read_casino_config(casino_files(), visit_records(), "MNT01");
         EXPECT_STREQ(casino_files().casinoConfig.bbsName, c.bbsName);
         EXPECT_STREQ(casino_files().casinoConfig.docFilePath, c.docFilePath);
         EXPECT_STREQ(casino_files().casinoConfig.bulletinPath, c.bulletinPath);
@@ -113,9 +113,9 @@ TEST_F(CasinoConfigTest, Cases) {
 
 TEST_F(CasinoConfigTest, ASecondReadKeepsTheFirstValuesOfTheLinesItCannotRead) {
     testdir::write_all("MIRABET.CFG", "Le Nid\r\nNID.DOC\r\nBULL\r\nJean Roy\r\nsecret\r\n");
-    read_casino_config(casino_files().casinoConfig, "MNT01");
+    read_casino_config(casino_files(), visit_records(), "MNT01");
     testdir::write_all("MIRABET.CFG", "Autre BBS\r\n");
-    read_casino_config(casino_files().casinoConfig, "CAS02");
+    read_casino_config(casino_files(), visit_records(), "CAS02");
     EXPECT_STREQ(casino_files().casinoConfig.bbsName, "Autre BBS");
     EXPECT_STREQ(casino_files().casinoConfig.docFilePath, "NID.DOC");
     EXPECT_EQ(std::string(casino_files().casinoConfig.sysopName), padded("Jean Roy"));

@@ -52,7 +52,7 @@ class CasinoFilesTest : public ::testing::Test {
         write_all("CSPLAYER.DAT", players);
     }
     ~CasinoFilesTest() override {
-        close_casino_files(false, "TEST0");
+        close_casino_files(casino_files(), visit_records(), false, "TEST0");
         close_shared(casino_files().infoFile);
         close_shared(casino_files().playerFile);
         reset_player();
@@ -63,7 +63,7 @@ class CasinoFilesTest : public ::testing::Test {
     }
     void reset_player() {
         visit_records().currentPlayer = PlayerRecord();
-        set_log_player_name("CASINO");
+        set_log_player_name(casino_files(), "CASINO");
         visit_records().currentRecord = 0;
     }
     // Runs `op`, which must end on a fatal error with `message` shown and logged.
@@ -82,22 +82,22 @@ class CasinoFilesTest : public ::testing::Test {
 };
 
 TEST_F(CasinoFilesTest, OpenReadsTheConfigurationAndTheInformation) {
-    EXPECT_NO_THROW(open_casino_files("MNT01"));
+    EXPECT_NO_THROW(open_casino_files(casino_files(), visit_records(), "MNT01"));
     EXPECT_STREQ(casino_files().casinoInfo.lastMaintenanceDate, "Jan 15 1989");
     EXPECT_STREQ(casino_files().casinoConfig.editorPassword, "pw");
     EXPECT_EQ(casino_files().infoFile.state, 1);
     EXPECT_EQ(casino_files().playerFile.state, 1);
     EXPECT_STREQ(casino_files().playerFile.path, "CSPLAYER.DAT");
-    EXPECT_TRUE(close_casino_files(false, "CAS05"));
+    EXPECT_TRUE(close_casino_files(casino_files(), visit_records(), false, "CAS05"));
     EXPECT_EQ(casino_files().infoFile.state, 0);
     EXPECT_EQ(casino_files().playerFile.state, 0);
     EXPECT_FALSE(fs::exists("MIRABET.ERR"));
 }
 
 TEST_F(CasinoFilesTest, AScanEndsAtTheLastWholeRecordWithoutATrace) {
-    open_casino_files("MNT01");
+    open_casino_files(casino_files(), visit_records(), "MNT01");
     int found = 0;
-    for (int n = 1; read_player(false, n, "MNT04"); ++n) {
+    for (int n = 1; read_player(casino_files(), visit_records(), false, n, "MNT04"); ++n) {
         ++found;
         EXPECT_EQ(visit_records().currentRecord, n);
         EXPECT_EQ(visit_records().currentPlayer.recordNumber, n);
@@ -105,62 +105,63 @@ TEST_F(CasinoFilesTest, AScanEndsAtTheLastWholeRecordWithoutATrace) {
     EXPECT_EQ(found, 2);
     EXPECT_EQ(visit_records().currentRecord, 0);
     EXPECT_STREQ(visit_records().currentPlayer.nickname, "nick2");  // a failed read changes nothing
-    for (int n = 1; read_edited_player(false, n, "MNT06"); ++n)
+    for (int n = 1; read_edited_player(casino_files(), visit_records(), false, n, "MNT06"); ++n)
         EXPECT_EQ(visit_records().editedRecord, n);
     EXPECT_EQ(visit_records().editedRecord, 0);
-    EXPECT_FALSE(read_player(false, 0, "MNT04"));
-    EXPECT_FALSE(read_player(false, 40000, "MNT04"));
+    EXPECT_FALSE(read_player(casino_files(), visit_records(), false, 0, "MNT04"));
+    EXPECT_FALSE(read_player(casino_files(), visit_records(), false, 40000, "MNT04"));
     EXPECT_FALSE(fs::exists("MIRABET.ERR"));
     EXPECT_EQ(host->console_.written, "");
 }
 
 TEST_F(CasinoFilesTest, TheVisitorIsWrittenBackWholeAtItsSlot) {
-    open_casino_files("MNT01");
-    ASSERT_TRUE(read_player(true, 2, "MNT05"));
+    open_casino_files(casino_files(), visit_records(), "MNT01");
+    ASSERT_TRUE(read_player(casino_files(), visit_records(), true, 2, "MNT05"));
     visit_records().currentPlayer.money = -5;
     visit_records().currentPlayer.visitsToday = 7;
-    close_casino_files(true, "CAS01");
+    close_casino_files(casino_files(), visit_records(), true, "CAS01");
     std::string expected = players;
     expected.replace(136, 136, bytes_of(visit_records().currentPlayer));
     EXPECT_EQ(read_all("CSPLAYER.DAT"), expected);
 
     // A new slot past the end takes the place of the trailing part.
-    open_casino_files("MNT01");
+    open_casino_files(casino_files(), visit_records(), "MNT01");
     visit_records().currentPlayer = player(3, "NOUVEAU", 10000);
-    set_current_player(3);
-    close_casino_files(true, "CAS01");
+    set_current_player(visit_records(), 3);
+    close_casino_files(casino_files(), visit_records(), true, "CAS01");
     expected.replace(272, 50, bytes_of(visit_records().currentPlayer));
     EXPECT_EQ(read_all("CSPLAYER.DAT"), expected);
 
     // What the casino wrote reads back byte for byte.
-    open_casino_files("CAS02");
-    ASSERT_TRUE(read_player(true, 3, "CAS04"));
+    open_casino_files(casino_files(), visit_records(), "CAS02");
+    ASSERT_TRUE(read_player(casino_files(), visit_records(), true, 3, "CAS04"));
     EXPECT_EQ(bytes_of(visit_records().currentPlayer), expected.substr(272, 136));
     EXPECT_FALSE(fs::exists("MIRABET.ERR"));
 }
 
 TEST_F(CasinoFilesTest, ClosingWithoutAPlayerOrWithoutSaveWritesNothing) {
-    open_casino_files("MNT01");
-    close_casino_files(true, "CAS06");  // currentRecord 0
-    open_casino_files("MNT01");
-    read_player(false, 1, "MNT04");
+    open_casino_files(casino_files(), visit_records(), "MNT01");
+    close_casino_files(casino_files(), visit_records(), true, "CAS06");  // currentRecord 0
+    open_casino_files(casino_files(), visit_records(), "MNT01");
+    read_player(casino_files(), visit_records(), false, 1, "MNT04");
     visit_records().currentPlayer.money = 1;
-    close_casino_files(false, "CAS05");
+    close_casino_files(casino_files(), visit_records(), false, "CAS05");
     EXPECT_EQ(read_all("CSPLAYER.DAT"), players);
-    EXPECT_TRUE(close_casino_files(true, "CAS01"));  // nothing open any more
+    EXPECT_TRUE(close_casino_files(casino_files(), visit_records(), true,
+                                   "CAS01"));  // nothing open any more
 }
 
 TEST_F(CasinoFilesTest, EditedPlayerIsWrittenUnderTheLock) {
-    open_casino_files("MNT01");
-    ASSERT_TRUE(read_edited_player(true, 1, "EDT01"));
+    open_casino_files(casino_files(), visit_records(), "MNT01");
+    ASSERT_TRUE(read_edited_player(casino_files(), visit_records(), true, 1, "EDT01"));
     visit_records().editedPlayer.money = 123;
-    ASSERT_TRUE(lock_edited_player(true, "EDT07"));
+    ASSERT_TRUE(lock_edited_player(casino_files(), visit_records(), true, "EDT07"));
     EXPECT_EQ(casino_files().playerFile.state, 2);
     {
         OtherNode other("CSPLAYER.DAT", kModeUpdate);
         EXPECT_FALSE(other.holds());
     }
-    EXPECT_NO_THROW(write_edited_player("EDT08"));
+    EXPECT_NO_THROW(write_edited_player(casino_files(), visit_records(), "EDT08"));
     EXPECT_EQ(casino_files().playerFile.state, 1);
     std::string expected = players;
     expected.replace(0, 136, bytes_of(visit_records().editedPlayer));
@@ -168,7 +169,7 @@ TEST_F(CasinoFilesTest, EditedPlayerIsWrittenUnderTheLock) {
 }
 
 TEST_F(CasinoFilesTest, LockCasinoInfoReadsTheInformationAgainUnderTheLock) {
-    open_casino_files("MNT01");
+    open_casino_files(casino_files(), visit_records(), "MNT01");
     ASSERT_STREQ(casino_files().casinoInfo.lastMaintenanceDate, "Jan 15 1989");
     // Another node ran the maintenance since this one opened the file.
     {
@@ -177,7 +178,7 @@ TEST_F(CasinoFilesTest, LockCasinoInfoReadsTheInformationAgainUnderTheLock) {
         ASSERT_TRUE(testdir::opened(open_shared(other, kModeUpdate, 1, 0)));
         ASSERT_EQ(shared_write(other, "Dec 22 2026", 12), 12u);
     }
-    ASSERT_NO_THROW(lock_casino_info("MNT02"));
+    ASSERT_NO_THROW(lock_casino_info(casino_files(), visit_records(), "MNT02"));
     EXPECT_STREQ(casino_files().casinoInfo.lastMaintenanceDate, "Dec 22 2026");
     EXPECT_EQ(casino_files().infoFile.state, 2);
     {
@@ -187,7 +188,7 @@ TEST_F(CasinoFilesTest, LockCasinoInfoReadsTheInformationAgainUnderTheLock) {
         EXPECT_TRUE(reader.holds());
     }
     std::memcpy(casino_files().casinoInfo.lastMaintenanceDate, "Dec 23 2026", 12);
-    EXPECT_NO_THROW(write_casino_info("MNT03"));
+    EXPECT_NO_THROW(write_casino_info(casino_files(), visit_records(), "MNT03"));
     EXPECT_EQ(casino_files().infoFile.state, 1);
     EXPECT_EQ(read_all("CSINFO.DAT"), std::string("Dec 23 2026\0", 12));
     OtherNode other("CSINFO.DAT", kModeUpdate);
@@ -195,35 +196,36 @@ TEST_F(CasinoFilesTest, LockCasinoInfoReadsTheInformationAgainUnderTheLock) {
 }
 
 TEST_F(CasinoFilesTest, AWriterOnAnotherNodeMakesTheWritesFail) {
-    open_casino_files("MNT01");
+    open_casino_files(casino_files(), visit_records(), "MNT01");
     {
         OtherNode node("CSINFO.DAT", kModeUpdate);
         ASSERT_TRUE(node.holds());
-        expect_fatal([] { lock_casino_info("MNT02"); },
+        expect_fatal([] { lock_casino_info(casino_files(), visit_records(), "MNT02"); },
                      "Erreur (116) - Peut pas acceder a l'information general. [MNT02]");
         EXPECT_EQ(casino_files().infoFile.state, 0);
     }
-    read_player(false, 1, "MNT04");
+    read_player(casino_files(), visit_records(), false, 1, "MNT04");
     visit_records().currentPlayer.money = 99999;
     OtherNode node("CSPLAYER.DAT", kModeUpdate);
     ASSERT_TRUE(node.holds());
-    expect_fatal([] { lock_edited_player(true, "EDT05"); },
+    expect_fatal([] { lock_edited_player(casino_files(), visit_records(), true, "EDT05"); },
                  "Erreur (130) - Peut pas acceder au fichier des joueurs. [EDT05]");
 
-    open_casino_files("CAS02");
-    read_edited_player(false, 2, "MNT07");
-    EXPECT_FALSE(lock_edited_player(false, "MNT08"));
+    open_casino_files(casino_files(), visit_records(), "CAS02");
+    read_edited_player(casino_files(), visit_records(), false, 2, "MNT07");
+    EXPECT_FALSE(lock_edited_player(casino_files(), visit_records(), false, "MNT08"));
     EXPECT_EQ(visit_records().editedRecord, 0);
     EXPECT_EQ(casino_files().playerFile.state, 0);
 
     // The end of a visit logs the failure only, and the visit's result is not saved.
-    open_casino_files("CAS02");
-    read_player(false, 1, "MNT04");
+    open_casino_files(casino_files(), visit_records(), "CAS02");
+    read_player(casino_files(), visit_records(), false, 1, "MNT04");
     visit_records().currentPlayer.money = 99999;
     std::remove("MIRABET.ERR");
     host->console_.written.clear();
     bool saved = true;
-    EXPECT_NO_THROW(saved = close_casino_files(true, "CAS01"));  // not fatal
+    EXPECT_NO_THROW(
+        saved = close_casino_files(casino_files(), visit_records(), true, "CAS01"));  // not fatal
     EXPECT_FALSE(saved);                                        // not saved
     EXPECT_EQ(read_all("MIRABET.ERR"),
               log_entry("Erreur (111) - Peut pas acceder au fichier des joueurs. [CAS01]"));
@@ -234,52 +236,53 @@ TEST_F(CasinoFilesTest, AWriterOnAnotherNodeMakesTheWritesFail) {
 
 TEST_F(CasinoFilesTest, FatalErrors) {
     fs::remove("CSINFO.DAT");
-    expect_fatal([] { open_casino_files("MNT01"); },
+    expect_fatal([] { open_casino_files(casino_files(), visit_records(), "MNT01"); },
                  "Erreur (108) - Peut pas ouvrir le fichier d'information. [MNT01]");
     write_all("CSINFO.DAT", "Jan 15");
-    expect_fatal([] { open_casino_files("MNT01"); },
+    expect_fatal([] { open_casino_files(casino_files(), visit_records(), "MNT01"); },
                  "Erreur (109) - Peut pas lire le fichier d'information. [MNT01]");
     write_all("CSINFO.DAT", kInfo);
     fs::rename("CSPLAYER.DAT", "OTHER.DAT");
-    expect_fatal([] { open_casino_files("MNT01"); },
+    expect_fatal([] { open_casino_files(casino_files(), visit_records(), "MNT01"); },
                  "Erreur (110) - Peut pas ouvrir le fichier des joueurs. [MNT01]");
     fs::rename("OTHER.DAT", "CSPLAYER.DAT");
 
-    open_casino_files("MNT01");
-    expect_fatal([] { read_player(true, 0, "MNT05"); },
+    open_casino_files(casino_files(), visit_records(), "MNT01");
+    expect_fatal([] { read_player(casino_files(), visit_records(), true, 0, "MNT05"); },
                  "Erreur (121) - Peut pas trouver le record 0 des joueurs. [MNT05]");
-    expect_fatal([] { read_player(true, 3, "MNT05"); },
+    expect_fatal([] { read_player(casino_files(), visit_records(), true, 3, "MNT05"); },
                  "Erreur (122) - Peut pas lire le record 3 des joueurs. [MNT05]");
-    expect_fatal([] { read_edited_player(true, -1, "EDT02"); },
+    expect_fatal([] { read_edited_player(casino_files(), visit_records(), true, -1, "EDT02"); },
                  "Erreur (128) - Peut pas trouver le record -1 des joueurs. [EDT02]");
-    expect_fatal([] { read_edited_player(true, 9, "EDT01"); },
+    expect_fatal([] { read_edited_player(casino_files(), visit_records(), true, 9, "EDT01"); },
                  "Erreur (129) - Peut pas lire le record 9 des joueurs. [EDT01]");
 
     // Writes without the lock: the read-only file refuses them.
     visit_records().editedRecord = 2;
-    expect_fatal([] { write_edited_player("EDT08"); },
+    expect_fatal([] { write_edited_player(casino_files(), visit_records(), "EDT08"); },
                  "Erreur (134) - Peut pas ecrire le record 2 des joueurs. [EDT08]");
     visit_records().editedRecord = 0;
-    expect_fatal([] { write_edited_player("EDT06"); },
+    expect_fatal([] { write_edited_player(casino_files(), visit_records(), "EDT06"); },
                  "Erreur (133) - Peut pas trouver le record 0 des joueurs. [EDT06]");
-    expect_fatal([] { write_casino_info("MNT03"); },
+    expect_fatal([] { write_casino_info(casino_files(), visit_records(), "MNT03"); },
                  "Erreur (120) - Peut pas ecrire l'information general du record. [MNT03]");
     EXPECT_EQ(read_all("CSINFO.DAT"), kInfo);
     EXPECT_EQ(read_all("CSPLAYER.DAT"), players);
 
-    close_casino_files(false, "CAS05");
-    expect_fatal([] { write_casino_info("MNT03"); },
+    close_casino_files(casino_files(), visit_records(), false, "CAS05");
+    expect_fatal([] { write_casino_info(casino_files(), visit_records(), "MNT03"); },
                  "Erreur (119) - Peut pas trouver l'information generaldu record. [MNT03]");
-    open_casino_files("MNT01");
+    open_casino_files(casino_files(), visit_records(), "MNT01");
     write_all("CSINFO.DAT", "Jan");
-    expect_fatal([] { lock_casino_info("MNT02"); },
+    expect_fatal([] { lock_casino_info(casino_files(), visit_records(), "MNT02"); },
                  "Erreur (118) - Peut pas lire l'information general du record. [MNT02]");
 }
 
 TEST_F(CasinoFilesTest, OtherNonFatalSaveFailures) {
-    open_casino_files("MNT01");
-    set_current_player(-1);
-    EXPECT_NO_THROW(close_casino_files(true, "CAS06"));  // not fatal
+    open_casino_files(casino_files(), visit_records(), "MNT01");
+    set_current_player(visit_records(), -1);
+    EXPECT_NO_THROW(
+        close_casino_files(casino_files(), visit_records(), true, "CAS06"));  // not fatal
     EXPECT_EQ(read_all("MIRABET.ERR"),
               log_entry("Erreur (112) - Peut pas trouver le record -1 des joueurs. [CAS06]"));
     EXPECT_EQ(read_all("CSPLAYER.DAT"), players);

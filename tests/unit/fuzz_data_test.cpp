@@ -61,7 +61,7 @@ TEST_F(FuzzDataTest, CasinoConfig) {
     fuzz::Mutator m(61);
     for (const std::string& bytes : m.variants(base, 2500)) {
         testdir::write_all("MIRABET.CFG", bytes);
-        read_casino_config(casino_files().casinoConfig, "TST");
+        read_casino_config(casino_files(), visit_records(), "TST");
         ASSERT_TRUE(ends_within(casino_files().casinoConfig.bbsName));
         ASSERT_TRUE(ends_within(casino_files().casinoConfig.docFilePath));
         ASSERT_TRUE(ends_within(casino_files().casinoConfig.bulletinPath));
@@ -91,15 +91,16 @@ TEST_F(FuzzDataTest, PlayerFileScans) {
         testdir::write_all("CSPLAYER.DAT", file);
         testdir::set_path(casino_files().playerFile, "CSPLAYER.DAT");
         ASSERT_TRUE(testdir::opened(open_shared(casino_files().playerFile, kModeRead, 1, 0)));
-        for (int n = 1; read_player(false, n, "TST"); ++n) {
+        for (int n = 1; read_player(casino_files(), visit_records(), false, n, "TST"); ++n) {
             check_record(visit_records().currentPlayer);
             if (HasFatalFailure()) return;
         }
-        for (int n = 1; read_edited_player(false, n, "TST"); ++n) {
+        for (int n = 1; read_edited_player(casino_files(), visit_records(), false, n, "TST"); ++n) {
             check_record(visit_records().editedPlayer);
             if (HasFatalFailure()) return;
         }
-        for (int n : {0, -1, 32767, 32768, 99999}) EXPECT_FALSE(read_player(false, n, "TST"));
+        for (int n : {0, -1, 32767, 32768, 99999})
+            EXPECT_FALSE(read_player(casino_files(), visit_records(), false, n, "TST"));
     }
 }
 

@@ -271,17 +271,17 @@ TEST_F(CommonTest, MoneyChangesStopAtThe32BitBounds) {
 TEST_F(CommonTest, GameEndedByTheLineEndsTheVisit) {
     type("\r200\r");
     host->drop_carrier(2000);
-    EXPECT_EQ(play_game(1, seat()), PlayOutcome::kVisitEnds);
+    EXPECT_EQ(play_game(1, seat(), casino_files(), visit_records()), PlayOutcome::kVisitEnds);
     EXPECT_EQ(visit_records().currentPlayer.money, 10000);
 }
 
 TEST_F(CommonTest, GameNumbers) {
     testdir::ScopedCasinoDir dir;
-    EXPECT_EQ(play_game(7, seat()), PlayOutcome::kBackToMenu);
-    EXPECT_EQ(play_game(100, seat()), PlayOutcome::kBackToMenu);
+    EXPECT_EQ(play_game(7, seat(), casino_files(), visit_records()), PlayOutcome::kBackToMenu);
+    EXPECT_EQ(play_game(100, seat(), casino_files(), visit_records()), PlayOutcome::kBackToMenu);
     EXPECT_EQ(sent(), "");
     int64_t before = host->clock_.ms;
-    EXPECT_EQ(play_game(0, seat()), PlayOutcome::kBackToMenu);
+    EXPECT_EQ(play_game(0, seat(), casino_files(), visit_records()), PlayOutcome::kBackToMenu);
     EXPECT_TRUE(shown("Erreur - Mauvais chois de jeu.\a"));
     EXPECT_GE(host->clock_.ms - before, 7000);
     EXPECT_EQ(sent().substr(sent().size() - 10), "\033[23;2H\033[K");
