@@ -189,6 +189,94 @@ json player_json(const LeaguePlayer& p) {
     return json{{"nickname", p.nickname}, {"money", p.money}, {"lastPlay", p.lastPlay}};
 }
 
+// The document's one value: past a byte order mark and white space.
+JsonValue document_root(std::string_view text) {
+    size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (at < text.size() &&
+           (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
+        ++at;
+    return JsonValue(text.substr(at));
+}
+
+// The members every document has: its format, kind, league, season, sender and sequence.
+void read_heading(Fields& f, LeagueDocument& doc) {
+    f.integer("format", kFormat, kFormat);
+    const JsonValue* kind = f.member("kind");
+    if (kind && kind->string_equals("snapshot")) {
+        doc.kind = DocumentKind::kSnapshot;
+    } else if (kind && kind->string_equals("table")) {
+        doc.kind = DocumentKind::kTable;
+    } else if (f.ok()) {
+        f.fail("is neither a snapshot nor a table");
+    }
+    doc.league = uint32_t(f.integer("league", 1, 65535));
+    doc.season = uint32_t(f.integer("season", 1, UINT32_MAX));
+    doc.board = f.text("board", 1, 16);
+    if (f.ok() && !valid_board_id(doc.board)) f.fail("has a bad \"board\"");
+    doc.sequence = uint64_t(f.integer("sequence", 1, int64_t(kMaxSequence)));
+    doc.bbsName = f.text("bbs", 0, kMaxBbsName);
+}
+
+// Each element of the list `key` of `f`, at most `most` of them, handed to `read`, which
+// says whether it was sound; false at the first fault.
+template <class ReadElement>
+bool read_list(Fields& f, const char* key, size_t most, ReadElement read) {
+    JsonValue list = f.array(key);
+    if (!f.ok()) return false;
+    size_t n = 0;
+    JsonValue item;
+    for (JsonElements walk(list); f.next(walk, item, key, most, n);)
+        if (!read(item)) return false;
+    return f.ok();
+}
+
+TableBoard read_table_board(Fields& f) {
+    TableBoard board;
+    board.board = f.text("board", 1, 16);
+    if (f.ok() && !valid_board_id(board.board)) f.fail("has a bad \"board\"");
+    board.bbsName = f.text("bbs", 0, kMaxBbsName);
+    board.sequence = uint64_t(f.integer("sequence", 1, int64_t(kMaxSequence)));
+    board.ageDays = f.integer("ageDays", 0, 1000000);
+    board.players = uint32_t(f.integer("players", 0, kMaxPlayers));
+    board.quiet = f.boolean("quiet");
+    return board;
+}
+
+TableEntry read_table_entry(Fields& f) {
+    TableEntry entry;
+    entry.player = read_player(f);
+    entry.board = f.text("board", 1, 16);
+    if (f.ok() && !valid_board_id(entry.board)) f.fail("has a bad \"board\"");
+    entry.bbsName = f.text("bbs", 0, kMaxBbsName);
+    return entry;
+}
+
+// A snapshot's players; a player with a fault is kept last, as read so far.
+bool read_snapshot(Fields& f, LeagueDocument& doc, std::string& why) {
+    return read_list(f, "players", kMaxPlayers, [&](const JsonValue& item) {
+        Fields pf = fields(item, kPlayerMembers, why, "a player");
+        doc.players.push_back(read_player(pf));
+        return pf.ok();
+    });
+}
+
+// A table's boards and its best players.
+bool read_table(Fields& f, LeagueDocument& doc, std::string& why) {
+    auto board = [&](const JsonValue& item) {
+        Fields bf = fields(item, kBoardMembers, why, "a board of the table");
+        TableBoard read = read_table_board(bf);
+        if (bf.ok()) doc.boards.push_back(std::move(read));
+        return bf.ok();
+    };
+    auto entry = [&](const JsonValue& item) {
+        Fields ef = fields(item, kEntryMembers, why, "an entry of the table");
+        TableEntry read = read_table_entry(ef);
+        if (ef.ok()) doc.top.push_back(std::move(read));
+        return ef.ok();
+    };
+    return read_list(f, "boards", kMaxBoards, board) && read_list(f, "top", kMaxTop, entry);
+}
+
 }  // namespace
 
 bool valid_board_id(const std::string& id) {
@@ -246,71 +334,11 @@ bool parse_document(std::string_view text, LeagueDocument& doc, std::string& why
         why = "the document is not JSON";
         return false;
     }
-    size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' ||
-                                text[at] == '\r'))
-        ++at;
-    JsonValue root(text.substr(at));
-    Fields f = fields(root, kDocumentMembers, why, "the document");
-    f.integer("format", kFormat, kFormat);
-    const JsonValue* kind = f.member("kind");
-    if (kind && kind->string_equals("snapshot")) {
-        doc.kind = DocumentKind::kSnapshot;
-    } else if (kind && kind->string_equals("table")) {
-        doc.kind = DocumentKind::kTable;
-    } else if (f.ok()) {
-        f.fail("is neither a snapshot nor a table");
-    }
-    doc.league = uint32_t(f.integer("league", 1, 65535));
-    doc.season = uint32_t(f.integer("season", 1, UINT32_MAX));
-    doc.board = f.text("board", 1, 16);
-    if (f.ok() && !valid_board_id(doc.board)) f.fail("has a bad \"board\"");
-    doc.sequence = uint64_t(f.integer("sequence", 1, int64_t(kMaxSequence)));
-    doc.bbsName = f.text("bbs", 0, kMaxBbsName);
+    Fields f = fields(document_root(text), kDocumentMembers, why, "the document");
+    read_heading(f, doc);
     if (!f.ok()) return false;
-
-    JsonValue item;
-    if (doc.kind == DocumentKind::kSnapshot) {
-        JsonValue players = f.array("players");
-        if (!f.ok()) return false;
-        size_t n = 0;
-        for (JsonElements walk(players); f.next(walk, item, "players", kMaxPlayers, n);) {
-            Fields pf = fields(item, kPlayerMembers, why, "a player");
-            doc.players.push_back(read_player(pf));
-            if (!pf.ok()) return false;
-        }
-        return f.ok();
-    }
-    JsonValue boards = f.array("boards");
-    if (!f.ok()) return false;
-    size_t n = 0;
-    for (JsonElements walk(boards); f.next(walk, item, "boards", kMaxBoards, n);) {
-        Fields bf = fields(item, kBoardMembers, why, "a board of the table");
-        TableBoard board;
-        board.board = bf.text("board", 1, 16);
-        if (bf.ok() && !valid_board_id(board.board)) bf.fail("has a bad \"board\"");
-        board.bbsName = bf.text("bbs", 0, kMaxBbsName);
-        board.sequence = uint64_t(bf.integer("sequence", 1, int64_t(kMaxSequence)));
-        board.ageDays = bf.integer("ageDays", 0, 1000000);
-        board.players = uint32_t(bf.integer("players", 0, kMaxPlayers));
-        board.quiet = bf.boolean("quiet");
-        if (!bf.ok()) return false;
-        doc.boards.push_back(std::move(board));
-    }
-    JsonValue top = f.array("top");
-    if (!f.ok()) return false;
-    n = 0;
-    for (JsonElements walk(top); f.next(walk, item, "top", kMaxTop, n);) {
-        Fields ef = fields(item, kEntryMembers, why, "an entry of the table");
-        TableEntry entry;
-        entry.player = read_player(ef);
-        entry.board = ef.text("board", 1, 16);
-        if (ef.ok() && !valid_board_id(entry.board)) ef.fail("has a bad \"board\"");
-        entry.bbsName = ef.text("bbs", 0, kMaxBbsName);
-        if (!ef.ok()) return false;
-        doc.top.push_back(std::move(entry));
-    }
-    return f.ok();
+    return doc.kind == DocumentKind::kSnapshot ? read_snapshot(f, doc, why)
+                                               : read_table(f, doc, why);
 }
 
 EnvelopeState envelope_shape(std::string_view head, uint64_t size, std::string& why) {

@@ -66,23 +66,87 @@ size_t utf8_sequence(std::string_view s, size_t at) {
     return extra + 1;
 }
 
+// Appends the `n` bytes at `bytes` to `out`; false when that would make it longer than
+// `most`.
+bool append_within(std::string& out, const char* bytes, size_t n, size_t most) {
+    if (out.size() + n > most) return false;
+    out.append(bytes, n);
+    return true;
+}
+
+// Past the run of plain printable ASCII (no quote, no backslash) that starts at `at`.
+size_t past_plain_run(std::string_view s, size_t at) {
+    while (at < s.size()) {
+        unsigned char p = static_cast<unsigned char>(s[at]);
+        if (p < 0x20 || p >= 0x80 || p == '"' || p == '\\') break;
+        ++at;
+    }
+    return at;
+}
+
+// The one-letter escapes: the letter after the backslash, and the character it stands for.
+constexpr char kSimpleEscapes[][2] = {{'"', '"'},  {'\\', '\\'}, {'/', '/'},  {'b', '\b'},
+                                      {'f', '\f'}, {'n', '\n'},  {'r', '\r'}, {'t', '\t'}};
+
+// The character the one-letter escape `letter` stands for, or -1.
+long simple_escape(char letter) {
+    for (const char* escape : kSimpleEscapes)
+        if (escape[0] == letter) return escape[1];
+    return -1;
+}
+
+// The code point of the escape \uXXXX at `at` (its backslash), of two of them when they are
+// a surrogate pair, and the bytes it takes; false when it is no valid one.
+bool unicode_escape(std::string_view s, size_t at, unsigned long& cp, size_t& used) {
+    long first = hex4(s, at + 2);
+    if (first < 0 || (first >= 0xDC00 && first <= 0xDFFF)) return false;
+    cp = static_cast<unsigned long>(first);
+    used = 6;
+    if (first < 0xD800 || first > 0xDBFF) return true;
+    if (at + 7 >= s.size() || s[at + 6] != '\\' || s[at + 7] != 'u') return false;
+    long second = hex4(s, at + 8);
+    if (second < 0xDC00 || second > 0xDFFF) return false;
+    cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<unsigned long>(second) - 0xDC00);
+    used = 12;
+    return true;
+}
+
+// Takes the escape at `at` (its backslash), its character appended in UTF-8 to `out` when
+// there is one, within `most` bytes; the bytes it takes, or 0 when it is none or too many.
+size_t take_escape(std::string_view s, size_t at, std::string* out, size_t most) {
+    if (at + 1 >= s.size()) return 0;
+    unsigned long cp;
+    size_t used = 2;
+    if (long simple = simple_escape(s[at + 1]); simple >= 0) {
+        cp = static_cast<unsigned long>(simple);
+    } else if (s[at + 1] != 'u' || !unicode_escape(s, at, cp, used)) {
+        return 0;
+    }
+    if (!out) return used;
+    size_t before = out->size();
+    platform::append_utf8(*out, static_cast<char32_t>(cp));
+    if (out->size() <= most) return used;
+    out->resize(before);
+    return 0;
+}
+
+// Takes the UTF-8 sequence at `at`, appended to `out` when there is one, within `most`
+// bytes; its length, or 0 when it is no valid one or too many.
+size_t take_utf8(std::string_view s, size_t at, std::string* out, size_t most) {
+    size_t n = utf8_sequence(s, at);
+    if (n == 0 || (out && !append_within(*out, s.data() + at, n, most))) return 0;
+    return n;
+}
+
 // Reads the string that starts at `at` (its opening quote); on success `at` is past its
 // closing quote. With `out`, the decoded bytes are appended, at most `most` of them.
 bool read_string(std::string_view s, size_t& at, std::string* out, size_t most) {
     size_t i = at + 1;
     while (i < s.size()) {
         // A run of plain printable ASCII, taken at once.
-        size_t run = i;
-        while (run < s.size()) {
-            unsigned char p = static_cast<unsigned char>(s[run]);
-            if (p < 0x20 || p >= 0x80 || p == '"' || p == '\\') break;
-            ++run;
-        }
+        size_t run = past_plain_run(s, i);
         if (run > i) {
-            if (out) {
-                if (out->size() + (run - i) > most) return false;
-                out->append(s.data() + i, run - i);
-            }
+            if (out && !append_within(*out, s.data() + i, run - i, most)) return false;
             i = run;
             continue;
         }
@@ -92,71 +156,8 @@ bool read_string(std::string_view s, size_t& at, std::string* out, size_t most) 
             return true;
         }
         if (static_cast<unsigned char>(c) < 0x20) return false;
-        if (c != '\\') {
-            size_t n = utf8_sequence(s, i);
-            if (n == 0) return false;
-            if (out) {
-                if (out->size() + n > most) return false;
-                out->append(s.data() + i, n);
-            }
-            i += n;
-            continue;
-        }
-        if (i + 1 >= s.size()) return false;
-        char e = s[i + 1];
-        unsigned long cp;
-        size_t used = 2;
-        switch (e) {
-            case '"':
-                cp = '"';
-                break;
-            case '\\':
-                cp = '\\';
-                break;
-            case '/':
-                cp = '/';
-                break;
-            case 'b':
-                cp = '\b';
-                break;
-            case 'f':
-                cp = '\f';
-                break;
-            case 'n':
-                cp = '\n';
-                break;
-            case 'r':
-                cp = '\r';
-                break;
-            case 't':
-                cp = '\t';
-                break;
-            case 'u': {
-                long first = hex4(s, i + 2);
-                if (first < 0 || (first >= 0xDC00 && first <= 0xDFFF)) return false;
-                used = 6;
-                cp = static_cast<unsigned long>(first);
-                if (first >= 0xD800 && first <= 0xDBFF) {
-                    if (i + 7 >= s.size() || s[i + 6] != '\\' || s[i + 7] != 'u') return false;
-                    long second = hex4(s, i + 8);
-                    if (second < 0xDC00 || second > 0xDFFF) return false;
-                    cp = 0x10000 + ((cp - 0xD800) << 10) +
-                         (static_cast<unsigned long>(second) - 0xDC00);
-                    used = 12;
-                }
-                break;
-            }
-            default:
-                return false;
-        }
-        if (out) {
-            size_t before = out->size();
-            platform::append_utf8(*out, static_cast<char32_t>(cp));
-            if (out->size() > most) {
-                out->resize(before);
-                return false;
-            }
-        }
+        size_t used = c == '\\' ? take_escape(s, i, out, most) : take_utf8(s, i, out, most);
+        if (used == 0) return false;
         i += used;
     }
     return false;
