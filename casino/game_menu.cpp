@@ -82,9 +82,9 @@ Choice read_choice(GameMenuState& menu, EditorFlags& editor, const CasinoFiles& 
                 return Choice::kDone;
             case kMarkerKey:
                 if (key == kKeyCtrlE) {
-                    int16_t granted = request_editor(editor, files, visit);
-                    if (granted == 1) return Choice::kEditor;
-                    if (granted == -1) return Choice::kDone;
+                    const EditorAccess access = request_editor(editor, files, visit);
+                    if (access == EditorAccess::kGranted) return Choice::kEditor;
+                    if (access == EditorAccess::kVisitEnds) return Choice::kDone;
                 }
                 break;
             case kMarkerEscape:
@@ -121,7 +121,7 @@ void game_menu(DoorState& door) {
                 break;
             case Choice::kEditor: {
                 const int marked = menu.selection;
-                done = run_player_editor(door.files, door.visit, door.ui.screenStyle) != 0;
+                done = run_player_editor(door.files, door.visit, door.ui.screenStyle);
                 menu.selection = marked;
                 menu.redraw = MenuRedraw::kMenu;
                 break;
@@ -134,10 +134,10 @@ void game_menu(DoorState& door) {
                            games::PlayOutcome::kVisitEnds;
                     menu.redraw = menu.selection == 5 ? MenuRedraw::kAll : MenuRedraw::kMenu;
                 } else if (menu.selection == 6) {
-                    done = pause_menu(door.visit.currentPlayer, screenStyle) != 0;
+                    done = pause_menu(door.visit.currentPlayer, screenStyle);
                     menu.redraw = MenuRedraw::kMenu;
                 } else if (menu.selection == 7) {
-                    done = graphics_menu(door.visit.currentPlayer, door.ui.screenStyle) != 0;
+                    done = graphics_menu(door.visit.currentPlayer, door.ui.screenStyle);
                     menu.redraw = MenuRedraw::kMenu;
                 } else {
                     done = true;

@@ -16,7 +16,7 @@ void ask_local_name(CasinoFiles& files, VisitRecords& visit, CallerInfo& callerI
     char line[kLineBuffer];
     do {
         ask("Entrez votre nom: ", line);
-        if (line_event(line) == -1) abandon(files, visit, screenStyle, callerInfo.nodeNumber);
+        if (line_event(line)) abandon(files, visit, screenStyle, callerInfo.nodeNumber);
     } while (line[0] == '\0' || is_line_event_token(line));
     std::memset(callerInfo.callerName, ' ', kNameLength);
     for (int i = 0; i < kNameLength && line[i] != '\0'; ++i)

@@ -234,14 +234,15 @@ class Editor {
     Editor(CasinoFiles& files, VisitRecords& visit, ScreenStyle& style)
         : files_(files), visit_(visit), config_(files.casinoConfig), style_(style) {}
 
-    int16_t run() {
+    // True when the line went (the visit ends).
+    bool run() {
         read_edited_player(files_, visit_, true, 1, "EDT01");
         while (result_ == State::kRunning) {
             redraw(visit_, style_, redraw_, redrawField_);
             redraw_ = Redraw::kNone;
             cursor_loop();
         }
-        return result_ == State::kLineGone ? 1 : 0;
+        return result_ == State::kLineGone;
     }
 
   private:
@@ -454,10 +455,11 @@ class Editor {
 
 }  // namespace
 
-int16_t request_editor(EditorFlags& editor, const CasinoFiles& files, const VisitRecords& visit) {
+EditorAccess request_editor(EditorFlags& editor, const CasinoFiles& files,
+                            const VisitRecords& visit) {
     const CasinoConfig& casinoConfig = files.casinoConfig;
-    if (!editor.editorAllowed) return 0;
-    if (editor.editorUnlocked) return 1;
+    if (!editor.editorAllowed) return EditorAccess::kRefused;
+    if (editor.editorUnlocked) return EditorAccess::kGranted;
     char typed[kLineLength + 1];
     goto_xy(kMessageColumn, kMessageRow);
     put_string("Entrer le mot de passe: ");
@@ -471,15 +473,16 @@ int16_t request_editor(EditorFlags& editor, const CasinoFiles& files, const Visi
     if (granted) {
         log_error(files, visit, false, logged_text(LoggedEvent::kEditorEntered));
         editor.editorUnlocked = true;
-        return 1;
+        return EditorAccess::kGranted;
     }
     log_error(files, visit, false, logged_text(LoggedEvent::kEditorRefused));
-    if (visitEnds) return -1;
+    if (visitEnds) return EditorAccess::kVisitEnds;
     // The keys typed during the pause are dropped, so guesses typed ahead cost as much.
-    return wait_discarding_keys(kWrongPasswordMs) == -1 ? -1 : 0;
+    return wait_discarding_keys(kWrongPasswordMs) == -1 ? EditorAccess::kVisitEnds
+                                                        : EditorAccess::kRefused;
 }
 
-int16_t run_player_editor(CasinoFiles& files, VisitRecords& visit, ScreenStyle& style) {
+bool run_player_editor(CasinoFiles& files, VisitRecords& visit, ScreenStyle& style) {
     Editor editor(files, visit, style);
     return editor.run();
 }

@@ -106,23 +106,23 @@ int start_selection(int value, const SettingsMenu& menu) {
 
 }  // namespace
 
-int16_t pause_menu(PlayerRecord& currentPlayer, const ScreenStyle& style) {
+bool pause_menu(PlayerRecord& currentPlayer, const ScreenStyle& style) {
     int selection = start_selection(currentPlayer.pauseIndex, kPauseMenu);
     for (;;) {
         draw_menu(kPauseMenu, style, currentPlayer.graphicsMode);
         switch (run_key_loop(kPauseMenu, style, currentPlayer.graphicsMode, selection)) {
             case MenuEnd::kChosen:
                 currentPlayer.pauseIndex = int16_t(selection);
-                return 0;
+                return false;
             case MenuEnd::kLineEvent:
-                return 1;
+                return true;
             case MenuEnd::kRedraw:
                 break;
         }
     }
 }
 
-int16_t graphics_menu(PlayerRecord& currentPlayer, ScreenStyle& style) {
+bool graphics_menu(PlayerRecord& currentPlayer, ScreenStyle& style) {
     int selection = start_selection(currentPlayer.graphicsMode, kGraphicsMenu);
     for (;;) {
         draw_menu(kGraphicsMenu, style, currentPlayer.graphicsMode);
@@ -135,7 +135,7 @@ int16_t graphics_menu(PlayerRecord& currentPlayer, ScreenStyle& style) {
         load_screen_style(style, mode);
         if (mode == kModeIbm || mode == kModeIbmColour) restore_line_drawing_rule(style);
         if (mode != kModeIbmColour) draw_game_screen(style, mode, kMenuColour);
-        if (end == MenuEnd::kChosen) return 0;
-        if (end == MenuEnd::kLineEvent) return 1;
+        if (end == MenuEnd::kChosen) return false;
+        if (end == MenuEnd::kLineEvent) return true;
     }
 }

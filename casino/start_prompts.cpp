@@ -17,8 +17,8 @@ int answer_number(const char* text) {
     return int(platform::decimal_saturating(text, platform::kDecimalCLibrary, -32768, 32767));
 }
 
-int16_t line_event(const char* answer) {
-    return is_line_event_token(answer) ? ui::show_line_event(answer) : 0;
+bool line_event(const char* answer) {
+    return is_line_event_token(answer) && ui::show_line_event(answer) == -1;
 }
 
 [[noreturn]] void abandon(CasinoFiles& files, VisitRecords& visit,
@@ -35,5 +35,5 @@ void ask(const char* prompt, char* answer) {
 void ask_or_abandon(CasinoFiles& files, VisitRecords& visit, const ui::ScreenStyle& screenStyle,
                     int nodeNumber, const char* prompt, char* answer) {
     ask(prompt, answer);
-    if (line_event(answer) == -1) abandon(files, visit, screenStyle, nodeNumber);
+    if (line_event(answer)) abandon(files, visit, screenStyle, nodeNumber);
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 #include "ui/screen_style.h"
 
@@ -17,8 +16,8 @@ constexpr int kLineBuffer = 81;
 void put_lines(const char* const* lines, size_t count);
 // The decimal value of an answer (leading blanks, a sign and digits), held to 16 bits.
 int answer_number(const char* text);
-// Shows the message of a line event typed in place of an answer: -1 when the visit ends.
-int16_t line_event(const char* answer);
+// Shows the message of a line event typed in place of an answer: true when the visit ends.
+bool line_event(const char* answer);
 // A line event at a prompt of the registration ends the program without saving, as
 // fatal_exit does with the files, the visit, the style and the node number it is handed.
 [[noreturn]] void abandon(CasinoFiles& files, VisitRecords& visit,

@@ -59,7 +59,7 @@ BbsDirectory visit_bbs_directory(int argc, char** argv) {
     return BbsDirectory(argc > 2 ? argv[2] : "");
 }
 
-int16_t start_visit(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDirectory) {
+VisitStart start_visit(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDirectory) {
     auto& startDate = door.visit.startDate;
     PlayerRecord& currentPlayer = door.visit.currentPlayer;
     CallerInfo& callerInfo = door.terminal.callerInfo;
@@ -103,7 +103,7 @@ int16_t start_visit(DoorState& door, int argc, char** argv, const BbsDirectory& 
     if (argc > 1 && !maintenance && answer_number(argv[1]) != -1)
         guard_node(files, visit, answer_number(argv[1]), screenStyle);
     run_daily_maintenance(files, visit);
-    if (maintenance) return -1;
+    if (maintenance) return VisitStart::kMaintenanceDone;
 
     // Local play (no argument) and node -1 (no drop file) play under a typed name; a local
     // caller of a drop file (WWIV "KB", Spitfire at speed 0) keeps the name the file gives.
@@ -155,5 +155,5 @@ int16_t start_visit(DoorState& door, int argc, char** argv, const BbsDirectory& 
     if (callerInfo.comPort != 0)
         apply_time_control(door.playTime, callerInfo, files, visit, screenStyle);
     draw_status_bar(currentPlayer, callerInfo);
-    return 0;
+    return VisitStart::kGameMenu;
 }

@@ -2,8 +2,6 @@
 // the modules of the start-up in their order.
 #pragma once
 
-#include <cstdint>
-
 #include "bbs/bbs_directory.h"
 #include "casino/door_state.h"
 
@@ -11,7 +9,12 @@
 // second argument, none without one.
 BbsDirectory visit_bbs_directory(int argc, char** argv);
 
+// Where the start-up leaves the run.
+enum class VisitStart {
+    kGameMenu,         // the caller goes on to the game menu
+    kMaintenanceDone,  // a maintenance run did its work: the program ends
+};
+
 // The start-up on the run's state `door` for the command line `argc`/`argv`, whose drop file
-// is in `bbsDirectory`; -1 after a maintenance run, 0 when the caller goes on to the game
-// menu.
-int16_t start_visit(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDirectory);
+// is in `bbsDirectory`.
+VisitStart start_visit(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDirectory);

@@ -65,7 +65,7 @@ void send_paged(CasinoFiles& files, VisitRecords& visit, SharedFile& file, const
         char answer[kLineBuffer];
         put_string(prompt);
         get_line(answer);
-        if (line_event(answer) == -1) {
+        if (line_event(answer)) {
             close_shared(file);
             abandon(files, visit, screenStyle, nodeNumber);
         }
@@ -141,7 +141,7 @@ void documentation_menu(CasinoFiles& files, VisitRecords& visit, const ui::Scree
             return;
         }
         ask("Partez votre capture, Et pressez [ENTER]...", answer);
-        if (line_event(answer) == -1) {
+        if (line_event(answer)) {
             close_shared(doc);
             abandon(files, visit, screenStyle, nodeNumber);
         }

@@ -8,7 +8,7 @@
 
 void run_visit(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDirectory) {
     try {
-        if (start_visit(door, argc, argv, bbsDirectory) != 0)
+        if (start_visit(door, argc, argv, bbsDirectory) == VisitStart::kMaintenanceDone)
             plain_exit(door.files, door.visit, door.ui.screenStyle);
         game_menu(door);
         end_visit(door);

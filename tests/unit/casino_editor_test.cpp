@@ -94,7 +94,7 @@ class EditorTest : public ::testing::Test {
         write_all("CSPLAYER.DAT", file);
     }
     // Runs the editor on the keys typed by the caller (the sysop on the line).
-    int16_t edit(const std::string& keys) {
+    bool edit(const std::string& keys) {
         open_casino_files(casino_files(), visit_records(), "MNT01");
         host->type_line(keys);
         return run_player_editor(casino_files(), visit_records(), ui_state().screenStyle);
@@ -122,7 +122,8 @@ class EditorTest : public ::testing::Test {
 TEST_F(EditorTest, NotTheSysopGetsNothing) {
     door_state().editor.editorAllowed = false;
     open_casino_files(casino_files(), visit_records(), "MNT01");
-    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()), 0);
+    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()),
+              EditorAccess::kRefused);
     EXPECT_EQ(sent(), "");
     EXPECT_EQ(log(), "");
 }
@@ -130,7 +131,8 @@ TEST_F(EditorTest, NotTheSysopGetsNothing) {
 TEST_F(EditorTest, RightPasswordOpensForTheRestOfTheRun) {
     open_casino_files(casino_files(), visit_records(), "MNT01");
     host->type_line("Sesamx\be\r");
-    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()), 1);
+    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()),
+              EditorAccess::kGranted);
     EXPECT_TRUE(door_state().editor.editorUnlocked);
     EXPECT_TRUE(shown("\033[23;2HEntrer le mot de passe: ******\b \b*\033[23;2H\033[K"));
     EXPECT_EQ(sent().find("Sesam"), std::string::npos);
@@ -139,7 +141,7 @@ TEST_F(EditorTest, RightPasswordOpensForTheRestOfTheRun) {
 
     sent().clear();
     EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()),
-              1);  // no second question
+              EditorAccess::kGranted);  // no second question
     EXPECT_EQ(sent(), "");
 }
 
@@ -161,7 +163,8 @@ TEST_P(EditorRefusalTest, IsLoggedAndShowsNothing) {
     open_casino_files(casino_files(), visit_records(), "MNT01");
     std::string before = log();
     host->type_line(c.typed);
-    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()), 0);
+    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()),
+              EditorAccess::kRefused);
     EXPECT_FALSE(door_state().editor.editorUnlocked);
     std::string entry = log().substr(before.size());
     EXPECT_NE(entry.find("-> Acces interdit a l'Editeur!\r\n"), std::string::npos);
@@ -192,7 +195,8 @@ TEST_F(EditorTest, AWrongPasswordCostsThreeSecondsAndTheGuessesTypedMeanwhile) {
     host->type_line("Sesam\r");
     const int64_t enter = host->clock_.ms + 600;  // when the Enter arrives
     host->type_line("Sesame\rSesame\r", 150);     // typed ahead, within the pause
-    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()), 0);
+    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()),
+              EditorAccess::kRefused);
     EXPECT_GE(host->clock_.ms - enter, 3000);
     EXPECT_LT(host->clock_.ms - enter, 3100);
     EXPECT_TRUE(host->line_.input.empty());  // thrown away, not taken for the next try
@@ -200,7 +204,8 @@ TEST_F(EditorTest, AWrongPasswordCostsThreeSecondsAndTheGuessesTypedMeanwhile) {
     EXPECT_EQ(screenBytes.find("*******"), std::string::npos);
     // The next Ctrl-E asks again, and the right password opens.
     host->type_line("Sesame\r");
-    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()), 1);
+    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()),
+              EditorAccess::kGranted);
     EXPECT_EQ(sent().substr(0, screenBytes.size()), screenBytes);
 }
 
@@ -209,14 +214,16 @@ TEST_F(EditorTest, AHangUpDuringThePauseEndsItAtOnce) {
     host->type_line("x\r");
     const int64_t enter = host->clock_.ms + 200;
     host->drop_carrier(1200);
-    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()), -1);
+    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()),
+              EditorAccess::kVisitEnds);
     EXPECT_EQ(host->clock_.ms - enter, 1000);
 }
 
 TEST_F(EditorTest, LineEventAtThePasswordEndsTheVisit) {
     open_casino_files(casino_files(), visit_records(), "MNT01");
     host->type_line("Ses");  // then 180 seconds of silence
-    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()), -1);
+    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()),
+              EditorAccess::kVisitEnds);
     EXPECT_FALSE(door_state().editor.editorUnlocked);
     EXPECT_TRUE(shown("Erreur - Pas de ligne, Fin de la Partie!!!"));
     EXPECT_NE(log().find("-> Acces interdit a l'Editeur!"), std::string::npos);
@@ -228,18 +235,19 @@ TEST_F(EditorTest, PasswordLineHoldsEightyCharacters) {
     open_casino_files(casino_files(), visit_records(), "MNT01");
     host->type_line(longPassword + "ppppp\r");
     EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()),
-              0);  // 80 typed, 79 in the file
+              EditorAccess::kRefused);  // 80 typed, 79 in the file
     EXPECT_NE(sent().find(std::string(80, '*')), std::string::npos);
     EXPECT_EQ(sent().find(std::string(81, '*')), std::string::npos);
     sent().clear();
     host->type_line(std::string(79, 'p') + "\r");
-    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()), 1);
+    EXPECT_EQ(request_editor(door_state().editor, casino_files(), visit_records()),
+              EditorAccess::kGranted);
 }
 
 // --- The editor screen and the walk through the file ---
 
 TEST_F(EditorTest, ScreenOfTheFirstRecord) {
-    EXPECT_EQ(edit(kLeave), 0);
+    EXPECT_FALSE(edit(kLeave));
     games_test::Screen s = screen();
     EXPECT_EQ(s.text(15, 6, 43), "S E L E C T I O N   D E   L ' E D I T E U R");
     EXPECT_EQ(s.text(15, 7, 44), std::string(43, '=') + " ");
@@ -264,7 +272,7 @@ TEST_F(EditorTest, ScreenOfTheFirstRecord) {
 TEST_F(EditorTest, ColourModeDrawsTheHeaderAndTheDoubleRule) {
     visit_records().currentPlayer.graphicsMode = 3;
     ui::load_screen_style(ui_state().screenStyle, 3);
-    EXPECT_EQ(edit("*" + kLeave), 0);
+    EXPECT_FALSE(edit("*" + kLeave));
     EXPECT_EQ(screen().text(15, 7, 43), std::string(43, char(205)));
     // The header at the start and again after "*".
     EXPECT_EQ(fake::occurrences(sent(), "T O L V A N E"), 2u);
@@ -275,7 +283,7 @@ TEST_F(EditorTest, AFreeSlotShowsOnlyItsNameLineAndRefusesEverything) {
     std::string keys = kNext + kNext;  // record 3
     for (int line = 0; line < 6; ++line) keys += choose(line);
     keys += choose(8) + choose(9) + kLeave;
-    EXPECT_EQ(edit(keys), 0);
+    EXPECT_FALSE(edit(keys));
     EXPECT_EQ(visit_records().editedRecord, 3);
     games_test::Screen s = screen();
     EXPECT_EQ(s.text(16, 8, 44), "[ ]  Nom du joueur       : <Joueur Effacer> ");
@@ -290,7 +298,7 @@ TEST_F(EditorTest, AFreeSlotShowsOnlyItsNameLineAndRefusesEverything) {
 }
 
 TEST_F(EditorTest, WalkStopsAtBothEnds) {
-    EXPECT_EQ(edit(kPrevious + kNext + kNext + kNext + kNext + kPrevious + kLeave), 0);
+    EXPECT_FALSE(edit(kPrevious + kNext + kNext + kNext + kNext + kPrevious + kLeave));
     EXPECT_TRUE(shown("\033[23;2HDepart du joueur!\a\033[23;2H\033[K"));
     EXPECT_TRUE(shown("\033[23;2HFin du joueur!\a\033[23;2H\033[K"));
     EXPECT_EQ(visit_records().editedRecord, 3);  // 1, 1, 2, 3, 4, 4 (end), then back to 3
@@ -299,12 +307,12 @@ TEST_F(EditorTest, WalkStopsAtBothEnds) {
 
 TEST_F(EditorTest, CursorKeysStopAtTheEndsAndOtherKeysDoNothing) {
     // Up at line 0, then far down: on line 10; letters and other digits are ignored.
-    EXPECT_EQ(edit("8" + std::string(14, '2') + "a3456x9\r"), 0);
+    EXPECT_FALSE(edit("8" + std::string(14, '2') + "a3456x9\r"));
     EXPECT_FALSE(shown("Entrer le"));
 }
 
 TEST_F(EditorTest, MovingToAnotherRecordDropsUnsavedChanges) {
-    EXPECT_EQ(edit(kNext + choose(3) + "777\r" + kNext + kPrevious + kLeave), 0);
+    EXPECT_FALSE(edit(kNext + choose(3) + "777\r" + kNext + kPrevious + kLeave));
     EXPECT_EQ(visit_records().editedRecord, 2);
     EXPECT_EQ(visit_records().editedPlayer.money, 500);
     EXPECT_EQ(file(), bytes_of(records[0]) + bytes_of(records[1]) + bytes_of(records[2]) +
@@ -341,7 +349,7 @@ TEST_P(EditorFieldTest, ChecksAndStores) {
     records[1].brokeFlag = -1;
     write_files();
     // Record 2, edit the line, then save it.
-    EXPECT_EQ(edit(kNext + choose(c.line) + c.entry + "\r" + choose(9) + kLeave), 0);
+    EXPECT_FALSE(edit(kNext + choose(c.line) + c.entry + "\r" + choose(9) + kLeave));
     EXPECT_TRUE(shown(std::string("\033[23;2H") + kPrompts[c.line] + c.entry + "\033[23;2H\033[K"));
     PlayerRecord expected = records[1];
     if (c.error != nullptr) {
@@ -412,7 +420,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FieldCase>& p) { return p.param.name; });
 
 TEST_F(EditorTest, AnAcceptedEntryRedrawsItsLine) {
-    EXPECT_EQ(edit(kNext + choose(3) + "1234\r" + choose(4) + "1\r" + kLeave), 0);
+    EXPECT_FALSE(edit(kNext + choose(3) + "1234\r" + choose(4) + "1\r" + kLeave));
     games_test::Screen s = screen();
     const std::string money = "[ ]  Votre reste d'argent: $1234";
     const std::string mode = "[ ]  Votre graphique     : 1 (Graphique MacIntosh)";
@@ -423,7 +431,7 @@ TEST_F(EditorTest, AnAcceptedEntryRedrawsItsLine) {
 // --- Delete and save, seen in the file ---
 
 TEST_F(EditorTest, DeleteFreesTheSlotWithTheUnsavedChanges) {
-    EXPECT_EQ(edit(kNext + choose(3) + "99\r" + choose(8) + kLeave), 0);
+    EXPECT_FALSE(edit(kNext + choose(3) + "99\r" + choose(8) + kLeave));
     PlayerRecord expected = records[1];
     expected.recordNumber = 0;
     expected.money = 99;
@@ -434,7 +442,7 @@ TEST_F(EditorTest, DeleteFreesTheSlotWithTheUnsavedChanges) {
 
 TEST_F(EditorTest, TheSysopsRecordCannotBeDeletedInAnyCase) {
     // Record 1 is the sysop's; record 4 holds the sysop's name in lower case.
-    EXPECT_EQ(edit(choose(8) + kNext + kNext + kNext + choose(8) + kLeave), 0);
+    EXPECT_FALSE(edit(choose(8) + kNext + kNext + kNext + choose(8) + kLeave));
     EXPECT_EQ(fake::occurrences(sent(), "Erreur - Vous pouvez pas effacer ton record du joueur!\a"),
               2u);
     EXPECT_EQ(file(), bytes_of(records[0]) + bytes_of(records[1]) + bytes_of(records[2]) +
@@ -442,7 +450,7 @@ TEST_F(EditorTest, TheSysopsRecordCannotBeDeletedInAnyCase) {
 }
 
 TEST_F(EditorTest, SavingTheSysopsOwnRecordUpdatesTheVisitingRecord) {
-    EXPECT_EQ(edit(choose(3) + "123456\r" + choose(5) + "4\r" + choose(9) + kLeave), 0);
+    EXPECT_FALSE(edit(choose(3) + "123456\r" + choose(5) + "4\r" + choose(9) + kLeave));
     PlayerRecord expected = records[0];
     expected.money = 123456;
     expected.pauseIndex = 3;
@@ -453,7 +461,7 @@ TEST_F(EditorTest, SavingTheSysopsOwnRecordUpdatesTheVisitingRecord) {
 
 TEST_F(EditorTest, ANewModeOfTheSysopsOwnRecordLoadsItsStyleAtOnce) {
     // From plain to IBM colour and back: the markers and the rule follow the record.
-    EXPECT_EQ(edit(choose(4) + "3\r" + choose(9) + kLeave), 0);
+    EXPECT_FALSE(edit(choose(4) + "3\r" + choose(9) + kLeave));
     EXPECT_EQ(visit_records().currentPlayer.graphicsMode, 3);
     EXPECT_STREQ(ui_state().screenStyle.markerSelected, "\033[1m[\x04]\033[2D");
     EXPECT_STREQ(ui_state().screenStyle.fgColour[9], "\033[1;34m");
@@ -462,7 +470,7 @@ TEST_F(EditorTest, ANewModeOfTheSysopsOwnRecordLoadsItsStyleAtOnce) {
     EXPECT_EQ(screen().text(0, 0, 2), "\xC9\xCD");
     EXPECT_EQ(screen().text(1, 21, 3), "\xC4\xC4\xC4");
     host->line_.sent.clear();
-    EXPECT_EQ(edit(choose(4) + "1\r" + choose(9) + kLeave), 0);
+    EXPECT_FALSE(edit(choose(4) + "1\r" + choose(9) + kLeave));
     EXPECT_STREQ(ui_state().screenStyle.markerSelected, "\033[1m[x]\033[2D");
     EXPECT_EQ(std::string(ui_state().screenStyle.horizontalRule), std::string(78, '-'));
     EXPECT_EQ(screen().text(0, 0, 2), "==");
@@ -473,7 +481,7 @@ TEST_F(EditorTest, ANewModeOfTheSysopsOwnRecordLoadsItsStyleAtOnce) {
 TEST_F(EditorTest, TheEndOfTheFileShowsTheRecordAsReadAgain) {
     // An unsaved credit on the last record, then "Joueur suivant": the copy is read
     // again, and its money line shows the money of the file, not the one typed.
-    EXPECT_EQ(edit(kNext + kNext + kNext + choose(3) + "777\r" + kNext + kLeave), 0);
+    EXPECT_FALSE(edit(kNext + kNext + kNext + choose(3) + "777\r" + kNext + kLeave));
     EXPECT_EQ(visit_records().editedRecord, 4);
     EXPECT_EQ(visit_records().editedPlayer.money, 42);
     EXPECT_EQ(screen().text(43, 11, 8), "$42     ");
@@ -481,7 +489,7 @@ TEST_F(EditorTest, TheEndOfTheFileShowsTheRecordAsReadAgain) {
 
 TEST_F(EditorTest, SavingAnotherRecordLeavesTheVisitingRecordAlone) {
     // Record 4 carries the sysop's name but is not the slot being played.
-    EXPECT_EQ(edit(kNext + kNext + kNext + choose(3) + "7\r" + choose(9) + kLeave), 0);
+    EXPECT_FALSE(edit(kNext + kNext + kNext + choose(3) + "7\r" + choose(9) + kLeave));
     PlayerRecord expected = records[3];
     expected.money = 7;
     EXPECT_EQ(record_in_file(4), bytes_of(expected));
@@ -494,11 +502,11 @@ TEST_F(EditorTest, LostLineEndsTheEditorAndTheVisit) {
     open_casino_files(casino_files(), visit_records(), "MNT01");
     host->type_line("22");
     host->drop_carrier(5000);
-    EXPECT_EQ(run_player_editor(casino_files(), visit_records(), ui_state().screenStyle), 1);
+    EXPECT_TRUE(run_player_editor(casino_files(), visit_records(), ui_state().screenStyle));
 }
 
 TEST_F(EditorTest, SilenceAtAPromptEndsTheVisitWithNothingStored) {
-    EXPECT_EQ(edit(kNext + choose(1) + "Nouveau"), 1);
+    EXPECT_TRUE(edit(kNext + choose(1) + "Nouveau"));
     EXPECT_TRUE(shown("Erreur - Pas de ligne, Fin de la Partie!!!"));
     EXPECT_STREQ(visit_records().editedPlayer.nickname, "Nick2");
 }
@@ -509,7 +517,7 @@ TEST_F(EditorTest, TimeWarningAtAPromptStoresNothingAndTheEditorGoesOn) {
     host->type_line(kNext + choose(1) + "Nouv");  // the warning comes while typing
     host->type_line("7", 120 * 1000);
     host->type_line("2\rNeuf\r" + kLeave);
-    EXPECT_EQ(run_player_editor(casino_files(), visit_records(), ui_state().screenStyle), 0);
+    EXPECT_FALSE(run_player_editor(casino_files(), visit_records(), ui_state().screenStyle));
     EXPECT_TRUE(shown("ATTENTION - Il reste 5 minutes a la Partie!!!"));
     EXPECT_STREQ(visit_records().editedPlayer.nickname, "Neuf");
 }
@@ -518,7 +526,7 @@ TEST_F(EditorTest, TimeWarningAtTheCursorIsShownAndCleared) {
     terminal_state().callerInfo.timeToLeave = seconds_now() + 310;
     open_casino_files(casino_files(), visit_records(), "MNT01");
     host->type_line(kLeave, 30 * 1000);
-    EXPECT_EQ(run_player_editor(casino_files(), visit_records(), ui_state().screenStyle), 0);
+    EXPECT_FALSE(run_player_editor(casino_files(), visit_records(), ui_state().screenStyle));
     EXPECT_TRUE(shown("ATTENTION - Il reste 5 minutes a la Partie!!!"));
     EXPECT_EQ(screen().text(1, 22, 46), std::string(46, ' '));
 }

@@ -67,7 +67,7 @@ class StartupTest : public ::testing::Test {
         close_casino_files(casino_files(), visit_records(), false, "TEST0");
     }
 
-    int16_t run(std::vector<const char*> args = {}) {
+    VisitStart run(std::vector<const char*> args = {}) {
         args.insert(args.begin(), "mirabet");
         std::vector<char*> argv;
         for (const char* a : args) argv.push_back(const_cast<char*>(a));
@@ -87,7 +87,7 @@ TEST_F(StartupTest, FirstStartOfAFreshCasinoRegistersTheCaller) {
     visitfiles::write_info("Jan 15 1989");
     visitfiles::write_players({initial_record()});
     host_->type_local("Alice Martin\r\r\rAli\r4\r3\r");
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), VisitStart::kGameMenu);
 
     EXPECT_TRUE(saw("Le Casino de Tolvane\r\nEdition 1.30 - 11/30/89\r\n"));
     EXPECT_TRUE(
@@ -129,7 +129,7 @@ TEST_F(StartupTest, NicknameRules) {
     visitfiles::write_players({player(1, "BOB", "Ace", 500), player(2, "CAROL", "Queen", 500)});
     std::string tooLong(32, 'x');
     host_->type_local("alice\r\r\rACE\r" + tooLong + "\r\r1\r3\r");
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), VisitStart::kGameMenu);
     EXPECT_TRUE(saw("Votre Surnon est deja utilizer par un autre.\r\n"));
     EXPECT_TRUE(saw("Votre Surnom est trop long.\r\n"));
     EXPECT_STREQ(visit_records().currentPlayer.nickname,
@@ -144,7 +144,7 @@ TEST_F(StartupTest, FreedNicknameIsAcceptedInTheLowestFreeSlot) {
     gone.recordNumber = 0;  // a free slot keeps its old nickname, which is free again
     visitfiles::write_players({player(1, "BOB", "Ace", 500), gone});
     host_->type_local("alice\r\r\rtaken once\r2\r3\r");
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), VisitStart::kGameMenu);
     EXPECT_STREQ(visit_records().currentPlayer.nickname, "taken once");
     EXPECT_EQ(visit_records().currentRecord, 2);  // the lowest free slot
     EXPECT_EQ(visit_records().currentPlayer.graphicsMode, 1);
@@ -153,7 +153,7 @@ TEST_F(StartupTest, FreedNicknameIsAcceptedInTheLowestFreeSlot) {
 TEST_F(StartupTest, GraphicsAndDocumentationAnswers) {
     visitfiles::write_players({});
     host_->type_local("alice\r\r\r\r5\r\r3x\rx\r03\r");
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), VisitStart::kGameMenu);
     const std::string error = " Erreur - Mauvaise reponse\r\n\r\n";
     size_t first = shown().find(error);
     ASSERT_NE(first, std::string::npos);
@@ -170,7 +170,7 @@ TEST_F(StartupTest, NewsAndDocumentationArePagedAfter21Lines) {
     testdir::write_all("MIRABET.DOC", numbered_lines("doc ", 22));
     // name, news page, start, yes, nickname, graphics, view, doc page, doc end.
     host_->type_local("alice\rok\r\r\r\r1\r1\r\r\r");
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), VisitStart::kGameMenu);
     const std::string newsPrompt = std::string(22, ' ') + "Pressez [ENTER] pour continuer...";
     EXPECT_TRUE(saw("news 21\r\n" + newsPrompt + "ok" + erased(55 + 2) + "news 22\r\n")) << shown();
     const std::string docPrompt = std::string(25, ' ') + "Pressez [ENTER] pour continuer...";
@@ -183,7 +183,7 @@ TEST_F(StartupTest, DocumentationCaptureAndMissingFiles) {
     visitfiles::write_players({});
     testdir::write_all("MIRABET.DOC", numbered_lines("doc ", 30));
     host_->type_local("alice\r\r\r\r1\r2\r\r\r");
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), VisitStart::kGameMenu);
     EXPECT_TRUE(saw("Partez votre capture, Et pressez [ENTER]...\r\ndoc 1\r\n"));
     EXPECT_TRUE(
         saw("doc 30\r\nDocument completer!  Arretez votre capture, Et pressez "
@@ -193,10 +193,10 @@ TEST_F(StartupTest, DocumentationCaptureAndMissingFiles) {
     std::filesystem::remove("MIRABET.DOC");
     close_casino_files(casino_files(), visit_records(), false, "TEST0");
     host_->type_local("bob\r\r\r\r1\r1\r");
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), VisitStart::kGameMenu);
     close_casino_files(casino_files(), visit_records(), false, "TEST0");
     host_->type_local("carol\r\r\r\r1\r2\r");
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), VisitStart::kGameMenu);
     EXPECT_NE(log().find("Erreur (237) - Peut pas trouver la documentation.\r\n"),
               std::string::npos);
     EXPECT_NE(log().find("Erreur (238) - Peut pas trouver la documentation.\r\n"),
@@ -218,7 +218,7 @@ TEST_F(StartupTest, NoToPlayEndsWithNothingWritten) {
 TEST_F(StartupTest, NonAndEmptyAnswersGoOn) {
     visitfiles::write_players({});
     host_->type_local("alice\r\rnon\r\r1\r3\r");
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), VisitStart::kGameMenu);
     EXPECT_EQ(visit_records().currentRecord, 1);
 }
 
@@ -227,7 +227,7 @@ TEST_F(StartupTest, ReturningPlayerSeesTheTitleAndWaits) {
     testdir::write_all("MIRABET.TTC", "Bienvenue au casino\r\n");
     host_->type_local("aLiCe\r");
     int64_t before = host_->waitedMs;
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), VisitStart::kGameMenu);
     EXPECT_EQ(visit_records().currentRecord, 2);
     EXPECT_EQ(visit_records().currentPlayer.money, 777);
     EXPECT_TRUE(saw("Bienvenue au casino\r\n"));
@@ -240,7 +240,7 @@ TEST_F(StartupTest, KeyStopsTheTitleAndDoesNotReachTheMenu) {
     testdir::write_all("MIRABET.TTC", numbered_lines("title ", 5));
     host_->type_local("alice\r");
     host_->type_local("x", 1500);
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), VisitStart::kGameMenu);
     EXPECT_TRUE(host_->console_.keys.empty());
     EXPECT_LT(host_->waitedMs, 2000 + 8000);
 }
@@ -250,7 +250,7 @@ TEST_F(StartupTest, MissingTitleIsLogged) {
     p.graphicsMode = 0;
     visitfiles::write_players({p});
     host_->type_local("alice\r");
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), VisitStart::kGameMenu);
     EXPECT_NE(log().find("Erreur (239) - Peut pas localiser les titres.\r\n"), std::string::npos);
 }
 
@@ -261,7 +261,7 @@ TEST_F(StartupTest, BrokePlayerIsCreatedAgainInHisSlotWithHisNickname) {
     broke.visitsToday = 3;
     visitfiles::write_players({player(1, "BOB", "Ace", 500), broke});
     host_->type_local("alice\rali\r4\r3\r");
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), VisitStart::kGameMenu);
     EXPECT_TRUE(saw("Notez, vous etes ...PATATES. Creation du nouveau joueur..." + erased(58)));
     EXPECT_FALSE(saw("Voulez vous jouer"));
     EXPECT_EQ(visit_records().currentRecord, 2);
@@ -278,7 +278,7 @@ TEST_F(StartupTest, SysopNamedInLowerCaseGetsTheEditor) {
     visitfiles::write_players({player(1, "ALICE MARTIN", "Ali", 777)});
     host_->type_local("Alice Martin\r");
     int64_t before = host_->waitedMs;
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), VisitStart::kGameMenu);
     EXPECT_TRUE(door_state().editor.editorAllowed);
     EXPECT_TRUE(
         saw("Acces a l'editeur accorder...\r\n"
@@ -289,13 +289,13 @@ TEST_F(StartupTest, SysopNamedInLowerCaseGetsTheEditor) {
 TEST_F(StartupTest, MaintenanceModeRunsOncePerDay) {
     visitfiles::write_info("Dec 21 2026");
     visitfiles::write_players({player(1, "BOB", "Ace", 500, "Nov 20 2026")});
-    EXPECT_EQ(run({"maintenance"}), -1);
+    EXPECT_EQ(run({"maintenance"}), VisitStart::kMaintenanceDone);
     EXPECT_TRUE(saw("Compilation de vos informations, Un instant S.V.P....\r\n"));
     EXPECT_EQ(testdir::read_all("CSINFO.DAT"), std::string("Dec 22 2026") + '\0');
     EXPECT_EQ(visitfiles::read_players()[0].recordNumber, 0);  // 32 days: purged
     close_casino_files(casino_files(), visit_records(), true, "TEST0");
     host_->console_.written.clear();
-    EXPECT_EQ(run({"MAINTENANCE"}), -1);
+    EXPECT_EQ(run({"MAINTENANCE"}), VisitStart::kMaintenanceDone);
     EXPECT_TRUE(saw("Le Casino de Tolvane"));
     EXPECT_FALSE(saw("Compilation"));
 }
@@ -384,7 +384,7 @@ TEST_F(StartupTest, DropFileFailuresAreLoggedAsWorded) {
 TEST_F(StartupTest, LocalNameIsUpperCasePaddedAndCutTo31) {
     visitfiles::write_players({player(1, "A", "a", 1)});
     host_->type_local("\rSomebody With A Very Long Name Indeed\r\r\rLong\r1\r3\r");
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), VisitStart::kGameMenu);
     EXPECT_STREQ(terminal_state().callerInfo.callerName, "SOMEBODY WITH A VERY LONG NAME ");
     host_->console_.written.clear();
 }
