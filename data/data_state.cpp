@@ -1,10 +1,5 @@
 #include "data/data_state.h"
 
-#include <cstdio>
-#include <cstdlib>
-
-#include "terminal/terminal_state.h"
-
 namespace {
 
 // A data file closed, with nothing kept of its last opening.
@@ -39,21 +34,4 @@ void DataLayer::reset() {
     files.logOwnFileOnly = false;
     files.visitLocks.release();
     visit = VisitRecords{};
-}
-
-DataLayer& data_layer() {
-    auto* layer = dynamic_cast<DataLayer*>(&installed_door_state());
-    if (layer == nullptr) {
-        std::fputs("mirabet: the door state installed has no data files\n", stderr);
-        std::abort();
-    }
-    return *layer;
-}
-
-CasinoFiles& casino_files() {
-    return data_layer().files;
-}
-
-VisitRecords& visit_records() {
-    return data_layer().visit;
 }

@@ -71,8 +71,3 @@ class DataLayer : public TerminalLayer {
     CasinoFiles files;
     VisitRecords visit;
 };
-
-// The installed object's parts; a program without a DataLayer (or above) installed aborts.
-DataLayer& data_layer();
-CasinoFiles& casino_files();
-VisitRecords& visit_records();

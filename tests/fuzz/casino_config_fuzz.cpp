@@ -7,6 +7,7 @@
 #include "data/casino_config.h"
 #include "data/data_state.h"
 #include "fuzz_support.h"
+#include "support/installed_door.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::start();

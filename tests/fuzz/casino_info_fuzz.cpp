@@ -8,6 +8,7 @@
 #include "data/casino_files.h"
 #include "data/data_state.h"
 #include "fuzz_support.h"
+#include "support/installed_door.h"
 #include "terminal/time_routines.h"
 
 namespace {}  // namespace

@@ -12,6 +12,7 @@
 #include "data/error_log.h"
 #include "data/player_record.h"
 #include "fuzz_support.h"
+#include "support/installed_door.h"
 
 namespace {}  // namespace
 

@@ -18,6 +18,7 @@
 #include "drop_harness.h"
 #include "fuzz_support.h"
 #include "platform/host.h"
+#include "support/installed_door.h"
 
 namespace {
 

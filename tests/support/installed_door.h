@@ -23,6 +23,15 @@ inline games::TableState& table_state() {
     return door_state().table;
 }
 
+// The casino's files and the visit's records of the installed door state (the door's code is
+// handed them).
+inline CasinoFiles& casino_files() {
+    return door_state().files;
+}
+inline VisitRecords& visit_records() {
+    return door_state().visit;
+}
+
 // The screens' part of the installed door state, its style (the screens and the ends of a
 // run are handed the style).
 inline ui::UiState& ui_state() {

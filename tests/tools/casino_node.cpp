@@ -56,7 +56,7 @@ void on_fatal() {
 }  // namespace
 
 // Runs one command line; false for "quit".
-bool run_command(SharedFile& file, const std::string& line) {
+bool run_command(DoorState& door, SharedFile& file, const std::string& line) {
     std::istringstream in(line);
     std::string command;
     in >> command;
@@ -90,33 +90,33 @@ bool run_command(SharedFile& file, const std::string& line) {
         bytes.resize(shared_read(file, bytes.data(), count));
         answer(bytes);
     } else if (command == "files") {
-        open_casino_files(casino_files(), visit_records(), "MNT01");
+        open_casino_files(door.files, door.visit, "MNT01");
         answer("0");
     } else if (command == "lock_info") {
-        lock_casino_info(casino_files(), visit_records(), "MNT02");
+        lock_casino_info(door.files, door.visit, "MNT02");
         answer("0");
     } else if (command == "write_info") {
         size_t at = line.find(' ');
         std::string stamp = at == std::string::npos ? "" : line.substr(at + 1);
-        std::memset(casino_files().casinoInfo.lastMaintenanceDate, 0, kCasinoInfoSize);
-        std::snprintf(casino_files().casinoInfo.lastMaintenanceDate, kCasinoInfoSize, "%s",
+        std::memset(door.files.casinoInfo.lastMaintenanceDate, 0, kCasinoInfoSize);
+        std::snprintf(door.files.casinoInfo.lastMaintenanceDate, kCasinoInfoSize, "%s",
                       stamp.c_str());
-        write_casino_info(casino_files(), visit_records(), "MNT03");
+        write_casino_info(door.files, door.visit, "MNT03");
         answer("0");
     } else if (command == "info") {
-        answer(casino_files().casinoInfo.lastMaintenanceDate);
+        answer(door.files.casinoInfo.lastMaintenanceDate);
     } else if (command == "save") {
         int slot = 0;
         int32_t money = 0;
         in >> slot >> money;
-        if (!read_player(casino_files(), visit_records(), false, slot, "MNT04"))
-            set_current_player(visit_records(), slot);
+        if (!read_player(door.files, door.visit, false, slot, "MNT04"))
+            set_current_player(door.visit, slot);
         // As at a login: the log names the visitor from here on.
-        set_log_player_name(casino_files(), visit_records().currentPlayer.name);
-        visit_records().currentPlayer.money = money;
-        answer(close_casino_files(casino_files(), visit_records(), true, "CAS01") ? "0" : "1");
+        set_log_player_name(door.files, door.visit.currentPlayer.name);
+        door.visit.currentPlayer.money = money;
+        answer(close_casino_files(door.files, door.visit, true, "CAS01") ? "0" : "1");
     } else if (command == "close_files") {
-        answer(close_casino_files(casino_files(), visit_records(), false, "CAS05") ? "0" : "1");
+        answer(close_casino_files(door.files, door.visit, false, "CAS05") ? "0" : "1");
     } else if (command == "quit") {
         return false;
     } else {
@@ -128,13 +128,13 @@ bool run_command(SharedFile& file, const std::string& line) {
 int main() {
     DoorState door;
     install_door_state(&door);
-    std::strcpy(visit_records().startDate, "Dec 22 2026");
-    set_log_player_name(casino_files(), "CASINO");
+    std::strcpy(door.visit.startDate, "Dec 22 2026");
+    set_log_player_name(door.files, "CASINO");
     SharedFile file;
     std::string line;
     while (std::getline(std::cin, line)) {
         try {
-            if (!run_command(file, line)) break;
+            if (!run_command(door, file, line)) break;
         } catch (const DataFatalError&) {
             on_fatal();  // the files are still as the failure left them
         }

@@ -12,6 +12,7 @@
 #include "bbs/bbs_state.h"
 #include "bbs/monitor.h"
 #include "bbs_fixtures.h"
+#include "support/installed_door.h"
 #include "terminal/caller_info.h"
 #include "terminal/terminal_state.h"
 

@@ -8,6 +8,7 @@
 #include "data/player_record.h"
 #include "games/games_state.h"
 #include "support/fake_host.h"
+#include "support/installed_door.h"
 #include "support/occurrences.h"
 #include "terminal/caller_info.h"
 #include "terminal/terminal_state.h"

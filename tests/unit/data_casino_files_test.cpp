@@ -11,6 +11,7 @@
 #include "data/error_log.h"
 #include "data_support.h"
 #include "support/fake_host.h"
+#include "support/installed_door.h"
 
 namespace fs = std::filesystem;
 using testdir::bytes_of;

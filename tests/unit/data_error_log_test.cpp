@@ -9,6 +9,7 @@
 #include "data/player_record.h"
 #include "data_support.h"
 #include "support/fake_host.h"
+#include "support/installed_door.h"
 #include "terminal/caller_info.h"
 #include "terminal/terminal_state.h"
 

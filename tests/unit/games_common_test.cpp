@@ -9,6 +9,7 @@
 #include "games/game_screens.h"
 #include "games/games.h"
 #include "games_fixture.h"
+#include "support/installed_door.h"
 #include "terminal/input.h"
 #include "terminal/output.h"
 #include "terminal/terminal_state.h"

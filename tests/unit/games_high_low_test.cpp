@@ -7,6 +7,7 @@
 #include "games/games.h"
 #include "games/high_low.h"
 #include "games_fixture.h"
+#include "support/installed_door.h"
 
 using namespace games;
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "games/horse_race.h"
+#include "support/installed_door.h"
 #include "terminal/random.h"
 
 using namespace games;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "games/keno.h"
+#include "support/installed_door.h"
 #include "terminal/random.h"
 
 using namespace games;
