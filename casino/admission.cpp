@@ -14,6 +14,8 @@
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
 
+namespace casino {
+
 namespace {
 
 // The visiting player's name without its padding.
@@ -73,3 +75,5 @@ void apply_time_control(PlayTime& playTime, CallerInfo& callerInfo, CasinoFiles&
     }
     fatal_exit(files, visit, screenStyle, callerInfo.nodeNumber);
 }
+
+}  // namespace casino

@@ -7,8 +7,12 @@
 #include "terminal/caller_info.h"
 #include "ui/screen_style.h"
 
+namespace casino {
+
 // Decides on `visit`'s caller by the table read into `playTime`; `callerInfo`'s timeToLeave
 // may be brought forward. A refusal ends the program (`files` closed, a damaged table
 // logged) in `screenStyle` for the caller's node.
 void apply_time_control(PlayTime& playTime, CallerInfo& callerInfo, CasinoFiles& files,
                         VisitRecords& visit, const ui::ScreenStyle& screenStyle);
+
+}  // namespace casino

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace casino {
+
 // Markers placed by the link's order (casino/code_order.txt): the first function after the
 // menu's own, which come first in the code, and the first of the read-only data.
 extern "C" __attribute__((noinline)) void mirabet_menu_code_end() {
@@ -80,3 +82,5 @@ int release_read_only_segments(dl_phdr_info* info, size_t, void*) {
 void release_program_pages() {
     dl_iterate_phdr(release_read_only_segments, nullptr);
 }
+
+}  // namespace casino

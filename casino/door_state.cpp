@@ -1,5 +1,7 @@
 #include "casino/door_state.h"
 
+namespace casino {
+
 void DoorState::reset() {
     games::GamesLayer::reset();
     menu = GameMenuState{};
@@ -7,3 +9,5 @@ void DoorState::reset() {
     playTime = PlayTime{};
     words = TypedWords{};
 }
+
+}  // namespace casino

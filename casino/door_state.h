@@ -8,6 +8,8 @@
 #include "data/time_table.h"
 #include "games/games_state.h"
 
+namespace casino {
+
 // How much of the game menu is drawn again before its next key.
 enum class MenuRedraw : uint8_t {
     kNone,  // nothing: the menu is on the screen as it was
@@ -53,3 +55,5 @@ class DoorState : public games::GamesLayer {
     PlayTime playTime;
     TypedWords words;
 };
+
+}  // namespace casino

@@ -32,6 +32,8 @@
 #include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 
+namespace casino {
+
 namespace {
 
 // The report as it is made: shown on standard output at the end, appended to the report
@@ -445,3 +447,5 @@ int run_check(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDir
     finish_report(argc, argv, startable);
     return startable ? 0 : 1;
 }
+
+}  // namespace casino

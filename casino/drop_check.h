@@ -10,6 +10,8 @@
 
 #include "bbs/bbs_directory.h"
 
+namespace casino {
+
 class DoorState;
 
 // The sysop's report file, in the casino directory: each --check's report, and the English
@@ -23,3 +25,5 @@ BbsDirectory check_bbs_directory(int argc, char** argv);
 // Runs the check for main's arguments on the door's state, the drop file in `bbsDirectory`;
 // the program's exit code.
 int run_check(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDirectory);
+
+}  // namespace casino

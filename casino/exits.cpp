@@ -20,6 +20,8 @@
 #include "ui/header.h"
 #include "ui/screen_style.h"
 
+namespace casino {
+
 const char* const kVisitNotSavedLine =
     "Votre partie n'a pas pu etre sauvegarder. Avertissez le sysop S.V.P.";
 
@@ -142,3 +144,5 @@ void plain_exit(CasinoFiles& files, VisitRecords& visit, const ui::ScreenStyle& 
     reset_colours(screenStyle);
     platform::exit_program(0);
 }
+
+}  // namespace casino

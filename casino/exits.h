@@ -6,6 +6,8 @@
 #include "casino/door_state.h"
 #include "ui/screen_style.h"
 
+namespace casino {
+
 // The end of the visit held in `door`: the day's counters, the player saved, the rank shown
 // and the top-ten bulletin rewritten, the supervisor started when there is one; exit code
 // 0, or 1 when the player could not be saved.
@@ -34,3 +36,5 @@ extern const char* const kVisitNotSavedLine;
 // of `screenStyle`; exit code 1.
 [[noreturn]] void refusal_exit(CasinoFiles& files, VisitRecords& visit,
                                const ui::ScreenStyle& screenStyle);
+
+}  // namespace casino

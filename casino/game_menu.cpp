@@ -18,6 +18,8 @@
 #include "ui/marker_loop.h"
 #include "ui/screen_style.h"
 
+namespace casino {
+
 using namespace ui;
 
 namespace {
@@ -146,3 +148,5 @@ void game_menu(DoorState& door) {
         }
     }
 }
+
+}  // namespace casino

@@ -3,5 +3,9 @@
 
 #include "casino/door_state.h"
 
+namespace casino {
+
 // Runs the menu on the run's state: its position, the caller's record, the screen style.
 void game_menu(DoorState& door);
+
+}  // namespace casino

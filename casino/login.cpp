@@ -11,6 +11,8 @@
 #include "terminal/event_token.h"
 #include "terminal/terminal_state.h"
 
+namespace casino {
+
 void ask_local_name(CasinoFiles& files, VisitRecords& visit, CallerInfo& callerInfo,
                     const ui::ScreenStyle& screenStyle) {
     char line[kLineBuffer];
@@ -42,3 +44,5 @@ Search find_caller(CasinoFiles& files, const char* name) {
     s.end = n;
     return s;
 }
+
+}  // namespace casino

@@ -9,6 +9,8 @@
 struct CasinoFiles;
 struct VisitRecords;
 
+namespace casino {
+
 // The name the sysop plays under at the console, in upper case and padded to 31, into
 // `callerInfo`; a line event ends the run (`files` closed) in `screenStyle` for its node.
 void ask_local_name(CasinoFiles& files, VisitRecords& visit, CallerInfo& callerInfo,
@@ -24,3 +26,5 @@ struct Search {
 // One pass over CSPLAYER.DAT for the record of `name` (case aside), the first free slot and
 // the end of the file.
 Search find_caller(CasinoFiles& files, const char* name);
+
+}  // namespace casino

@@ -14,22 +14,22 @@
 #include "terminal/terminal_state.h"
 
 int main(int argc, char** argv) {
-    DoorState state;
+    casino::DoorState state;
     install_door_state(&state);
     // What the door tells the sysop is also appended to the report file of the casino
     // directory, where a sysop can read it whatever the BBS does with standard error.
-    platform::set_report_file(kSysopReportFile);
+    platform::set_report_file(casino::kSysopReportFile);
     try {
-        if (is_check_request(argc, argv))
-            return run_check(state, argc, argv, check_bbs_directory(argc, argv));
-        const int answered = answer_program_option(argc, argv);
+        if (casino::is_check_request(argc, argv))
+            return casino::run_check(state, argc, argv, casino::check_bbs_directory(argc, argv));
+        const int answered = casino::answer_program_option(argc, argv);
         if (answered >= 0) return answered;
         // A write past the file size limit fails (error 113 and its neighbours) instead of
         // ending the door before it can say so.
         std::signal(SIGXFSZ, SIG_IGN);
         // However the BBS ends the door, the visit is saved.
         platform::end_visit_on_signals();
-        run_visit(state, argc, argv, visit_bbs_directory(argc, argv));
+        casino::run_visit(state, argc, argv, casino::visit_bbs_directory(argc, argv));
     } catch (const platform::ProgramExit& end) {
         return end.code;
     } catch (const DataFatalError&) {

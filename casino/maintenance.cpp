@@ -15,6 +15,8 @@
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
 
+namespace casino {
+
 void run_daily_maintenance(CasinoFiles& files, VisitRecords& visit) {
     auto& startDate = visit.startDate;
     CasinoInfo& casinoInfo = files.casinoInfo;
@@ -55,3 +57,5 @@ void purge_players(CasinoFiles& files, VisitRecords& visit) {
         write_edited_player(files, visit, "MNT09");
     }
 }
+
+}  // namespace casino

@@ -27,6 +27,8 @@
 #include "ui/message_line.h"
 #include "ui/screen_style.h"
 
+namespace casino {
+
 using namespace ui;
 
 namespace {
@@ -486,3 +488,5 @@ bool run_player_editor(CasinoFiles& files, VisitRecords& visit, ScreenStyle& sty
     Editor editor(files, visit, style);
     return editor.run();
 }
+
+}  // namespace casino

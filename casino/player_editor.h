@@ -5,6 +5,8 @@
 #include "data/data_state.h"
 #include "ui/screen_style.h"
 
+namespace casino {
+
 // What a Ctrl-E at the game menu comes to.
 enum class EditorAccess {
     kGranted,    // the password was given, now or earlier this run: the editor opens
@@ -20,3 +22,5 @@ EditorAccess request_editor(EditorFlags& editor, const CasinoFiles& files,
 // casinoConfig, drawn with `style` (a new mode of the sysop's own is loaded into it): true
 // when the line went and the visit ends, false back to the menu.
 bool run_player_editor(CasinoFiles& files, VisitRecords& visit, ui::ScreenStyle& style);
+
+}  // namespace casino

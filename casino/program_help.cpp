@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace casino {
+
 namespace {
 
 const char* const kHelp[] = {
@@ -78,3 +80,5 @@ int answer_program_option(int argc, char** argv) {
     std::fprintf(stderr, "mirabet: unknown option %.40s (see mirabet --help)\n", argv[1]);
     return 2;
 }
+
+}  // namespace casino

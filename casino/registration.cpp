@@ -16,6 +16,8 @@
 #include "ui/header.h"
 #include "ui/screen_style.h"
 
+namespace casino {
+
 namespace {
 
 constexpr int kBrokeColour = 6;
@@ -119,3 +121,5 @@ void set_up_record(VisitRecords& visit, bool newPlayer, const Search& s, const c
     currentPlayer.spareWord = 1;
     std::memset(currentPlayer.spareCounters, 0, sizeof currentPlayer.spareCounters);
 }
+
+}  // namespace casino

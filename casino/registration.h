@@ -7,6 +7,8 @@
 #include "data/player_record.h"
 #include "ui/screen_style.h"
 
+namespace casino {
+
 // A broke player is told that he is created again.
 void announce_new_player_again(const PlayerRecord& currentPlayer, ui::ScreenStyle& screenStyle);
 // Asks until the nickname of `visit`'s player is free among the records of `files` (or
@@ -20,3 +22,5 @@ void choose_graphics_mode(CasinoFiles& files, VisitRecords& visit, ui::ScreenSty
                           int nodeNumber);
 // The record of the visit: a new player's slot and name, and every player's new start.
 void set_up_record(VisitRecords& visit, bool newPlayer, const Search& s, const char* name);
+
+}  // namespace casino

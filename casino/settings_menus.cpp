@@ -11,6 +11,8 @@
 #include "ui/marker_loop.h"
 #include "ui/screen_style.h"
 
+namespace casino {
+
 using namespace ui;
 
 namespace {
@@ -139,3 +141,5 @@ bool graphics_menu(PlayerRecord& currentPlayer, ScreenStyle& style) {
         if (end == MenuEnd::kLineEvent) return true;
     }
 }
+
+}  // namespace casino

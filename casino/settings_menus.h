@@ -4,8 +4,12 @@
 #include "data/player_record.h"
 #include "ui/screen_style.h"
 
+namespace casino {
+
 // Each changes `currentPlayer` at once and draws with `style`; true when a line event ended
 // the visit, false back to the menu. The graphics menu loads the style of the mode chosen
 // into `style`.
 bool pause_menu(PlayerRecord& currentPlayer, const ui::ScreenStyle& style);
 bool graphics_menu(PlayerRecord& currentPlayer, ui::ScreenStyle& style);
+
+}  // namespace casino

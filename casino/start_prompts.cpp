@@ -9,6 +9,8 @@
 #include "terminal/time_routines.h"
 #include "ui/line_events.h"
 
+namespace casino {
+
 void put_lines(const char* const* lines, size_t count) {
     for (size_t i = 0; i < count; ++i) put_string(lines[i]);
 }
@@ -37,3 +39,5 @@ void ask_or_abandon(CasinoFiles& files, VisitRecords& visit, const ui::ScreenSty
     ask(prompt, answer);
     if (line_event(answer)) abandon(files, visit, screenStyle, nodeNumber);
 }
+
+}  // namespace casino

@@ -10,6 +10,8 @@
 struct CasinoFiles;
 struct VisitRecords;
 
+namespace casino {
+
 constexpr int kNameLength = 31;
 constexpr int kLineBuffer = 81;
 
@@ -33,3 +35,5 @@ void ask_menu_or_abandon(CasinoFiles& files, VisitRecords& visit,
     put_lines(menu, N);
     ask_or_abandon(files, visit, screenStyle, nodeNumber, "", answer);
 }
+
+}  // namespace casino

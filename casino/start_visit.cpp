@@ -38,6 +38,8 @@
 #include "ui/line_events.h"
 #include "ui/screen_style.h"
 
+namespace casino {
+
 namespace {
 
 const char* const kBanner[] = {
@@ -157,3 +159,5 @@ VisitStart start_visit(DoorState& door, int argc, char** argv, const BbsDirector
     draw_status_bar(currentPlayer, callerInfo);
     return VisitStart::kGameMenu;
 }
+
+}  // namespace casino

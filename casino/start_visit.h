@@ -5,6 +5,8 @@
 #include "bbs/bbs_directory.h"
 #include "casino/door_state.h"
 
+namespace casino {
+
 // The BBS directory of a visit's command line `mirabet <node> <bbs-directory> <type>`: its
 // second argument, none without one.
 BbsDirectory visit_bbs_directory(int argc, char** argv);
@@ -18,3 +20,5 @@ enum class VisitStart {
 // The start-up on the run's state `door` for the command line `argc`/`argv`, whose drop file
 // is in `bbsDirectory`.
 VisitStart start_visit(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDirectory);
+
+}  // namespace casino

@@ -13,6 +13,8 @@
 #include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 
+namespace casino {
+
 void recognise_sysop(EditorFlags& editor, const CasinoConfig& casinoConfig,
                      const PlayerRecord& currentPlayer) {
     if (!same_player_name(currentPlayer.name, casinoConfig.sysopName)) return;
@@ -34,3 +36,5 @@ void draw_status_bar(const PlayerRecord& currentPlayer, const CallerInfo& caller
     set_status_line(text, 15, 6);
     draw_status_line();
 }
+
+}  // namespace casino

@@ -9,9 +9,13 @@
 #include "data/player_record.h"
 #include "terminal/caller_info.h"
 
+namespace casino {
+
 // Opens the editor to `currentPlayer` (in `editor`) when he bears the sysop's name of
 // `casinoConfig`, and tells him so.
 void recognise_sysop(EditorFlags& editor, const CasinoConfig& casinoConfig,
                      const PlayerRecord& currentPlayer);
 // The status bar of the local console for `currentPlayer` on the line of `callerInfo`.
 void draw_status_bar(const PlayerRecord& currentPlayer, const CallerInfo& callerInfo);
+
+}  // namespace casino

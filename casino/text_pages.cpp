@@ -23,6 +23,8 @@
 #include "terminal/time_routines.h"
 #include "ui/screen_style.h"
 
+namespace casino {
+
 namespace {
 
 constexpr int kPageLines = 21;
@@ -176,3 +178,5 @@ void show_title(const CasinoFiles& files, const VisitRecords& visit, ui::ScreenS
     }
     ui::load_screen_style(screenStyle, currentPlayer.graphicsMode);
 }
+
+}  // namespace casino

@@ -8,6 +8,8 @@
 #include "data/player_record.h"
 #include "ui/screen_style.h"
 
+namespace casino {
+
 // MIRABET.NEW, 21 lines a page, then the question whether to play, its answer cut into
 // `words`; "N" or a line event ends the program (`files` closed) in `screenStyle` for node
 // `nodeNumber`. A file that cannot be read is logged with `visit`'s date.
@@ -21,3 +23,5 @@ void documentation_menu(CasinoFiles& files, VisitRecords& visit, const ui::Scree
 // The title screen of `visit`'s returning player; a key stops it and the pause after it.
 // The style of his mode is loaded into `screenStyle` after it.
 void show_title(const CasinoFiles& files, const VisitRecords& visit, ui::ScreenStyle& screenStyle);
+
+}  // namespace casino

@@ -13,6 +13,8 @@
 #include "terminal/caller_info.h"
 #include "terminal/time_routines.h"
 
+namespace casino {
+
 PlayWindow check_play_window(PlayTime& playTime, CallerInfo& callerInfo, const char* fileName) {
     playTime.timeClass = -1;
     SharedFile file;
@@ -99,3 +101,5 @@ Admission decide_admission(PlayTime& playTime, CallerInfo& callerInfo, VisitReco
     }
     return Admission::kAdmitted;
 }
+
+}  // namespace casino

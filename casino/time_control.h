@@ -10,6 +10,8 @@
 #include "data/time_table.h"
 #include "terminal/caller_info.h"
 
+namespace casino {
+
 // What CASINO.TIM says of the caller's class and the window he entered in.
 enum class PlayWindow : int16_t {
     kNoControl = 0,  // no file: no time control
@@ -43,3 +45,5 @@ enum class Admission {
     kTooSoon,
 };
 Admission decide_admission(PlayTime& playTime, CallerInfo& callerInfo, VisitRecords& visit);
+
+}  // namespace casino

@@ -17,6 +17,8 @@
 #include "platform/sysop_report.h"
 #include "platform/whole_file.h"
 
+namespace casino {
+
 namespace {
 
 const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -152,3 +154,5 @@ void write_bulletin(CasinoFiles& files, const char* path, const TopTen& top) {
     }
     write_top_ten_pages(path, PageText{"Les 10 Meilleurs Gamblers", date, "", false}, rows);
 }
+
+}  // namespace casino

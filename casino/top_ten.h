@@ -6,6 +6,8 @@
 
 struct CasinoFiles;
 
+namespace casino {
+
 constexpr int kTopTen = 10;
 
 struct TopTen {
@@ -37,3 +39,5 @@ void write_bulletin(CasinoFiles& files, const char* path, const TopTen& top);
 
 // "Www Mmm dd hh:mm:ss yyyy" of the host clock's present moment, 24 characters.
 void bulletin_date(char out[25]);
+
+}  // namespace casino

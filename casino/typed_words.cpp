@@ -6,6 +6,8 @@
 #include "casino/door_state.h"
 #include "platform/ascii.h"
 
+namespace casino {
+
 namespace {
 
 char* upper_copy(char* buffer, const char* text) {
@@ -39,3 +41,5 @@ void split_words(TypedWords& words, const char* line) {
         answerWords[w][n] = '\0';
     }
 }
+
+}  // namespace casino

@@ -21,6 +21,8 @@
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
 
+namespace casino {
+
 namespace {
 
 constexpr int kMaxRecords = 32767;
@@ -181,3 +183,5 @@ int guard_new_player_slot(CasinoFiles& files, VisitRecords& visit, int firstFree
                std::to_string(kMaxRecords) + " holds a player",
            kFullLine, screenStyle);
 }
+
+}  // namespace casino

@@ -14,6 +14,8 @@
 #include "data/player_record.h"
 #include "ui/screen_style.h"
 
+namespace casino {
+
 // A refusal before play: the numbered message MIRABET.ERR takes, the sysop's reason (the
 // path and the system's error text) and the line the caller is told. An empty message when
 // there is none.
@@ -76,3 +78,5 @@ void guard_player(CasinoFiles& files, VisitRecords& visit, int record,
 // slot. The slots are read into `visit`'s edited record.
 int guard_new_player_slot(CasinoFiles& files, VisitRecords& visit, int firstFree, int end,
                           const ui::ScreenStyle& screenStyle);
+
+}  // namespace casino

@@ -6,6 +6,8 @@
 #include "data/casino_files.h"
 #include "platform/host.h"
 
+namespace casino {
+
 void run_visit(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDirectory) {
     try {
         if (start_visit(door, argc, argv, bbsDirectory) == VisitStart::kMaintenanceDone)
@@ -21,3 +23,5 @@ void run_visit(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDi
         }
     }
 }
+
+}  // namespace casino

@@ -22,7 +22,7 @@
 #include "ui/screen_style.h"
 
 static void BM_FullMenuScreenOnTheLine(benchmark::State& state) {
-    DoorState door;
+    casino::DoorState door;
     install_door_state(&door);
     fake::ScopedFakeHost host;
     terminal_state().callerInfo.comPort = 1;
@@ -38,7 +38,7 @@ static void BM_FullMenuScreenOnTheLine(benchmark::State& state) {
         host->line_.sent.clear();
         host->line_.flushes = 0;
         host->type_line("*1\r", 10);  // redraw the whole screen, then leave
-        game_menu(door);
+        casino::game_menu(door);
         bytes = host->line_.sent.size();
         flushes = host->line_.flushes;
     }
@@ -88,7 +88,7 @@ std::string drain(int fd) {
 
 // Arg: 0 plain CP437, 1 raw telnet, 2 UTF-8; graphics mode 3.
 static void BM_FullMenuScreenOnARealLine(benchmark::State& state) {
-    DoorState door;
+    casino::DoorState door;
     install_door_state(&door);
     int sv[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, sv) != 0) {
@@ -117,7 +117,7 @@ static void BM_FullMenuScreenOnARealLine(benchmark::State& state) {
     for (auto _ : state) {
         if (write(sv[0], "*1\r", 3) != 3) std::abort();
         const long before = write_calls();
-        game_menu(door);
+        casino::game_menu(door);
         host.real->flush();  // what the menu left queued goes out when the door waits next
         writes = write_calls() - before;
         bytes = drain(sv[0]).size();

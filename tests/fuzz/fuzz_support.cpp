@@ -67,8 +67,8 @@ fake::FakeHost& start() {
     return *fakeHost;
 }
 
-DoorState& door() {
-    static DoorState state;
+casino::DoorState& door() {
+    static casino::DoorState state;
     return state;
 }
 

@@ -21,7 +21,7 @@ fake::FakeHost& start();
 // The fake machine start() installed, as it stands.
 fake::FakeHost& host();
 // The door's state start() installed and put back, to hand to what runs on it.
-DoorState& door();
+casino::DoorState& door();
 
 // The input cut at each "\n#FILE#\n" into `count` parts (missing parts are empty, the last
 // part takes the rest), so that one input can stand for several files.

@@ -26,16 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         open_casino_files(casino_files(), visit_records(), "FUZ01");
         const int32_t finalMoney = 10000;
-        const TopTen top = build_top_ten(casino_files(), finalMoney);
-        FUZZ_CHECK(top.placed >= 0 && top.placed <= kTopTen + 1);
+        const casino::TopTen top = casino::build_top_ten(casino_files(), finalMoney);
+        FUZZ_CHECK(top.placed >= 0 && top.placed <= casino::kTopTen + 1);
         FUZZ_CHECK(top.placed <= top.total);
         FUZZ_CHECK(top.rank >= 1 && top.rank <= top.total + 1);
         for (int i = 0; i < top.placed; ++i) {
             FUZZ_CHECK(top.slots[i] >= 1 && size_t(top.slots[i]) * kPlayerRecordSize <= size);
             if (i > 0) FUZZ_CHECK(top.money[i - 1] >= top.money[i]);
         }
-        write_bulletin(casino_files(), "BULLET", top);
-        purge_players(casino_files(), visit_records());
+        casino::write_bulletin(casino_files(), "BULLET", top);
+        casino::purge_players(casino_files(), visit_records());
         close_casino_files(casino_files(), visit_records(), false, "FUZ02");
     } catch (const DataFatalError&) {
         close_casino_files(casino_files(), visit_records(), false, "FUZ03");

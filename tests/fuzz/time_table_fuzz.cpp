@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     fuzzing::write_file("CASINO.TIM", std::string(reinterpret_cast<const char*>(data), size));
-    const auto window = int16_t(
-        check_play_window(door_state().playTime, terminal_state().callerInfo, "CASINO.TIM"));
+    const auto window = int16_t(casino::check_play_window(
+        door_state().playTime, terminal_state().callerInfo, "CASINO.TIM"));
     FUZZ_CHECK(window >= -3 && window <= 1);
     FUZZ_CHECK(terminal_state().callerInfo.timeToLeave <= before);
     if (window == 1) {
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             visit_records().daily.lastVisitEnd =
                 (fuzzing::take_le16(counters, left) & 0xFFFF) * 3 % (2 * 86400 + 1);
         }
-        const auto daily = int16_t(check_daily_limits(
+        const auto daily = int16_t(casino::check_daily_limits(
             door_state().playTime, terminal_state().callerInfo, visit_records().daily));
         FUZZ_CHECK(daily >= -3 && daily <= 0);
     }

@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // As the program's entry runs a visit: every way out ends the program.
     bool ended = false;
     try {
-        run_visit(fuzzing::door(), 4, argv, visit_bbs_directory(4, argv));
+        casino::run_visit(fuzzing::door(), 4, argv, casino::visit_bbs_directory(4, argv));
     } catch (const platform::ProgramExit& end) {
         FUZZ_CHECK(end.code == 0 || end.code == 1);
         ended = true;

@@ -9,8 +9,8 @@
 #include "casino/door_state.h"
 #include "terminal/terminal_state.h"
 
-inline DoorState& door_state() {
-    auto* state = dynamic_cast<DoorState*>(&installed_door_state());
+inline casino::DoorState& door_state() {
+    auto* state = dynamic_cast<casino::DoorState*>(&installed_door_state());
     if (state == nullptr) {
         std::fputs("tests: the door state installed is not the casino's\n", stderr);
         std::abort();

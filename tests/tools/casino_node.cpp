@@ -126,7 +126,7 @@ bool run_command(DoorState& door, SharedFile& file, const std::string& line) {
 }
 
 int main() {
-    DoorState door;
+    casino::DoorState door;
     install_door_state(&door);
     std::strcpy(door.visit.startDate, "Dec 22 2026");
     set_log_player_name(door.files, "CASINO");

@@ -23,6 +23,8 @@
 #include "ui/screen_style.h"
 #include "unit/games_fixture.h"
 
+using namespace casino;
+
 namespace {
 
 using testdir::bytes_of;

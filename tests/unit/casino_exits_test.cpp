@@ -29,6 +29,8 @@
 #include "terminal/terminal_state.h"
 #include "ui/screen_style.h"
 
+using namespace casino;
+
 namespace {
 
 using visitfiles::player;

@@ -70,7 +70,7 @@ TEST_F(SettingsTest, PauseMenuScreenInEachMode) {
         mode(m);
         visit_records().currentPlayer.pauseIndex = 1;
         host->type_line("\r");
-        EXPECT_FALSE(pause_menu(visit_records().currentPlayer, ui_state().screenStyle));
+        EXPECT_FALSE(casino::pause_menu(visit_records().currentPlayer, ui_state().screenStyle));
         games_test::Screen s = screen();
         EXPECT_EQ(s.text(18, 9, 43), kPauseTitle);
         EXPECT_FALSE(s.cell(18, 9).bold);
@@ -89,13 +89,13 @@ TEST_F(SettingsTest, GraphicsMenuScreenAndAModeWithoutSeparator) {
     visit_records().currentPlayer.graphicsMode =
         7;  // damaged: no separator, the mark on the last item
     host->type_line("\r");
-    EXPECT_FALSE(graphics_menu(visit_records().currentPlayer, ui_state().screenStyle));
+    EXPECT_FALSE(casino::graphics_menu(visit_records().currentPlayer, ui_state().screenStyle));
     EXPECT_EQ(visit_records().currentPlayer.graphicsMode, 3);
     EXPECT_EQ(screen().text(17, 10, 45), std::string(45, ' '));
     sent().clear();
     mode(1);
     host->type_line("\r");
-    graphics_menu(visit_records().currentPlayer, ui_state().screenStyle);
+    casino::graphics_menu(visit_records().currentPlayer, ui_state().screenStyle);
     games_test::Screen s = screen_before_last_clear();
     EXPECT_EQ(s.text(17, 9, 45), kGraphicsTitle);
     EXPECT_EQ(s.text(17, 10, 45), std::string(45, '='));
@@ -119,7 +119,7 @@ TEST_P(PauseKeysTest, KeysMoveTheMarkAndEnterStores) {
     const PauseCase& c = GetParam();
     visit_records().currentPlayer.pauseIndex = c.start;
     host->type_line(c.keys);
-    EXPECT_FALSE(pause_menu(visit_records().currentPlayer, ui_state().screenStyle));
+    EXPECT_FALSE(casino::pause_menu(visit_records().currentPlayer, ui_state().screenStyle));
     EXPECT_EQ(visit_records().currentPlayer.pauseIndex, c.stored);
 }
 
@@ -138,7 +138,7 @@ TEST_F(SettingsTest, StarRedrawsTheHeaderAndStoresNothing) {
     visit_records().currentPlayer.pauseIndex = 0;
     host->type_line("2*");
     // then 180 seconds of silence
-    EXPECT_TRUE(pause_menu(visit_records().currentPlayer, ui_state().screenStyle));
+    EXPECT_TRUE(casino::pause_menu(visit_records().currentPlayer, ui_state().screenStyle));
     EXPECT_EQ(visit_records().currentPlayer.pauseIndex, 0);
     EXPECT_EQ(count(kHeaderTitle), 1u);
     EXPECT_EQ(count(kPauseTitle), 2u);
@@ -152,13 +152,13 @@ TEST_F(SettingsTest, LineEventsEndTheMenuWithoutStoring) {
     visit_records().currentPlayer.graphicsMode = 0;
     host->type_line("2");
     // 180 seconds of silence
-    EXPECT_TRUE(pause_menu(visit_records().currentPlayer, ui_state().screenStyle));
+    EXPECT_TRUE(casino::pause_menu(visit_records().currentPlayer, ui_state().screenStyle));
     EXPECT_EQ(visit_records().currentPlayer.pauseIndex, 2);
     EXPECT_NE(sent().find(kIdleMessage), std::string::npos);
 
     host->type_line("22");
     host->drop_carrier(10 * 1000);
-    EXPECT_TRUE(graphics_menu(visit_records().currentPlayer, ui_state().screenStyle));
+    EXPECT_TRUE(casino::graphics_menu(visit_records().currentPlayer, ui_state().screenStyle));
     EXPECT_EQ(visit_records().currentPlayer.graphicsMode, 0);
 }
 
@@ -167,7 +167,7 @@ TEST_F(SettingsTest, TimeWarningIsShownAndTheMenuGoesOn) {
     visit_records().currentPlayer.pauseIndex = 0;
     host->type_line("2", 20 * 1000);
     host->type_line("\r", 10 * 1000);
-    EXPECT_FALSE(pause_menu(visit_records().currentPlayer, ui_state().screenStyle));
+    EXPECT_FALSE(casino::pause_menu(visit_records().currentPlayer, ui_state().screenStyle));
     EXPECT_EQ(visit_records().currentPlayer.pauseIndex, 1);
     EXPECT_NE(sent().find(kWarningMessage), std::string::npos);
     EXPECT_EQ(screen().text(1, 22, 45), std::string(45, ' '));
@@ -176,7 +176,7 @@ TEST_F(SettingsTest, TimeWarningIsShownAndTheMenuGoesOn) {
 TEST_F(SettingsTest, PlainModeBringsHyphensAndIbmBringsTheLineDrawingBack) {
     mode(2);
     host->type_line("7\r");  // Sans Graphique
-    EXPECT_FALSE(graphics_menu(visit_records().currentPlayer, ui_state().screenStyle));
+    EXPECT_FALSE(casino::graphics_menu(visit_records().currentPlayer, ui_state().screenStyle));
     EXPECT_EQ(visit_records().currentPlayer.graphicsMode, 0);
     EXPECT_EQ(std::string(ui_state().screenStyle.horizontalRule), std::string(78, '-'));
     EXPECT_STREQ(ui_state().screenStyle.markerSelected, "\033[1m[x]\033[2D");
@@ -186,7 +186,7 @@ TEST_F(SettingsTest, PlainModeBringsHyphensAndIbmBringsTheLineDrawingBack) {
 
     sent().clear();
     host->type_line("22\r");  // Graphique IBM
-    EXPECT_FALSE(graphics_menu(visit_records().currentPlayer, ui_state().screenStyle));
+    EXPECT_FALSE(casino::graphics_menu(visit_records().currentPlayer, ui_state().screenStyle));
     EXPECT_EQ(visit_records().currentPlayer.graphicsMode, 2);
     EXPECT_EQ(std::string(ui_state().screenStyle.horizontalRule), std::string(78, char(196)));
     s = screen();
@@ -197,7 +197,7 @@ TEST_F(SettingsTest, PlainModeBringsHyphensAndIbmBringsTheLineDrawingBack) {
 TEST_F(SettingsTest, ColourModeLeavesTheHeaderToTheGameMenu) {
     mode(0);
     host->type_line("1\r");  // Graphique IBM Couleur
-    EXPECT_FALSE(graphics_menu(visit_records().currentPlayer, ui_state().screenStyle));
+    EXPECT_FALSE(casino::graphics_menu(visit_records().currentPlayer, ui_state().screenStyle));
     EXPECT_EQ(visit_records().currentPlayer.graphicsMode, 3);
     EXPECT_EQ(count(kHeaderTitle), 0u);
     EXPECT_STREQ(ui_state().screenStyle.fgColour[9], "\033[1;34m");
@@ -207,7 +207,7 @@ TEST_F(SettingsTest, ColourModeLeavesTheHeaderToTheGameMenu) {
 TEST_F(SettingsTest, ChoosingTheSameModeRedrawsTheHeaderOnly) {
     mode(1);
     host->type_line("\r");
-    EXPECT_FALSE(graphics_menu(visit_records().currentPlayer, ui_state().screenStyle));
+    EXPECT_FALSE(casino::graphics_menu(visit_records().currentPlayer, ui_state().screenStyle));
     EXPECT_EQ(visit_records().currentPlayer.graphicsMode, 1);
     EXPECT_EQ(count(kHeaderTitle), 1u);
     EXPECT_EQ(std::string(ui_state().screenStyle.horizontalRule), std::string(78, '-'));

@@ -27,6 +27,8 @@
 #include "terminal/output.h"
 #include "terminal/terminal_state.h"
 
+using namespace casino;
+
 namespace {
 
 using visitfiles::player;

@@ -22,6 +22,8 @@
 #include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 
+using namespace casino;
+
 namespace {
 
 constexpr int32_t kHour = 3600;

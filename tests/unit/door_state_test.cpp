@@ -21,7 +21,7 @@ class DoorStateReset : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override { state_.reset(); }
 
   private:
-    DoorState state_;
+    casino::DoorState state_;
 };
 
 // Installed as the binary starts; the listeners own it from then on.
@@ -31,7 +31,7 @@ const bool kDoorStateInstalled = [] {
 }();
 
 TEST(DoorState, EveryLayerReachesItsPartOfTheOneObject) {
-    DoorState& door = door_state();
+    casino::DoorState& door = door_state();
     EXPECT_EQ(&terminal_state(), &door.terminal);
     EXPECT_EQ(&casino_files(), &door.files);
     EXPECT_EQ(&visit_records(), &door.visit);
@@ -41,7 +41,7 @@ TEST(DoorState, EveryLayerReachesItsPartOfTheOneObject) {
 }
 
 TEST(DoorState, ResetPutsEveryPartBackAsARunStarts) {
-    DoorState& door = door_state();
+    casino::DoorState& door = door_state();
     door.terminal.callerInfo.comPort = 3;
     door.terminal.lineCounter = 5;
     door.terminal.randomState = 99;

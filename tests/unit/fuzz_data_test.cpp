@@ -162,8 +162,8 @@ TEST_F(FuzzDataTest, PlayTimeTable) {
             terminal_state().callerInfo.securityLevel = c.security;
             terminal_state().callerInfo.timeEntered = 12 * 3600;
             terminal_state().callerInfo.timeToLeave = c.toLeave;
-            if (check_play_window(door_state().playTime, terminal_state().callerInfo,
-                                  "CASINO.TIM") == PlayWindow::kAdmitted)
+            if (casino::check_play_window(door_state().playTime, terminal_state().callerInfo,
+                                          "CASINO.TIM") == casino::PlayWindow::kAdmitted)
                 ++admitted;
             ASSERT_GE(door_state().playTime.timeClass, -1);
             ASSERT_LT(door_state().playTime.timeClass, kTimeClasses);
@@ -171,7 +171,7 @@ TEST_F(FuzzDataTest, PlayTimeTable) {
             visit_records().daily.dailySeconds = c.seconds;
             visit_records().daily.dailyVisits = c.visits;
             visit_records().daily.lastVisitEnd = c.lastEnd;
-            const auto limits = int16_t(check_daily_limits(
+            const auto limits = int16_t(casino::check_daily_limits(
                 door_state().playTime, terminal_state().callerInfo, visit_records().daily));
             ASSERT_GE(limits, -3);
             ASSERT_LE(limits, 0);

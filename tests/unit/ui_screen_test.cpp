@@ -167,31 +167,31 @@ TEST_F(ScreenTest, LineEventMessages) {
 }
 
 TEST_F(ScreenTest, SplitWords) {
-    TypedWords words;
-    split_words(words, "  n  oui");
+    casino::TypedWords words;
+    casino::split_words(words, "  n  oui");
     EXPECT_STREQ(words.answerWords[0], "n");
     EXPECT_STREQ(words.answerWords[1], "oui");
     EXPECT_STREQ(words.answerWords[2], "");
-    split_words(words, "Jean_Paul\tx\r\ny");
+    casino::split_words(words, "Jean_Paul\tx\r\ny");
     EXPECT_STREQ(words.answerWords[0], "Jean Paul");
     EXPECT_STREQ(words.answerWords[1], "x");
     EXPECT_STREQ(words.answerWords[2], "");
-    split_words(words, std::string(40, 'a').c_str());
+    casino::split_words(words, std::string(40, 'a').c_str());
     EXPECT_EQ(std::string(words.answerWords[0]), std::string(31, 'a'));
     EXPECT_EQ(std::string(words.answerWords[1]), std::string(9, 'a'));
 }
 
 TEST_F(ScreenTest, UpperCopiesAreTwoBuffers) {
-    TypedWords words;
-    char* a = upper_copy_a(words, "Jean-luc e");
-    char* b = upper_copy_b(words, "jean-LUC E");
+    casino::TypedWords words;
+    char* a = casino::upper_copy_a(words, "Jean-luc e");
+    char* b = casino::upper_copy_b(words, "jean-LUC E");
     EXPECT_STREQ(a, "JEAN-LUC E");
     EXPECT_STREQ(a, b);
     EXPECT_NE(a, b);
     // The buffers hold 127 characters: a longer text is cut, never written past them.
-    EXPECT_EQ(std::string(upper_copy_a(words, std::string(200, 'z').c_str())),
+    EXPECT_EQ(std::string(casino::upper_copy_a(words, std::string(200, 'z').c_str())),
               std::string(127, 'Z'));
-    EXPECT_STREQ(upper_copy_b(words, "\x82t\xE9"), "\x82T\xE9");  // only a to z change
+    EXPECT_STREQ(casino::upper_copy_b(words, "\x82t\xE9"), "\x82T\xE9");  // only a to z change
 }
 
 }  // namespace
