@@ -56,7 +56,7 @@ void on_fatal() {
 }  // namespace
 
 // Runs one command line; false for "quit".
-bool run_command(DoorState& door, SharedFile& file, const std::string& line) {
+bool run_command(casino::DoorState& door, SharedFile& file, const std::string& line) {
     std::istringstream in(line);
     std::string command;
     in >> command;
