@@ -308,7 +308,7 @@ class Editor {
         get_line(entry);
         goto_xy(kMessageColumn, kMessageRow);
         clear_to_eol();
-        if (show_line_event(entry) == -1) {
+        if (show_line_event(entry)) {
             result_ = State::kLineGone;
             return;
         }
@@ -468,7 +468,7 @@ EditorAccess request_editor(EditorFlags& editor, const CasinoFiles& files,
     get_line(typed, '*');
     goto_xy(kMessageColumn, kMessageRow);
     clear_to_eol();
-    bool visitEnds = show_line_event(typed) == -1;
+    bool visitEnds = show_line_event(typed);
     bool granted =
         !visitEnds && !is_line_event_token(typed) && password_matches(casinoConfig, typed);
     wipe(typed, sizeof typed);

@@ -20,7 +20,7 @@ int answer_number(const char* text) {
 }
 
 bool line_event(const char* answer) {
-    return is_line_event_token(answer) && ui::show_line_event(answer) == -1;
+    return is_line_event_token(answer) && ui::show_line_event(answer);
 }
 
 [[noreturn]] void abandon(CasinoFiles& files, VisitRecords& visit,

@@ -146,9 +146,9 @@ int16_t play_blackjack_hand(const GameSeat& seat, BlackjackTable& table, int32_t
     table.nextCard = round.nextCard;
     draw_deal(seat, round);
     if (round.insurance_offered(deck, money)) {
-        int16_t answer = ui::ask_yes_no("Assurance (O/[N]): ");
-        if (answer == kGameEnded) return kGameEnded;
-        round.insured = answer == 1;
+        const ui::YesNo answer = ui::ask_yes_no("Assurance (O/[N]): ");
+        if (answer == ui::YesNo::kEnded) return kGameEnded;
+        round.insured = answer == ui::YesNo::kYes;
     }
     bool played = play_player_actions(seat, round, money, &table.actionChoice);
     if (played && round.outcome == kUndecided) play_dealer(seat, round);

@@ -39,7 +39,7 @@ int16_t ask_bet(const PlayerRecord& player, const BetRules& rules, int32_t* defa
     char prompt[96];
     std::snprintf(prompt, sizeof prompt, rules.prompt, long(*defaultBet));
     char line[81];
-    if (ui::ask_line(prompt, line, row) != 0) return kBetEnded;
+    if (ui::ask_line(prompt, line, row)) return kBetEnded;
     int32_t amount = line[0] == '\0' ? *defaultBet : parse_bet(line);
     if (rules.defaultFollowsTyped) *defaultBet = amount;
     const char* refusal = bet_refusal(amount, rules, player.money);

@@ -17,8 +17,8 @@ namespace games {
 
 // Results of a game routine.
 enum GameResult : int16_t {
-    kGameBack = 0,               // "Sortie": back to the game menu
-    kGameEnded = ui::kAskEnded,  // a line event (or High/Low's confirmed quit): the visit ends
+    kGameBack = 0,   // "Sortie": back to the game menu
+    kGameEnded = 2,  // a line event (or High/Low's confirmed quit): the visit ends
 };
 
 // ---- Money -----------------------------------------------------------------------

@@ -68,7 +68,8 @@ int16_t play_high_low(const GameSeat& seat) {
             if (r == ui::kMarkerEnded) return kGameEnded;
             if (r == ui::kMarkerChosen) break;
             // ESC: leaving the casino from the table, once confirmed, ends the visit.
-            if (ui::ask_yes_no("Etes-vous sur de quitter (O/[N]): ") != 0) return kGameEnded;
+            if (ui::ask_yes_no("Etes-vous sur de quitter (O/[N]): ") != ui::YesNo::kNo)
+                return kGameEnded;
         }
         // The bet column is blanked on the row of the card's index.
         goto_xy(kBetPlaces[0].column, kBetPlaces[0].row + cardChoice);

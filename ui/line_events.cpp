@@ -28,23 +28,24 @@ const LineEvent kLineEvents[] = {
     {"~TIMEOUT", kKeyTimeUp, "Desolee - Il ne vous reste plus de temps!!!", 4, true},
 };
 
-int16_t show_event(const LineEvent* event) {
+// True when the event shown ends the visit.
+bool show_event(const LineEvent* event) {
     goto_xy(kMessageColumn, kMessageRow);
-    if (event == nullptr) return 0;
+    if (event == nullptr) return false;
     put_string(event->message);
     put_char(7);
     wait_seconds(event->pause);
     if (!event->ends) {
         goto_xy(kMessageColumn, kMessageRow);
         clear_to_eol();
-        return 0;
+        return false;
     }
-    return -1;
+    return true;
 }
 
 }  // namespace
 
-int16_t show_line_event(const char* text) {
+bool show_line_event(const char* text) {
     const LineEvent* found = nullptr;
     for (const LineEvent& e : kLineEvents) {
         if (std::strcmp(text, e.token) == 0) found = &e;
@@ -52,7 +53,7 @@ int16_t show_line_event(const char* text) {
     return show_event(found);
 }
 
-int16_t show_key_event(int code) {
+bool show_key_event(int code) {
     const LineEvent* found = nullptr;
     for (const LineEvent& e : kLineEvents) {
         if (code == e.code) found = &e;
@@ -76,16 +77,16 @@ MenuEvent menu_key_event(int key) {
     }
 }
 
-int16_t game_key_event(int key) {
+bool game_key_event(int key) {
     switch (key) {
         case kKeyCarrierLost:
         case kKeyIdle:
         case kKeyTimeUp:
         case kKeyTimeWarning:
             goto_xy(kMessageColumn, kMessageRow);
-            return menu_key_event(key) == MenuEvent::kEnded ? -1 : 0;
+            return menu_key_event(key) == MenuEvent::kEnded;
         default:
-            return 0;
+            return false;
     }
 }
 
@@ -93,12 +94,12 @@ int read_game_key() {
     for (;;) {
         int key = get_key();
         if (key > 0) return key;
-        if (game_key_event(key) != 0) return -1;
+        if (game_key_event(key)) return -1;
     }
 }
 
 bool line_event_ends(const char* line) {
-    if (show_line_event(line) == 0) return false;
+    if (!show_line_event(line)) return false;
     wait_seconds(4);
     return true;
 }

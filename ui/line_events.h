@@ -2,14 +2,12 @@
 // show them on the message line, and whether the visit must end.
 #pragma once
 
-#include <cstdint>
-
 namespace ui {
 
-// Show the message of a line event at (1, 22); -1 when the visit must end, 0 after the
+// Show the message of a line event at (1, 22); true when the visit must end, false after the
 // time warning (its line wiped again) or for any other text or code.
-int16_t show_line_event(const char* text);
-int16_t show_key_event(int code);
+bool show_line_event(const char* text);
+bool show_key_event(int code);
 
 enum class MenuEvent { kNone, kWarned, kEnded };
 
@@ -18,9 +16,9 @@ enum class MenuEvent { kNone, kWarned, kEnded };
 MenuEvent menu_key_event(int key);
 
 // A negative key code read in a game. Ending events (-1, -2, -4) show their message and
-// give -1: the game ends. The five-minute warning (-3) is shown, the message line cleared,
-// and gives 0: the game reads keys on. Other codes give 0.
-int16_t game_key_event(int key);
+// give true: the game ends. The five-minute warning (-3) is shown, the message line cleared,
+// and gives false: the game reads keys on. Other codes give false.
+bool game_key_event(int key);
 // get_key for the games: the warning is handled here; -1 after an ending event (shown),
 // otherwise the key code 1-127.
 int read_game_key();

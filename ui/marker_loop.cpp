@@ -36,7 +36,7 @@ int row_item(int key, int current, int count) {
 
 // True when the event ends the visit (its message shown either way).
 bool event_ends(const MarkerLoop& loop, int key) {
-    if (loop.eventAtMessageLine) return game_key_event(key) != 0;
+    if (loop.eventAtMessageLine) return game_key_event(key);
     return menu_key_event(key) == MenuEvent::kEnded;
 }
 

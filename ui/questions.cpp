@@ -10,20 +10,20 @@
 
 namespace ui {
 
-int16_t ask_line(const char* prompt, char* line, int row) {
+bool ask_line(const char* prompt, char* line, int row) {
     goto_xy(kMessageColumn, row);
     put_string(prompt);
     line[0] = '\0';
     get_line(line);
     line[80] = '\0';
     clear_message_line(row);
-    return line_event_ends(line) ? kAskEnded : 0;
+    return line_event_ends(line);
 }
 
-int16_t ask_yes_no(const char* prompt, int row) {
+YesNo ask_yes_no(const char* prompt, int row) {
     char line[81];
-    if (ask_line(prompt, line, row) != 0) return kAskEnded;
-    return (platform::ascii_upper(line[0]) == 'O' && line[1] == '\0') ? 1 : 0;
+    if (ask_line(prompt, line, row)) return YesNo::kEnded;
+    return (platform::ascii_upper(line[0]) == 'O' && line[1] == '\0') ? YesNo::kYes : YesNo::kNo;
 }
 
 }  // namespace ui

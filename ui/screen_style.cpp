@@ -35,8 +35,8 @@ ScreenStyle initial_screen_style() {
     return style;
 }
 
-int16_t load_screen_style(ScreenStyle& s, int mode) {
-    if (mode < kModePlain || mode > kModeIbmColour) return 0;
+void load_screen_style(ScreenStyle& s, int mode) {
+    if (mode < kModePlain || mode > kModeIbmColour) return;
     const bool lineDrawing = mode >= kModeIbm;
     if (lineDrawing) {
         const char selected[] = {'\033', '[',    '1', 'm', '[', kDiamond,
@@ -69,7 +69,6 @@ int16_t load_screen_style(ScreenStyle& s, int mode) {
         set(s.bgColour[16], "\033[30m");
         for (int i = 0; i < 7; ++i) set(s.bgColour[17 + i], kPlainForeground[i]);
     }
-    return 0;
 }
 
 void restore_line_drawing_rule(ScreenStyle& style) {

@@ -21,7 +21,7 @@ struct ScreenStyle {
 // The style before any mode is loaded: empty strings and the CP437 rule.
 ScreenStyle initial_screen_style();
 // Loads the strings of graphics mode `mode` into `style` (nothing for an unknown mode).
-int16_t load_screen_style(ScreenStyle& style, int mode);
+void load_screen_style(ScreenStyle& style, int mode);
 // Puts the CP437 rule back (the graphics menu does when it loads mode 2 or 3).
 void restore_line_drawing_rule(ScreenStyle& style);
 

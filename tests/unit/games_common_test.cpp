@@ -152,14 +152,15 @@ TEST_F(CommonTest, TimeWarningAtThePromptIsABetOfNothing) {
 TEST_F(CommonTest, YesNoQuestion) {
     struct Case {
         const char* typed;
-        int16_t answer;
-    } cases[] = {{"o\r", 1}, {"O\r", 1}, {"n\r", 0}, {"\r", 0}, {"oui\r", 0}, {"O \r", 0}};
+        YesNo answer;
+    } cases[] = {{"o\r", YesNo::kYes}, {"O\r", YesNo::kYes},  {"n\r", YesNo::kNo},
+                 {"\r", YesNo::kNo},   {"oui\r", YesNo::kNo}, {"O \r", YesNo::kNo}};
     for (const Case& c : cases) {
         type(c.typed);
         EXPECT_EQ(ask_yes_no("Assurance (O/[N]): "), c.answer) << c.typed;
     }
     host->drop_carrier(0);
-    EXPECT_EQ(ask_yes_no("Assurance (O/[N]): "), kGameEnded);
+    EXPECT_EQ(ask_yes_no("Assurance (O/[N]): "), YesNo::kEnded);
 }
 
 const MarkerPlace kThree[] = {{6, 12}, {6, 13}, {6, 14}};

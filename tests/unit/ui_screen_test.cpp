@@ -140,25 +140,25 @@ TEST_F(ScreenTest, LineEventMessages) {
     struct Case {
         const char* token;
         int code;
-        int16_t result;
+        bool visitEnds;
         const char* message;
         int64_t pauseMs;
     };
     const Case cases[] = {
-        {"~NO_CARRIER", -1, -1, "Erreur - Pas de ligne, Fin de la Partie!!!\a", 4000},
-        {"~NOT_ACTIVE", -2, -1, "Erreur - Pas de ligne, Fin de la Partie!!!\a", 4000},
-        {"~TIME_WARNING", -3, 0, "ATTENTION - Il reste 5 minutes a la Partie!!!\a", 5000},
-        {"~TIMEOUT", -4, -1, "Desolee - Il ne vous reste plus de temps!!!\a", 4000},
-        {"~TIMEOUT ", 0, 0, "", 0},
-        {"~timeout", 0, 0, "", 0},
+        {"~NO_CARRIER", -1, true, "Erreur - Pas de ligne, Fin de la Partie!!!\a", 4000},
+        {"~NOT_ACTIVE", -2, true, "Erreur - Pas de ligne, Fin de la Partie!!!\a", 4000},
+        {"~TIME_WARNING", -3, false, "ATTENTION - Il reste 5 minutes a la Partie!!!\a", 5000},
+        {"~TIMEOUT", -4, true, "Desolee - Il ne vous reste plus de temps!!!\a", 4000},
+        {"~TIMEOUT ", 0, false, "", 0},
+        {"~timeout", 0, false, "", 0},
     };
     for (const Case& c : cases) {
         for (int byCode = 0; byCode < 2; ++byCode) {
             if (byCode == 1 && c.code == 0) continue;
             out().clear();
             int64_t start = host->clock_.ms;
-            int16_t r = byCode ? show_key_event(c.code) : show_line_event(c.token);
-            EXPECT_EQ(r, c.result) << c.token;
+            bool visitEnds = byCode ? show_key_event(c.code) : show_line_event(c.token);
+            EXPECT_EQ(visitEnds, c.visitEnds) << c.token;
             EXPECT_EQ(out().substr(0, 7), "\033[23;2H") << c.token;
             EXPECT_EQ(out().substr(7, std::string(c.message).size()), c.message) << c.token;
             EXPECT_NEAR(double(host->clock_.ms - start), double(c.pauseMs), 1000.0) << c.token;
