@@ -20,7 +20,6 @@
 #include "platform/signals.h"
 #include "terminal/caller_info.h"
 #include "terminal/output.h"
-#include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 
 namespace {
@@ -65,6 +64,7 @@ platform::Result<void> read_monitor_timeoff(CallerInfo& callerInfo, SupervisorSt
     MonitorTimeoff timeoff;
     take_timeoff(lines, timeoff);
     supervisor.monitorPresent = 1;
+    supervisor.node = saturate16(node);
     supervisor.namesRecord = timeoff.namesRecord;
     std::memcpy(supervisor.namesDirectory, timeoff.namesDirectory,
                 sizeof supervisor.namesDirectory);
@@ -100,10 +100,10 @@ platform::Result<void> read_monitor_name(const SupervisorState& supervisor, char
     return {};
 }
 
-int16_t write_monitor_points(int node, int32_t points) {
-    if (supervisor_state().monitorPresent == 0) return 0;
+int16_t write_monitor_points(const SupervisorState& supervisor, int32_t points) {
+    if (supervisor.monitorPresent == 0) return 0;
     SharedFile file;
-    std::snprintf(file.path, sizeof file.path, "points%d.dor", node);
+    std::snprintf(file.path, sizeof file.path, "points%d.dor", supervisor.node);
     if (!open_shared(file, kModeRewrite, 0, 1)) return 0;
     char text[32];
     std::snprintf(text, sizeof text, "%lu\n", static_cast<unsigned long>(seconds_now()));
@@ -118,8 +118,9 @@ std::string monitor_program_refusal() {
     return platform::program_open_to_others(find_monitor_program());
 }
 
-int16_t start_monitor(const CasinoFiles& files, const VisitRecords& visit, int node) {
-    if (supervisor_state().monitorPresent == 0) return 0;
+int16_t start_monitor(const CasinoFiles& files, const VisitRecords& visit,
+                      const SupervisorState& supervisor) {
+    if (supervisor.monitorPresent == 0) return 0;
     const std::string program = find_monitor_program();
     // Judged again as it is about to run: it may have been changed during the visit.
     const std::string refusal = platform::program_open_to_others(program);
@@ -128,7 +129,7 @@ int16_t start_monitor(const CasinoFiles& files, const VisitRecords& visit, int n
         return -1;
     }
     char nodeText[16];
-    std::snprintf(nodeText, sizeof nodeText, "%d", node);
+    std::snprintf(nodeText, sizeof nodeText, "%d", supervisor.node);
     char name[] = "MONITOR1.EXE";
     char* const argv[] = {name, nodeText, nullptr};
     // The supervisor takes over the caller's line and the console as the casino leaves them:

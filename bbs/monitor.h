@@ -21,12 +21,15 @@ platform::Result<void> read_monitor_timeoff(CallerInfo& callerInfo, SupervisorSt
 // and the terminator.
 platform::Result<void> read_monitor_name(const SupervisorState& supervisor, char* callerName,
                                          int record);
-int16_t write_monitor_points(int node, int32_t points);
-// Replaces the program by ./MONITOR1.EXE with the node as its argument; returns (-1) only
-// when that fails, and at once (0) when there is no supervisor. A program that another
-// user may have put there (see monitor_program_refusal) is not run: error 254 (logged in the
-// error log of `files` and `visit`), and -1.
-int16_t start_monitor(const CasinoFiles& files, const VisitRecords& visit, int node);
+// POINTSx.DOR of the supervisor's node written with the points; nothing (0) when there is
+// no supervisor.
+int16_t write_monitor_points(const SupervisorState& supervisor, int32_t points);
+// Replaces the program by ./MONITOR1.EXE with the supervisor's node as its argument; returns
+// (-1) only when that fails, and at once (0) when there is no supervisor. A program that
+// another user may have put there (see monitor_program_refusal) is not run: error 254
+// (logged in the error log of `files` and `visit`), and -1.
+int16_t start_monitor(const CasinoFiles& files, const VisitRecords& visit,
+                      const SupervisorState& supervisor);
 
 // The error logged for a supervisor program that is not run (data/door_errors.h).
 inline constexpr int kMonitorRefusedError = 254;
@@ -36,4 +39,4 @@ inline constexpr int kMonitorRefusedError = 254;
 // is not there (its start then fails as any missing program's).
 std::string monitor_program_refusal();
 
-// What TIMEOFFx.DOR said is kept in supervisor_state() (bbs/bbs_state.h).
+// What TIMEOFFx.DOR said is kept in the SupervisorState handed (bbs/bbs_state.h).

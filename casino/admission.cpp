@@ -40,7 +40,8 @@ void tell_refusal(const PlayerRecord& currentPlayer, const char* first, const ch
 }  // namespace
 
 void apply_time_control(PlayTime& playTime, CallerInfo& callerInfo, CasinoFiles& files,
-                        VisitRecords& visit, const ui::ScreenStyle& screenStyle) {
+                        VisitRecords& visit, const ui::ScreenStyle& screenStyle,
+                        const SupervisorState& supervisor) {
     const PlayerRecord& currentPlayer = visit.currentPlayer;
     switch (decide_admission(playTime, callerInfo, visit)) {
         case Admission::kAdmitted:
@@ -73,7 +74,7 @@ void apply_time_control(PlayTime& playTime, CallerInfo& callerInfo, CasinoFiles&
                          "the caller came back sooner than the wait between two visits");
             break;
     }
-    fatal_exit(files, visit, screenStyle, callerInfo.nodeNumber);
+    fatal_exit(files, visit, screenStyle, supervisor);
 }
 
 }  // namespace casino

@@ -2,6 +2,7 @@
 // is told why and the program ends without saving.
 #pragma once
 
+#include "bbs/bbs_state.h"
 #include "casino/door_state.h"
 #include "data/data_state.h"
 #include "terminal/caller_info.h"
@@ -11,8 +12,9 @@ namespace casino {
 
 // Decides on `visit`'s caller by the table read into `playTime`; `callerInfo`'s timeToLeave
 // may be brought forward. A refusal ends the program (`files` closed, a damaged table
-// logged) in `screenStyle` for the caller's node.
+// logged) in `screenStyle`, handing over to `supervisor`.
 void apply_time_control(PlayTime& playTime, CallerInfo& callerInfo, CasinoFiles& files,
-                        VisitRecords& visit, const ui::ScreenStyle& screenStyle);
+                        VisitRecords& visit, const ui::ScreenStyle& screenStyle,
+                        const SupervisorState& supervisor);
 
 }  // namespace casino

@@ -98,8 +98,8 @@ void end_visit(DoorState& door) {
     }
     reset_colours(screenStyle);
 
-    write_monitor_points(callerInfo.nodeNumber, 0);
-    start_monitor(door.files, door.visit, callerInfo.nodeNumber);
+    write_monitor_points(door.supervisor, 0);
+    start_monitor(door.files, door.visit, door.supervisor);
     if (callerInfo.comPort != 0) {
         char text[112];
         goto_xy(5, 10);
@@ -113,24 +113,25 @@ void end_visit(DoorState& door) {
 namespace {
 
 [[noreturn]] void end_without_saving(CasinoFiles& files, VisitRecords& visit,
-                                     const ui::ScreenStyle& screenStyle, int nodeNumber, int code) {
+                                     const ui::ScreenStyle& screenStyle,
+                                     const SupervisorState& supervisor, int code) {
     close_casino_files(files, visit, false, "CAS05");
     reset_colours(screenStyle);
-    write_monitor_points(nodeNumber, 0);
-    start_monitor(files, visit, nodeNumber);
+    write_monitor_points(supervisor, 0);
+    start_monitor(files, visit, supervisor);
     platform::exit_program(code);
 }
 
 }  // namespace
 
 void fatal_exit(CasinoFiles& files, VisitRecords& visit, const ui::ScreenStyle& screenStyle,
-                int nodeNumber) {
-    end_without_saving(files, visit, screenStyle, nodeNumber, 0);
+                const SupervisorState& supervisor) {
+    end_without_saving(files, visit, screenStyle, supervisor, 0);
 }
 
 void fatal_data_error_exit(CasinoFiles& files, VisitRecords& visit,
-                           const ui::ScreenStyle& screenStyle, int nodeNumber) {
-    end_without_saving(files, visit, screenStyle, nodeNumber, 1);
+                           const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor) {
+    end_without_saving(files, visit, screenStyle, supervisor, 1);
 }
 
 void refusal_exit(CasinoFiles& files, VisitRecords& visit, const ui::ScreenStyle& screenStyle) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "bbs/bbs_state.h"
 #include "casino/door_state.h"
 #include "ui/screen_style.h"
 
@@ -16,15 +17,16 @@ namespace casino {
 extern const char* const kVisitNotSavedLine;
 // The end after a fatal error, a refusal by the play-time table, a line event at a prompt of
 // the start-up or a caller who does not want to play: the casino's `files` closed with
-// nothing saved, the terminal left in the normal colours of `screenStyle`, the supervisor
-// started for node `nodeNumber` when there is one (a supervisor program not to be trusted
-// is logged with the date of `visit`); exit code 0.
+// nothing saved, the terminal left in the normal colours of `screenStyle`, the line handed
+// over to `supervisor` when there is one (a supervisor program not to be trusted is logged
+// with the date of `visit`); exit code 0.
 [[noreturn]] void fatal_exit(CasinoFiles& files, VisitRecords& visit,
-                             const ui::ScreenStyle& screenStyle, int nodeNumber);
+                             const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor);
 // fatal_exit after a fatal error of the data files (108 to 134): exit code 1, so that the
 // BBS does not take the failure for a visit.
 [[noreturn]] void fatal_data_error_exit(CasinoFiles& files, VisitRecords& visit,
-                                        const ui::ScreenStyle& screenStyle, int nodeNumber);
+                                        const ui::ScreenStyle& screenStyle,
+                                        const SupervisorState& supervisor);
 // The end of a run that holds no visit (maintenance mode): the files closed with the
 // save of `visit`'s player, the terminal left in the normal colours of `screenStyle`; exit
 // code 0.

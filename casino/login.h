@@ -2,6 +2,7 @@
 // CSPLAYER.DAT.
 #pragma once
 
+#include "bbs/bbs_state.h"
 #include "data/player_record.h"
 #include "terminal/caller_info.h"
 #include "ui/screen_style.h"
@@ -12,9 +13,10 @@ struct VisitRecords;
 namespace casino {
 
 // The name the sysop plays under at the console, in upper case and padded to 31, into
-// `callerInfo`; a line event ends the run (`files` closed) in `screenStyle` for its node.
+// `callerInfo`; a line event ends the run (`files` closed) in `screenStyle`,
+// handing over to `supervisor`.
 void ask_local_name(CasinoFiles& files, VisitRecords& visit, CallerInfo& callerInfo,
-                    const ui::ScreenStyle& screenStyle);
+                    const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor);
 
 struct Search {
     int found = 0;        // slot of the caller's record, 0 = none

@@ -60,11 +60,11 @@ void announce_new_player_again(const PlayerRecord& currentPlayer, ui::ScreenStyl
 }
 
 void choose_nickname(CasinoFiles& files, VisitRecords& visit, const char* name,
-                     const ui::ScreenStyle& screenStyle, int nodeNumber) {
+                     const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor) {
     PlayerRecord& currentPlayer = visit.currentPlayer;
     for (;;) {
         char answer[kLineBuffer];
-        ask_or_abandon(files, visit, screenStyle, nodeNumber, "Entrez votre Surnom : ", answer);
+        ask_or_abandon(files, visit, screenStyle, supervisor, "Entrez votre Surnom : ", answer);
         if (std::strcmp(answer, kTokenTimeWarning) == 0) continue;
         if (answer[0] == '\0') {
             // The caller's name without its trailing blanks; its first character stays.
@@ -86,11 +86,11 @@ void choose_nickname(CasinoFiles& files, VisitRecords& visit, const char* name,
 }
 
 void choose_graphics_mode(CasinoFiles& files, VisitRecords& visit, ui::ScreenStyle& screenStyle,
-                          int nodeNumber) {
+                          const SupervisorState& supervisor) {
     PlayerRecord& currentPlayer = visit.currentPlayer;
     for (;;) {
         char answer[kLineBuffer];
-        ask_menu_or_abandon(files, visit, screenStyle, nodeNumber, kGraphicsMenu, answer);
+        ask_menu_or_abandon(files, visit, screenStyle, supervisor, kGraphicsMenu, answer);
         if (answer[0] >= '1' && answer[0] <= '4') {
             currentPlayer.graphicsMode = int16_t(answer[0] - '1');
             break;

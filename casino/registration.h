@@ -2,6 +2,7 @@
 // aside), the graphics mode, and the record set up with $10000.
 #pragma once
 
+#include "bbs/bbs_state.h"
 #include "casino/login.h"
 #include "data/data_state.h"
 #include "data/player_record.h"
@@ -13,13 +14,13 @@ namespace casino {
 void announce_new_player_again(const PlayerRecord& currentPlayer, ui::ScreenStyle& screenStyle);
 // Asks until the nickname of `visit`'s player is free among the records of `files` (or
 // empty: the name without its trailing blanks); a line event ends the program in
-// `screenStyle` for node `nodeNumber`.
+// `screenStyle` handing over to `supervisor`.
 void choose_nickname(CasinoFiles& files, VisitRecords& visit, const char* name,
-                     const ui::ScreenStyle& screenStyle, int nodeNumber);
+                     const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor);
 // The mode of `visit`'s player asked until one of the four is chosen, its style loaded into
-// `screenStyle`; a line event ends the program in that style for node `nodeNumber`.
+// `screenStyle`; a line event ends the program in that style handing over to `supervisor`.
 void choose_graphics_mode(CasinoFiles& files, VisitRecords& visit, ui::ScreenStyle& screenStyle,
-                          int nodeNumber);
+                          const SupervisorState& supervisor);
 // The record of the visit: a new player's slot and name, and every player's new start.
 void set_up_record(VisitRecords& visit, bool newPlayer, const Search& s, const char* name);
 

@@ -24,9 +24,9 @@ bool line_event(const char* answer) {
 }
 
 [[noreturn]] void abandon(CasinoFiles& files, VisitRecords& visit,
-                          const ui::ScreenStyle& screenStyle, int nodeNumber) {
+                          const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor) {
     wait_seconds(2);
-    fatal_exit(files, visit, screenStyle, nodeNumber);
+    fatal_exit(files, visit, screenStyle, supervisor);
 }
 
 void ask(const char* prompt, char* answer) {
@@ -35,9 +35,9 @@ void ask(const char* prompt, char* answer) {
 }
 
 void ask_or_abandon(CasinoFiles& files, VisitRecords& visit, const ui::ScreenStyle& screenStyle,
-                    int nodeNumber, const char* prompt, char* answer) {
+                    const SupervisorState& supervisor, const char* prompt, char* answer) {
     ask(prompt, answer);
-    if (line_event(answer)) abandon(files, visit, screenStyle, nodeNumber);
+    if (line_event(answer)) abandon(files, visit, screenStyle, supervisor);
 }
 
 }  // namespace casino

@@ -110,7 +110,7 @@ VisitStart start_visit(DoorState& door, int argc, char** argv, const BbsDirector
     // Local play (no argument) and node -1 (no drop file) play under a typed name; a local
     // caller of a drop file (WWIV "KB", Spitfire at speed 0) keeps the name the file gives.
     const bool noDropFile = argc <= 1 || answer_number(argv[1]) == -1;
-    if (noDropFile) ask_local_name(files, visit, callerInfo, screenStyle);
+    if (noDropFile) ask_local_name(files, visit, callerInfo, screenStyle, door.supervisor);
     if (callerInfo.comPort == 0) callerInfo.timeEntered = seconds_now();
     callerInfo.graphicsLevel = 2;
 
@@ -142,20 +142,20 @@ VisitStart start_visit(DoorState& door, int argc, char** argv, const BbsDirector
         show_title(files, visit, screenStyle);
     } else {
         if (newPlayer) {
-            show_news_and_ask_to_play(files, visit, door.words, screenStyle, callerInfo.nodeNumber);
+            show_news_and_ask_to_play(files, visit, door.words, screenStyle, door.supervisor);
             if (s.firstFree != 0) read_player(files, visit, true, s.firstFree, "MNT05");
         } else {
             announce_new_player_again(currentPlayer, screenStyle);
         }
-        choose_nickname(files, visit, name, screenStyle, callerInfo.nodeNumber);
-        choose_graphics_mode(files, visit, screenStyle, callerInfo.nodeNumber);
+        choose_nickname(files, visit, name, screenStyle, door.supervisor);
+        choose_graphics_mode(files, visit, screenStyle, door.supervisor);
         set_up_record(visit, newPlayer, s, name);
-        documentation_menu(files, visit, screenStyle, callerInfo.nodeNumber);
+        documentation_menu(files, visit, screenStyle, door.supervisor);
     }
 
     recognise_sysop(door.editor, files.casinoConfig, currentPlayer);
     if (callerInfo.comPort != 0)
-        apply_time_control(door.playTime, callerInfo, files, visit, screenStyle);
+        apply_time_control(door.playTime, callerInfo, files, visit, screenStyle, door.supervisor);
     draw_status_bar(currentPlayer, callerInfo);
     return VisitStart::kGameMenu;
 }

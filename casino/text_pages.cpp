@@ -55,9 +55,9 @@ bool open_text(SharedFile& file, const char* path) {
 
 // Sends an open text file as stored, 21 lines a page; after each page the caller presses
 // Enter, and the prompt and the answer are erased again. A line event closes the file and
-// ends the program (`files` closed) in `screenStyle` for node `nodeNumber`.
+// ends the program (`files` closed) in `screenStyle` handing over to `supervisor`.
 void send_paged(CasinoFiles& files, VisitRecords& visit, SharedFile& file, const char* prompt,
-                const ui::ScreenStyle& screenStyle, int nodeNumber) {
+                const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor) {
     char line[kTextLine];
     int lines = 0;
     while (shared_gets(file, line, sizeof line) != nullptr) {
@@ -69,7 +69,7 @@ void send_paged(CasinoFiles& files, VisitRecords& visit, SharedFile& file, const
         get_line(answer);
         if (line_event(answer)) {
             close_shared(file);
-            abandon(files, visit, screenStyle, nodeNumber);
+            abandon(files, visit, screenStyle, supervisor);
         }
         put_backspaces(kPromptLength + int(std::strlen(answer)));
     }
@@ -101,31 +101,32 @@ bool key_within(int seconds) {
 }  // namespace
 
 void show_news_and_ask_to_play(CasinoFiles& files, VisitRecords& visit, TypedWords& words,
-                               const ui::ScreenStyle& screenStyle, int nodeNumber) {
+                               const ui::ScreenStyle& screenStyle,
+                               const SupervisorState& supervisor) {
     SharedFile news;
     if (open_text(news, "MIRABET.NEW")) {
-        send_paged(files, visit, news, kNewPlayerPrompt, screenStyle, nodeNumber);
+        send_paged(files, visit, news, kNewPlayerPrompt, screenStyle, supervisor);
     } else {
         log_error(files, visit, false, error_text(236).c_str(),
                   platform::read_failure("MIRABET.NEW"));
     }
     char answer[kLineBuffer];
     put_string("\r\n");
-    ask_or_abandon(files, visit, screenStyle, nodeNumber,
+    ask_or_abandon(files, visit, screenStyle, supervisor,
                    "                      Presser [ENTER] pur commencer...", answer);
     put_string("\r\n");
     ask("Voulez vous jouer ([O]/N)? ", answer);
     split_words(words, answer);
     if (std::strcmp(upper_copy_a(words, words.answerWords[0]), "N") == 0)
-        abandon(files, visit, screenStyle, nodeNumber);
+        abandon(files, visit, screenStyle, supervisor);
 }
 
 void documentation_menu(CasinoFiles& files, VisitRecords& visit, const ui::ScreenStyle& screenStyle,
-                        int nodeNumber) {
+                        const SupervisorState& supervisor) {
     const CasinoConfig& casinoConfig = files.casinoConfig;
     for (;;) {
         char answer[kLineBuffer];
-        ask_menu_or_abandon(files, visit, screenStyle, nodeNumber, kDocumentationMenu, answer);
+        ask_menu_or_abandon(files, visit, screenStyle, supervisor, kDocumentationMenu, answer);
         int choice = answer_number(answer);
         if (choice == 3) return;
         if (choice != 1 && choice != 2) continue;
@@ -137,18 +138,18 @@ void documentation_menu(CasinoFiles& files, VisitRecords& visit, const ui::Scree
             return;
         }
         if (choice == 1) {
-            send_paged(files, visit, doc, kDocumentPrompt, screenStyle, nodeNumber);
-            ask_or_abandon(files, visit, screenStyle, nodeNumber,
+            send_paged(files, visit, doc, kDocumentPrompt, screenStyle, supervisor);
+            ask_or_abandon(files, visit, screenStyle, supervisor,
                            "Document completer! Pressez [ENTER] pour continuer...", answer);
             return;
         }
         ask("Partez votre capture, Et pressez [ENTER]...", answer);
         if (line_event(answer)) {
             close_shared(doc);
-            abandon(files, visit, screenStyle, nodeNumber);
+            abandon(files, visit, screenStyle, supervisor);
         }
         send_whole(doc);
-        ask_or_abandon(files, visit, screenStyle, nodeNumber,
+        ask_or_abandon(files, visit, screenStyle, supervisor,
                        "Document completer!  Arretez votre capture, Et pressez [ENTER]...", answer);
         return;
     }

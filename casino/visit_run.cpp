@@ -16,8 +16,7 @@ void run_visit(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDi
         end_visit(door);
     } catch (const DataFatalError&) {
         try {
-            fatal_data_error_exit(door.files, door.visit, door.ui.screenStyle,
-                                  door.terminal.callerInfo.nodeNumber);
+            fatal_data_error_exit(door.files, door.visit, door.ui.screenStyle, door.supervisor);
         } catch (const DataFatalError&) {
             platform::exit_program(1);  // the files could not even be closed
         }

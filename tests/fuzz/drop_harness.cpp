@@ -20,7 +20,7 @@ void check_caller_fields() {
                      sizeof terminal_state().callerInfo.bbsDirectory, "bbsDirectory");
     check_terminated(terminal_state().callerInfo.callerName,
                      sizeof terminal_state().callerInfo.callerName, "callerName");
-    check_terminated(supervisor_state().namesDirectory, sizeof supervisor_state().namesDirectory,
+    check_terminated(door().supervisor.namesDirectory, sizeof door().supervisor.namesDirectory,
                      "namesDirectory");
 }
 
@@ -40,10 +40,10 @@ void take_a_key() {
 void read_drop_files(const char* bbsType, std::initializer_list<const char*> files,
                      const uint8_t* data, size_t size) {
     start();
-    supervisor_state().monitorPresent = 0;
-    supervisor_state().namesRecord = -1;
-    supervisor_state().namesDirectory[0] = '\0';
-    supervisor_state().monitorTimeEnd = 0;
+    door().supervisor.monitorPresent = 0;
+    door().supervisor.namesRecord = -1;
+    door().supervisor.namesDirectory[0] = '\0';
+    door().supervisor.monitorTimeEnd = 0;
     static bool made = false;
     if (!made) {
         std::filesystem::create_directory("BBS");

@@ -17,10 +17,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::start();
-    supervisor_state().monitorPresent = 0;
-    supervisor_state().namesRecord = -1;
-    supervisor_state().namesDirectory[0] = '\0';
-    supervisor_state().monitorTimeEnd = 0;
+    fuzzing::door().supervisor.monitorPresent = 0;
+    fuzzing::door().supervisor.namesRecord = -1;
+    fuzzing::door().supervisor.namesDirectory[0] = '\0';
+    fuzzing::door().supervisor.monitorTimeEnd = 0;
     std::filesystem::create_directory("MON");
     fuzzing::write_file("NODES.BBS", "COM1\r\n");
     const std::vector<std::string> files = fuzzing::split_files(data, size, 2);
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::check_caller_fields();
     FUZZ_CHECK(result || result.failure().number == 232 || result.failure().number == 233);
     if (!result) return 0;
-    FUZZ_CHECK(supervisor_state().monitorPresent == 1);
+    FUZZ_CHECK(fuzzing::door().supervisor.monitorPresent == 1);
     fuzzing::check_padded(terminal_state().callerInfo.callerName, 31, "callerName from NAMES.DOR");
     fuzzing::take_a_key();
     return 0;

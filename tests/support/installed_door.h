@@ -37,3 +37,9 @@ inline VisitRecords& visit_records() {
 inline ui::UiState& ui_state() {
     return door_state().ui;
 }
+
+// The supervisor's part of the installed door state (the drop-file readers and the ends of
+// a run are handed it).
+inline SupervisorState& supervisor_state() {
+    return door_state().supervisor;
+}

@@ -19,6 +19,7 @@
 #include "bbs/monitor.h"
 #include "platform/failure.h"
 #include "support/fake_host.h"
+#include "support/installed_door.h"
 #include "support/temp_dir.h"
 #include "terminal/caller_info.h"
 #include "terminal/terminal_state.h"

@@ -115,13 +115,14 @@ TEST_F(MonitorTest, DispatchThroughTheSupervisor) {
 }
 
 TEST_F(MonitorTest, PointsFile) {
-    EXPECT_EQ(write_monitor_points(4, 0), 0);
+    supervisor().node = 4;
+    EXPECT_EQ(write_monitor_points(supervisor(), 0), 0);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "POINTS4.DOR"));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "points4.dor"));
     supervisor_state().monitorPresent = 1;
     write_here("points4.dor", "old contents that are longer than the new ones\r\n");
     host->set_time(2026, 12, 22, 13, 30, 5);
-    EXPECT_EQ(write_monitor_points(4, 0), 0);
+    EXPECT_EQ(write_monitor_points(supervisor(), 0), 0);
     EXPECT_EQ(bbsfix::read_all(dir.path() / "points4.dor"), "48605\r\n0\r\n");
 }
 
@@ -130,11 +131,13 @@ void write_program(const std::filesystem::path& path) {
     ::chmod(path.c_str(), 0755);
 }
 
-// Runs start_monitor in a child; its exit status, or 100 when start_monitor came back.
+// Runs start_monitor for the node in a child; its exit status, or 100 when start_monitor
+// came back.
 int start_in_child(int node) {
+    supervisor().node = static_cast<int16_t>(node);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        start_monitor(casino_files(), visit_records(), node);
+        start_monitor(casino_files(), visit_records(), supervisor());
         ::_exit(100);
     }
     int status = 0;
@@ -145,7 +148,8 @@ int start_in_child(int node) {
 TEST_F(MonitorTest, StartReplacesTheProgram) {
     write_program(dir.path() / "MONITOR1.EXE");
     // No supervisor: nothing started.
-    EXPECT_EQ(start_monitor(casino_files(), visit_records(), 3), 0);
+    supervisor().node = 3;
+    EXPECT_EQ(start_monitor(casino_files(), visit_records(), supervisor()), 0);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "args.txt"));
     supervisor_state().monitorPresent = 1;
     EXPECT_EQ(start_in_child(3), 0);
@@ -176,9 +180,10 @@ TEST_F(MonitorTest, AProgramOthersCanWriteIsNotRun) {
 
 TEST_F(MonitorTest, FailedStartReturns) {
     supervisor_state().monitorPresent = 1;
-    EXPECT_EQ(start_monitor(casino_files(), visit_records(), 3), -1);
+    supervisor().node = 3;
+    EXPECT_EQ(start_monitor(casino_files(), visit_records(), supervisor()), -1);
     bbsfix::write_all(dir.path() / "MONITOR1.EXE", "not a program");  // not executable
-    EXPECT_EQ(start_monitor(casino_files(), visit_records(), 3), -1);
+    EXPECT_EQ(start_monitor(casino_files(), visit_records(), supervisor()), -1);
 }
 
 }  // namespace

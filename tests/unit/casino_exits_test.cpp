@@ -306,7 +306,8 @@ TEST_F(ExitsTest, FatalExitSavesNothing) {
     read_player(casino_files(), visit_records(), true, 1, "TEST2");
     visit_records().currentPlayer.money = 1;
     EXPECT_EQ(fake::exit_code_of([] {
-                  fatal_exit(casino_files(), visit_records(), door_state().ui.screenStyle, 1);
+                  fatal_exit(casino_files(), visit_records(), door_state().ui.screenStyle,
+                             door_state().supervisor);
               }),
               0);
     EXPECT_EQ(visitfiles::read_players()[0].money, 700);
@@ -324,33 +325,40 @@ TEST_F(ExitsTest, PlainExitWritesNoPlayer) {
 }
 
 // The ends that can come from anywhere leave the terminal in the normal colours of the style
-// they are handed, whatever the door state holds, and tell the supervisor of the node handed
-// that the caller takes no points back.
-TEST_F(ExitsTest, EndsWithoutTheVisitUseTheStyleAndTheNodeHanded) {
+// they are handed, whatever the door state holds, and tell the supervisor handed (of its
+// node) that the caller takes no points back.
+TEST_F(ExitsTest, EndsWithoutTheVisitUseTheStyleAndTheSupervisorHanded) {
     struct Case {
         const char* what;
-        void (*end)(const ui::ScreenStyle& screenStyle, int nodeNumber);
+        void (*end)(const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor);
         int code;
         bool toldTheSupervisor;
     };
     const Case cases[] = {
         {"fatal",
-         [](const ui::ScreenStyle& s, int node) {
-             fatal_exit(casino_files(), visit_records(), s, node);
+         [](const ui::ScreenStyle& s, const SupervisorState& m) {
+             fatal_exit(casino_files(), visit_records(), s, m);
          },
          0, true},
         {"fatal data error",
-         [](const ui::ScreenStyle& s, int node) {
-             fatal_data_error_exit(casino_files(), visit_records(), s, node);
+         [](const ui::ScreenStyle& s, const SupervisorState& m) {
+             fatal_data_error_exit(casino_files(), visit_records(), s, m);
          },
          1, true},
         {"refusal",
-         [](const ui::ScreenStyle& s, int) { refusal_exit(casino_files(), visit_records(), s); }, 1,
-         false},
+         [](const ui::ScreenStyle& s, const SupervisorState&) {
+             refusal_exit(casino_files(), visit_records(), s);
+         },
+         1, false},
         {"plain",
-         [](const ui::ScreenStyle& s, int) { plain_exit(casino_files(), visit_records(), s); }, 0,
-         false},
+         [](const ui::ScreenStyle& s, const SupervisorState&) {
+             plain_exit(casino_files(), visit_records(), s);
+         },
+         0, false},
     };
+    SupervisorState supervisor;
+    supervisor.monitorPresent = 1;
+    supervisor.node = 7;
     visitfiles::write_players({player(1, "ALICE", "alice", 700)});
     ui::ScreenStyle handed;
     ui::load_screen_style(handed, 3);
@@ -361,10 +369,11 @@ TEST_F(ExitsTest, EndsWithoutTheVisitUseTheStyleAndTheNodeHanded) {
         std::filesystem::remove("points7.dor");
         ui::load_screen_style(door_state().ui.screenStyle, 0);  // not the style handed
         door_state().terminal.callerInfo.nodeNumber = 2;    // nor the node
-        door_state().supervisor.monitorPresent = 1;
+        door_state().supervisor.monitorPresent = 1;         // nor the supervisor
+        door_state().supervisor.node = 2;
         host_->console_.written.clear();
         open_casino_files(casino_files(), visit_records(), "TEST1");
-        EXPECT_EQ(fake::exit_code_of([&] { c.end(handed, 7); }), c.code);
+        EXPECT_EQ(fake::exit_code_of([&] { c.end(handed, supervisor); }), c.code);
         const std::string& seen = host_->console_.written;
         ASSERT_GE(seen.size(), normal.size()) << seen;
         EXPECT_EQ(seen.substr(seen.size() - normal.size()), normal) << seen;

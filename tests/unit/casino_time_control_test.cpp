@@ -273,7 +273,7 @@ TEST_F(TimeControlTest, AdmittedCallerKeepsTheRecordsCounters) {
     terminal_state().callerInfo.timeEntered = 12 * kHour;
     terminal_state().callerInfo.timeToLeave = 12 * kHour + 20 * 60;
     apply_time_control(door_state().playTime, terminal_state().callerInfo, casino_files(),
-                       visit_records(), door_state().ui.screenStyle);
+                       visit_records(), door_state().ui.screenStyle, door_state().supervisor);
     EXPECT_EQ(visit_records().daily.dailyVisits, 2);
     EXPECT_EQ(visit_records().daily.dailySeconds, 600);
     EXPECT_EQ(visit_records().daily.lastVisitEnd, 11 * kHour);
@@ -307,7 +307,8 @@ TEST_P(TimeControlRefusalTest, ShowsTheReasonAndEndsWithoutSaving) {
     terminal_state().callerInfo.timeToLeave = 13 * kHour;
     EXPECT_EQ(fake::exit_code_of([] {
                   apply_time_control(door_state().playTime, terminal_state().callerInfo,
-                                     casino_files(), visit_records(), door_state().ui.screenStyle);
+                                     casino_files(), visit_records(), door_state().ui.screenStyle,
+                                     door_state().supervisor);
               }),
               0);
     EXPECT_TRUE(fake::shows(host_->line_.sent, r.shown)) << host_->line_.sent;
@@ -333,7 +334,8 @@ TEST_F(TimeControlTest, ShortFileIsLogged) {
     terminal_state().callerInfo.comPort = 1;
     EXPECT_EQ(fake::exit_code_of([] {
                   apply_time_control(door_state().playTime, terminal_state().callerInfo,
-                                     casino_files(), visit_records(), door_state().ui.screenStyle);
+                                     casino_files(), visit_records(), door_state().ui.screenStyle,
+                                     door_state().supervisor);
               }),
               0);
     std::string log = testdir::read_all("MIRABET.ERR");
