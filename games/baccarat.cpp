@@ -56,9 +56,9 @@ void show_dealer_total(int16_t total) {
     show_total(62, "Donneur: %d", total);
 }
 
-// One hand for an accepted bet; kGameEnded when a line event cut it short (nothing is
-// settled then), 0 when it was settled.
-int16_t play_hand(const GameSeat& seat, int32_t bet) {
+// One hand for an accepted bet; true when a line event cut it short (nothing is settled
+// then), false when it was settled.
+bool play_hand(const GameSeat& seat, int32_t bet) {
     const Deck& deck = seat.deck;
     for (int row : {7, 8, 9, 10, 12, 13, 14, 15}) ui::put_at(30, row, "                     ");
     shuffle_deck(seat.deck);
@@ -76,7 +76,7 @@ int16_t play_hand(const GameSeat& seat, int32_t bet) {
     const ui::ScreenStyle& screenStyle = seat.screenStyle;
     if (ui::run_choice_row(screenStyle, kActionPlaces, 2, &action, ui::kConfirmEmpty) ==
         ui::kMarkerEnded) {
-        return kGameEnded;
+        return true;
     }
     if (action == 0) {  // "Carte"
         round.player_draws(deck);
@@ -96,7 +96,7 @@ int16_t play_hand(const GameSeat& seat, int32_t bet) {
     Settlement s = round.settle(bet);
     change_money(seat.player, s.change);
     ui::show_message(seat.player, s.message);
-    return 0;
+    return false;
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ int16_t play_hand(const GameSeat& seat, int32_t bet) {
 const GameScreen kBaccaratScreen = {kBaccaratLines,
                                     int16_t(sizeof kBaccaratLines / sizeof kBaccaratLines[0]), 2};
 
-int16_t play_baccarat(const GameSeat& seat) {
+PlayOutcome play_baccarat(const GameSeat& seat) {
     return run_card_table(seat, kBaccaratScreen, kMenuPlaces, 2,
                           [&](int32_t bet) { return play_hand(seat, bet); });
 }

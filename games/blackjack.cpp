@@ -131,7 +131,7 @@ void play_dealer(const GameSeat& seat, BlackjackRound& round) {
 
 const GameScreen kBlackjackScreen = {kLines, int16_t(sizeof kLines / sizeof kLines[0]), 5};
 
-int16_t play_blackjack_hand(const GameSeat& seat, BlackjackTable& table, int32_t bet) {
+bool play_blackjack_hand(const GameSeat& seat, BlackjackTable& table, int32_t bet) {
     const Deck& deck = seat.deck;
     const int32_t money = seat.player.money;  // unchanged until settled
     blank_card_area();
@@ -147,13 +147,13 @@ int16_t play_blackjack_hand(const GameSeat& seat, BlackjackTable& table, int32_t
     draw_deal(seat, round);
     if (round.insurance_offered(deck, money)) {
         const ui::YesNo answer = ui::ask_yes_no("Assurance (O/[N]): ");
-        if (answer == ui::YesNo::kEnded) return kGameEnded;
+        if (answer == ui::YesNo::kEnded) return true;
         round.insured = answer == ui::YesNo::kYes;
     }
     bool played = play_player_actions(seat, round, money, &table.actionChoice);
     if (played && round.outcome == kUndecided) play_dealer(seat, round);
     table.nextCard = round.nextCard;
-    if (!played) return kGameEnded;
+    if (!played) return true;
     if (round.outcome == kDealerBlackjack) {
         draw_card_face(seat, round.dealer.cards[0], kFirstColumn, kDealerRow);
         show_dealer_total(round.dealer.total);
@@ -161,14 +161,13 @@ int16_t play_blackjack_hand(const GameSeat& seat, BlackjackTable& table, int32_t
     Settlement s = round.settle();
     ui::show_message(seat.player, s.message);
     change_money(seat.player, s.change);
-    return 0;
+    return false;
 }
 
-int16_t play_blackjack(const GameSeat& seat) {
+PlayOutcome play_blackjack(const GameSeat& seat) {
     BlackjackTable table;
-    return run_card_table(seat, kBlackjackScreen, kMenuPlaces, 5, [&](int32_t bet) {
-        return play_blackjack_hand(seat, table, bet) != 0 ? int16_t(kGameEnded) : int16_t(0);
-    });
+    return run_card_table(seat, kBlackjackScreen, kMenuPlaces, 5,
+                          [&](int32_t bet) { return play_blackjack_hand(seat, table, bet); });
 }
 
 }  // namespace games

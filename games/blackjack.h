@@ -19,7 +19,7 @@ struct BlackjackTable {
 };
 
 // One hand on an accepted bet, from the blanking of the card area to the settlement.
-// kGameEnded when a line event ended it unsettled, else 0.
-int16_t play_blackjack_hand(const GameSeat& seat, BlackjackTable& table, int32_t bet);
+// True when a line event ended it unsettled, false when it was settled.
+bool play_blackjack_hand(const GameSeat& seat, BlackjackTable& table, int32_t bet);
 
 }  // namespace games

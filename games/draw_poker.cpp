@@ -103,9 +103,9 @@ bool choose_cards(const GameSeat& seat, PokerRound& round) {
     }
 }
 
-// One hand for an accepted bet, whose stake is taken at once; kGameEnded when a line
-// event ended the choosing (the stake stays taken).
-int16_t play_hand(const GameSeat& seat, int32_t bet) {
+// One hand for an accepted bet, whose stake is taken at once; true when a line event ended
+// the choosing (the stake stays taken), false when it was settled.
+bool play_hand(const GameSeat& seat, int32_t bet) {
     const ui::ScreenStyle& screenStyle = seat.screenStyle;
     seat.player.money -= bet;
     put_string(screenStyle.fgColour[7]);
@@ -124,18 +124,18 @@ int16_t play_hand(const GameSeat& seat, int32_t bet) {
     for (int i = 0; i < kPokerCards; ++i) {
         if (!round.held[i]) draw_card_face(seat, round.hand[i], card_column(i), kCardRow);
     }
-    if (!chosen) return kGameEnded;
+    if (!chosen) return true;
 
     PokerClass pokerClass = evaluate_hand(seat.deck, round.hand);
     int32_t payout = poker_payout(pokerClass, bet);
     ui::show_message(seat.player, poker_message(pokerClass, payout).c_str());
     change_money(seat.player, payout);
-    return 0;
+    return false;
 }
 
 }  // namespace
 
-int16_t play_draw_poker(const GameSeat& seat) {
+PlayOutcome play_draw_poker(const GameSeat& seat) {
     return run_card_table(seat, kPokerScreen, kMenuPlaces, 3,
                           [&](int32_t bet) { return play_hand(seat, bet); });
 }

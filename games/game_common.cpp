@@ -34,22 +34,22 @@ void change_money(PlayerRecord& player, int32_t change) {
     player.money = money_after(player.money, change);
 }
 
-int16_t ask_bet(const PlayerRecord& player, const BetRules& rules, int32_t* defaultBet,
-                int32_t* bet, int row) {
+BetOutcome ask_bet(const PlayerRecord& player, const BetRules& rules, int32_t* defaultBet,
+                   int32_t* bet, int row) {
     char prompt[96];
     std::snprintf(prompt, sizeof prompt, rules.prompt, long(*defaultBet));
     char line[81];
-    if (ui::ask_line(prompt, line, row)) return kBetEnded;
+    if (ui::ask_line(prompt, line, row)) return BetOutcome::kEnded;
     int32_t amount = line[0] == '\0' ? *defaultBet : parse_bet(line);
     if (rules.defaultFollowsTyped) *defaultBet = amount;
     const char* refusal = bet_refusal(amount, rules, player.money);
     if (refusal != nullptr) {
         ui::show_message(player, refusal, row);
-        return kBetRefused;
+        return BetOutcome::kRefused;
     }
     *defaultBet = amount;
     *bet = amount;
-    return kBetAccepted;
+    return BetOutcome::kAccepted;
 }
 
 void draw_screen_table(const GameSeat& seat, const GameScreen& screen) {

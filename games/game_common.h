@@ -15,10 +15,10 @@
 
 namespace games {
 
-// Results of a game routine.
-enum GameResult : int16_t {
-    kGameBack = 0,   // "Sortie": back to the game menu
-    kGameEnded = 2,  // a line event (or High/Low's confirmed quit): the visit ends
+// What a game leaves the game menu to do.
+enum class PlayOutcome : int16_t {
+    kBackToMenu = 0,  // the game's "Sortie", or a game number with no game
+    kVisitEnds = 2,   // a line event ended the game (or High/Low's quit was confirmed)
 };
 
 // ---- Money -----------------------------------------------------------------------
@@ -34,13 +34,13 @@ void change_money(PlayerRecord& player, int32_t change);
 
 // ---- Bets ------------------------------------------------------------------------------
 
-enum BetOutcome : int16_t {
-    kBetAccepted = 0,  // *bet holds the amount
-    kBetRefused = 1,   // the refusal was shown; back to the game's menu
-    kBetEnded = 2,     // an ending line event: the game ends with kGameEnded
+enum class BetOutcome {
+    kAccepted,  // *bet holds the amount
+    kRefused,   // the refusal was shown; back to the game's menu
+    kEnded,     // an ending line event: the game ends, and the visit with it
 };
 // The bet prompt with the checks, at (1, row); `defaultBet` follows the game's rule.
-int16_t ask_bet(const PlayerRecord& player, const BetRules& rules, int32_t* defaultBet,
-                int32_t* bet, int row = ui::kMessageRow);
+BetOutcome ask_bet(const PlayerRecord& player, const BetRules& rules, int32_t* defaultBet,
+                   int32_t* bet, int row = ui::kMessageRow);
 
 }  // namespace games

@@ -5,8 +5,8 @@
 
 namespace games {
 
-int16_t run_game_table(const GameSeat& seat, const GameTable& table, int16_t* choice,
-                       const std::function<int16_t(int16_t option)>& turn) {
+PlayOutcome run_game_table(const GameSeat& seat, const GameTable& table, int16_t* choice,
+                           const std::function<bool(int16_t option)>& turn) {
     const ui::ScreenStyle& screenStyle = seat.screenStyle;
     bool redraw = true;
     for (;;) {
@@ -16,29 +16,29 @@ int16_t run_game_table(const GameSeat& seat, const GameTable& table, int16_t* ch
         }
         table.moneyLine(seat.player);
         int16_t picked = ui::run_option_menu(screenStyle, table.options, table.count, choice);
-        if (picked == ui::kMarkerEnded) return kGameEnded;
+        if (picked == ui::kMarkerEnded) return PlayOutcome::kVisitEnds;
         if (picked == ui::kMarkerRedraw) {
             clear_game_screen(seat, table.screen);
             redraw = true;
             continue;
         }
-        if (*choice == table.count - 1) return kGameBack;
-        if (turn(*choice) == kGameEnded) return kGameEnded;
+        if (*choice == table.count - 1) return PlayOutcome::kBackToMenu;
+        if (turn(*choice)) return PlayOutcome::kVisitEnds;
     }
 }
 
-int16_t bet_and_play(const GameSeat& seat, int game, int32_t* defaultBet,
-                     const std::function<int16_t(int32_t)>& play, int row) {
+bool bet_and_play(const GameSeat& seat, int game, int32_t* defaultBet,
+                  const std::function<bool(int32_t bet)>& play, int row) {
     int32_t bet = 0;
-    int16_t asked = ask_bet(seat.player, bet_rules(game), defaultBet, &bet, row);
-    if (asked == kBetEnded) return kGameEnded;
-    if (asked == kBetRefused) return 0;
-    return play(bet) == kGameEnded ? kGameEnded : 0;
+    const BetOutcome asked = ask_bet(seat.player, bet_rules(game), defaultBet, &bet, row);
+    if (asked == BetOutcome::kEnded) return true;
+    if (asked == BetOutcome::kRefused) return false;
+    return play(bet);
 }
 
-int16_t run_card_table(const GameSeat& seat, const GameScreen& screen,
-                       const ui::MarkerPlace* menuPlaces, int game,
-                       const std::function<int16_t(int32_t bet)>& hand) {
+PlayOutcome run_card_table(const GameSeat& seat, const GameScreen& screen,
+                           const ui::MarkerPlace* menuPlaces, int game,
+                           const std::function<bool(int32_t bet)>& hand) {
     reset_deck(seat.deck);
     int16_t menu = 0;
     int32_t defaultBet = 25;

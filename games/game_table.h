@@ -19,20 +19,22 @@ struct GameTable {
 };
 
 // Runs the menu of `table` from *choice on; `turn` plays a chosen option other than "Sortie"
-// and returns kGameEnded when the game must end. Returns kGameBack after "Sortie" and
-// kGameEnded after an ending line event.
-int16_t run_game_table(const GameSeat& seat, const GameTable& table, int16_t* choice,
-                       const std::function<int16_t(int16_t option)>& turn);
+// and returns true when the game must end. kBackToMenu after "Sortie", kVisitEnds when an
+// ending line event or a turn ended the game.
+PlayOutcome run_game_table(const GameSeat& seat, const GameTable& table, int16_t* choice,
+                           const std::function<bool(int16_t option)>& turn);
 
-// Asks the bet of game `game` (its default bet following the game's rule) and plays it:
-// kGameEnded when the game must end, 0 to go back to the menu (a refused bet included).
-int16_t bet_and_play(const GameSeat& seat, int game, int32_t* defaultBet,
-                     const std::function<int16_t(int32_t)>& play, int row = ui::kMessageRow);
+// Asks the bet of game `game` (its default bet following the game's rule) and plays it
+// with `play`, which returns true when the game must end: true when the game must end,
+// false to go back to the game's menu (a refused bet included).
+bool bet_and_play(const GameSeat& seat, int game, int32_t* defaultBet,
+                  const std::function<bool(int32_t bet)>& play, int row = ui::kMessageRow);
 
 // The card tables whose menu is "Mise" then "Sortie" at `menuPlaces`: a fresh deck, then
-// for each "Mise" the bet of game `game` (25 offered at first) and one `hand` on it.
-int16_t run_card_table(const GameSeat& seat, const GameScreen& screen,
-                       const ui::MarkerPlace* menuPlaces, int game,
-                       const std::function<int16_t(int32_t bet)>& hand);
+// for each "Mise" the bet of game `game` (25 offered at first) and one `hand` on it, which
+// returns true when a line event ended it.
+PlayOutcome run_card_table(const GameSeat& seat, const GameScreen& screen,
+                           const ui::MarkerPlace* menuPlaces, int game,
+                           const std::function<bool(int32_t bet)>& hand);
 
 }  // namespace games

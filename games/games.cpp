@@ -9,15 +9,6 @@
 
 namespace games {
 
-namespace {
-
-// A game's result: 0 its "Sortie", anything else the end of the visit.
-PlayOutcome outcome_of(int16_t gameResult) {
-    return gameResult == 0 ? PlayOutcome::kBackToMenu : PlayOutcome::kVisitEnds;
-}
-
-}  // namespace
-
 PlayOutcome play_game(int n, const GameSeat& seat, const CasinoFiles& files,
                       const VisitRecords& visit) {
     switch (n) {
@@ -27,17 +18,17 @@ PlayOutcome play_game(int n, const GameSeat& seat, const CasinoFiles& files,
             ui::clear_message_line();
             return PlayOutcome::kBackToMenu;
         case 1:
-            return outcome_of(play_high_low(seat));
+            return play_high_low(seat);
         case 2:
-            return outcome_of(play_baccarat(seat));
+            return play_baccarat(seat);
         case 3:
-            return outcome_of(play_draw_poker(seat));
+            return play_draw_poker(seat);
         case 4:
-            return outcome_of(play_keno(seat));
+            return play_keno(seat);
         case 5:
-            return outcome_of(play_blackjack(seat));
+            return play_blackjack(seat);
         case 6:
-            return outcome_of(play_horse_race(seat));
+            return play_horse_race(seat);
         default:
             return PlayOutcome::kBackToMenu;
     }

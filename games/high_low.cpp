@@ -51,25 +51,25 @@ constexpr int kCardSpacing = 7;
 
 const GameScreen kHighLowScreen = {kLines, int16_t(sizeof kLines / sizeof kLines[0]), 1};
 
-int16_t play_high_low(const GameSeat& seat) {
+PlayOutcome play_high_low(const GameSeat& seat) {
     const Deck& deck = seat.deck;
     const ui::ScreenStyle& screenStyle = seat.screenStyle;
     reset_deck(seat.deck);
     int16_t betChoice = 0;
     int16_t cardChoice = 0;  // kept from one turn to the next
     int32_t defaultBet = 25;
-    auto turn = [&](int32_t bet) -> int16_t {
+    // True when the game ends.
+    auto turn = [&](int32_t bet) -> bool {
         shuffle_deck(seat.deck);
         for (int i = 0; i < 3; ++i)
             draw_card_back(seat, kFirstCardColumn + kCardSpacing * i, kCardRow);
         for (;;) {
             int16_t r = ui::run_choice_row(screenStyle, kCardPlaces, 3, &cardChoice,
                                            ui::kConfirmNothing, true);
-            if (r == ui::kMarkerEnded) return kGameEnded;
+            if (r == ui::kMarkerEnded) return true;
             if (r == ui::kMarkerChosen) break;
             // ESC: leaving the casino from the table, once confirmed, ends the visit.
-            if (ui::ask_yes_no("Etes-vous sur de quitter (O/[N]): ") != ui::YesNo::kNo)
-                return kGameEnded;
+            if (ui::ask_yes_no("Etes-vous sur de quitter (O/[N]): ") != ui::YesNo::kNo) return true;
         }
         // The bet column is blanked on the row of the card's index.
         goto_xy(kBetPlaces[0].column, kBetPlaces[0].row + cardChoice);
@@ -79,7 +79,7 @@ int16_t play_high_low(const GameSeat& seat) {
         Settlement s = settle_high_low(betChoice, deck[kHighLowTurnedCard].rank, bet);
         ui::show_message(seat.player, s.message);
         change_money(seat.player, s.change);
-        return 0;
+        return false;
     };
     return run_game_table(seat, {kHighLowScreen, kBetPlaces, 3}, &betChoice,
                           [&](int16_t) { return bet_and_play(seat, 1, &defaultBet, turn); });

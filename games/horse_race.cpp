@@ -198,7 +198,7 @@ void draw_horse(const GameSeat& seat, int i, int p) {
     if (ibm) put_string(screenStyle.fgColour[7]);
 }
 
-int16_t play_horse_race(const GameSeat& seat) {
+PlayOutcome play_horse_race(const GameSeat& seat) {
     const PlayerRecord& currentPlayer = seat.player;
     const ScreenStyle& screenStyle = seat.screenStyle;
     int16_t choice = 0;
@@ -216,16 +216,17 @@ int16_t play_horse_race(const GameSeat& seat) {
         newField = false;
 
         int16_t picked = run_option_menu(screenStyle, kChoicePlaces, kHorses + 1, &choice);
-        if (picked == kMarkerEnded) return kGameEnded;
+        if (picked == kMarkerEnded) return PlayOutcome::kVisitEnds;
         if (picked == kMarkerRedraw) {
             redraw = 2;
             continue;
         }
-        if (choice == kSortie) return kGameBack;
+        if (choice == kSortie) return PlayOutcome::kBackToMenu;
         int32_t bet = 0;
-        int16_t asked = ask_bet(currentPlayer, bet_rules(6), &defaultBet, &bet, kMessageLine);
-        if (asked == kBetEnded) return kGameEnded;
-        if (asked == kBetRefused) continue;
+        const BetOutcome asked =
+            ask_bet(currentPlayer, bet_rules(6), &defaultBet, &bet, kMessageLine);
+        if (asked == BetOutcome::kEnded) return PlayOutcome::kVisitEnds;
+        if (asked == BetOutcome::kRefused) continue;
 
         run_bet(seat, field, choice, bet);
         newField = true;

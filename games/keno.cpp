@@ -133,8 +133,9 @@ int draw_numbers(const GameSeat& seat, const KenoTicket& ticket) {
     return hits;
 }
 
-// One ticket, its $5 already taken; kGameEnded when a line event ended the marking.
-int16_t play_ticket(const GameSeat& seat) {
+// One ticket, its $5 already taken; true when a line event ended the marking, false when
+// it was drawn and paid.
+bool play_ticket(const GameSeat& seat) {
     const ui::ScreenStyle& screenStyle = seat.screenStyle;
     put_string(screenStyle.fgColour[7]);
     for (int i = 0; i < 9; ++i) {
@@ -142,18 +143,18 @@ int16_t play_ticket(const GameSeat& seat) {
         put_string(kGridRows[i]);
     }
     KenoTicket ticket;
-    if (!mark_ticket(screenStyle, ticket)) return kGameEnded;
+    if (!mark_ticket(screenStyle, ticket)) return true;
     int hits = draw_numbers(seat, ticket);
     int32_t payout = keno_payout(hits);
     put_string(screenStyle.fgColour[7]);
     ui::show_message(seat.player, keno_message(hits, payout).c_str());
     change_money(seat.player, payout);
-    return 0;
+    return false;
 }
 
 }  // namespace
 
-int16_t play_keno(const GameSeat& seat) {
+PlayOutcome play_keno(const GameSeat& seat) {
     int16_t menu = 0;
     return run_game_table(seat, {kKenoScreen, kMenuPlaces, 2, show_keno_money}, &menu,
                           [&](int16_t) {
@@ -161,7 +162,7 @@ int16_t play_keno(const GameSeat& seat) {
                               const char* refusal = keno_ticket_refusal(currentPlayer.money);
                               if (refusal != nullptr) {
                                   ui::show_message(currentPlayer, refusal);
-                                  return int16_t(0);
+                                  return false;
                               }
                               currentPlayer.money -= kKenoTicket;
                               return play_ticket(seat);

@@ -68,7 +68,7 @@ using BaccaratPlay = GamePlay;
 TEST_F(BaccaratPlay, RefusedBetsKeepTheDefaultAndAHandIsSettled) {
     // Mise with 0, 6000, then the default; stand; then Sortie.
     keys("\r0\r\r6000\r\r\r6\r1\r");
-    EXPECT_EQ(play_baccarat(seat()), 0);
+    EXPECT_EQ(play_baccarat(seat()), PlayOutcome::kBackToMenu);
     EXPECT_EQ(count("Desolee, la mise est ilegal.\a"), 1);
     EXPECT_EQ(count("Desolee, la mise limite est de $5000.\a"), 1);
     // The refused 6000 does not become the default.
@@ -89,7 +89,7 @@ TEST_F(BaccaratPlay, AcceptedBetBecomesTheDefaultAndMoneyIsChecked) {
     // 400 is more than the money; 300 is all of it; "Carte"; then a bet of 0 on the next
     // prompt, which offers 300.
     keys("\r400\r\r300\r\r\r0\r1\r");
-    EXPECT_EQ(play_baccarat(seat()), 0);
+    EXPECT_EQ(play_baccarat(seat()), PlayOutcome::kBackToMenu);
     EXPECT_EQ(count("Desolee, vous n'avez pas assez d'argents.\a"), 1);
     EXPECT_EQ(count("miser [25]: "), 2);
     EXPECT_EQ(count("miser [300]: "), 1);
@@ -100,7 +100,7 @@ TEST_F(BaccaratPlay, AcceptedBetBecomesTheDefaultAndMoneyIsChecked) {
 
 TEST_F(BaccaratPlay, LineEventDuringTheChoiceSettlesNothing) {
     keys("\r\r");  // Mise, the default; then no key for 180 seconds
-    EXPECT_EQ(play_baccarat(seat()), 2);
+    EXPECT_EQ(play_baccarat(seat()), PlayOutcome::kVisitEnds);
     EXPECT_EQ(visit_records().currentPlayer.money, 10000);
     EXPECT_NE(out().find("Erreur - Pas de ligne, Fin de la Partie!!!"), std::string::npos);
 }
@@ -138,7 +138,7 @@ TEST_F(BaccaratDeal, EachHandShowsTheCardsItCounts) {
             visit_records().currentPlayer.money = 10000;
 
             type(draw ? "\r\r\r1\r" : "\r\r6\r1\r");
-            ASSERT_EQ(play_baccarat(seat()), 0);
+            ASSERT_EQ(play_baccarat(seat()), PlayOutcome::kBackToMenu);
 
             int player = baccarat_add_card(baccarat_card_value(dealt[0].rank), dealt[2].rank);
             int dealer = baccarat_add_card(baccarat_card_value(dealt[1].rank), dealt[3].rank);
@@ -190,7 +190,7 @@ TEST_F(BaccaratDeal, AWinAtTheTopOfTheMoneyRangeStopsAtItsBound) {
     seed_random(seed);
     visit_records().currentPlayer.money = INT32_MAX;
     type("\r\r6\r1\r");
-    ASSERT_EQ(play_baccarat(seat()), 0);
+    ASSERT_EQ(play_baccarat(seat()), PlayOutcome::kBackToMenu);
     EXPECT_TRUE(shown("Vous gagner!"));
     EXPECT_EQ(visit_records().currentPlayer.money, INT32_MAX);
 }

@@ -259,7 +259,7 @@ TEST_F(BlackjackTest, HandsFromAStackedDeck) {
         type(c.keys);
         BlackjackTable table;
         table.nextCard = 0;
-        EXPECT_EQ(play_blackjack_hand(seat(), table, c.bet), 0);
+        EXPECT_FALSE(play_blackjack_hand(seat(), table, c.bet));
         EXPECT_EQ(visit_records().currentPlayer.money, c.moneyAfter);
         EXPECT_TRUE(shown(std::string("\033[23;2H") + c.message));
         EXPECT_EQ(shown("Assurance (O/[N]): "), c.insuranceAsked);
@@ -275,7 +275,7 @@ TEST_F(BlackjackTest, HandOnTheScreen) {
     type("\r6\r");
     BlackjackTable table;
     table.nextCard = 0;
-    EXPECT_EQ(play_blackjack_hand(seat(), table, 100), 0);
+    EXPECT_FALSE(play_blackjack_hand(seat(), table, 100));
     games_test::Screen s = screen();
     // Player's cards on row 12 from column 23, the third at 37; dealer's on row 7.
     EXPECT_EQ(s.text(23, 12, 5), "A\x03   ");  // ace of hearts, red on white
@@ -299,7 +299,7 @@ TEST_F(BlackjackTest, LostLineLeavesTheHandUnsettled) {
     host->drop_carrier(1000);
     BlackjackTable table;
     table.nextCard = 0;
-    EXPECT_EQ(play_blackjack_hand(seat(), table, 100), kGameEnded);
+    EXPECT_TRUE(play_blackjack_hand(seat(), table, 100));
     EXPECT_EQ(visit_records().currentPlayer.money, 10000);
     EXPECT_TRUE(shown_locally("Erreur - Pas de ligne, Fin de la Partie!!!"));
 }
@@ -309,7 +309,7 @@ TEST_F(BlackjackTest, LostLineAtTheInsuranceQuestion) {
     host->drop_carrier(1000);
     BlackjackTable table;
     table.nextCard = 0;
-    EXPECT_EQ(play_blackjack_hand(seat(), table, 100), kGameEnded);
+    EXPECT_TRUE(play_blackjack_hand(seat(), table, 100));
     EXPECT_EQ(visit_records().currentPlayer.money, 10000);
 }
 
@@ -332,7 +332,7 @@ TEST_F(BlackjackTest, GameFromEntryToSortie) {
     // the player has K Q, the dealer A (hole) and 5 showing. Standing on 20, the dealer
     // draws from position 4 on.
     type("\r\r6\r1\r");
-    EXPECT_EQ(play_blackjack(seat()), kGameBack);
+    EXPECT_EQ(play_blackjack(seat()), PlayOutcome::kBackToMenu);
     EXPECT_TRUE(shown("Combien d'argents voulez-vous miser [25]: "));
     EXPECT_TRUE(shown("Je Brasse..."));
     games_test::Screen s = screen();

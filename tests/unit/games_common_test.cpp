@@ -84,34 +84,34 @@ TEST_F(CommonTest, BetPromptDefaultsByGame) {
     int32_t highLowDefault = 25, baccaratDefault = 25, bet = 0;
     type("\r");
     EXPECT_EQ(ask_bet(visit_records().currentPlayer, bet_rules(1), &highLowDefault, &bet),
-              kBetAccepted);
+              BetOutcome::kAccepted);
     EXPECT_EQ(bet, 25);
     EXPECT_TRUE(shown("\033[23;2HCombien d'argent voulez-vous miser [25]: "));
 
     // A refused amount becomes High/Low's default, not Baccarat's.
     type("6000\r");
     EXPECT_EQ(ask_bet(visit_records().currentPlayer, bet_rules(1), &highLowDefault, &bet),
-              kBetRefused);
+              BetOutcome::kRefused);
     EXPECT_EQ(highLowDefault, 6000);
     EXPECT_TRUE(shown("Desolee, la mise limite est de $5000.\a"));
     type("6000\r");
     EXPECT_EQ(ask_bet(visit_records().currentPlayer, bet_rules(2), &baccaratDefault, &bet),
-              kBetRefused);
+              BetOutcome::kRefused);
     EXPECT_EQ(baccaratDefault, 25);
     type("300\r");
     EXPECT_EQ(ask_bet(visit_records().currentPlayer, bet_rules(2), &baccaratDefault, &bet),
-              kBetAccepted);
+              BetOutcome::kAccepted);
     EXPECT_EQ(baccaratDefault, 300);
     EXPECT_EQ(bet, 300);
 
     sent().clear();
     type("\r");
     EXPECT_EQ(ask_bet(visit_records().currentPlayer, bet_rules(1), &highLowDefault, &bet),
-              kBetRefused);
+              BetOutcome::kRefused);
     EXPECT_TRUE(shown("[6000]: "));
     type("abc\r");
     EXPECT_EQ(ask_bet(visit_records().currentPlayer, bet_rules(1), &highLowDefault, &bet),
-              kBetRefused);
+              BetOutcome::kRefused);
     EXPECT_EQ(highLowDefault, 0);
     EXPECT_TRUE(shown("Desolee, la mise est ilegal.\a"));
     EXPECT_EQ(visit_records().currentPlayer.money, 10000);
@@ -122,7 +122,8 @@ TEST_F(CommonTest, RefusalStaysTwoSecondsTimesThePauseFactor) {
     int32_t def = 25, bet = 0;
     type("0\r");
     int64_t before = host->clock_.ms;
-    EXPECT_EQ(ask_bet(visit_records().currentPlayer, bet_rules(1), &def, &bet), kBetRefused);
+    EXPECT_EQ(ask_bet(visit_records().currentPlayer, bet_rules(1), &def, &bet),
+              BetOutcome::kRefused);
     // Two typed keys, then the ten-second message.
     EXPECT_GE(host->clock_.ms - before, 10000);
     EXPECT_LT(host->clock_.ms - before, 11000);
@@ -134,7 +135,7 @@ TEST_F(CommonTest, LostLineAtThePromptEndsAfterTheMessageWithoutItsPauses) {
     int32_t def = 25, bet = 0;
     host->drop_carrier(500);
     int64_t before = host->clock_.ms;
-    EXPECT_EQ(ask_bet(visit_records().currentPlayer, bet_rules(5), &def, &bet), kBetEnded);
+    EXPECT_EQ(ask_bet(visit_records().currentPlayer, bet_rules(5), &def, &bet), BetOutcome::kEnded);
     EXPECT_TRUE(shown_locally("Erreur - Pas de ligne, Fin de la Partie!!!"));
     // The message's 4 seconds and the 4 after it are for the caller's eyes: nobody is there.
     EXPECT_LT(host->clock_.ms - before, 1000);
@@ -143,7 +144,8 @@ TEST_F(CommonTest, LostLineAtThePromptEndsAfterTheMessageWithoutItsPauses) {
 TEST_F(CommonTest, TimeWarningAtThePromptIsABetOfNothing) {
     int32_t def = 25, bet = 0;
     terminal_state().callerInfo.timeToLeave = seconds_now() + 200;
-    EXPECT_EQ(ask_bet(visit_records().currentPlayer, bet_rules(1), &def, &bet), kBetRefused);
+    EXPECT_EQ(ask_bet(visit_records().currentPlayer, bet_rules(1), &def, &bet),
+              BetOutcome::kRefused);
     EXPECT_TRUE(shown("ATTENTION - Il reste 5 minutes a la Partie!!!"));
     EXPECT_TRUE(shown("Desolee, la mise est ilegal.\a"));
     EXPECT_EQ(def, 0);

@@ -46,7 +46,7 @@ TEST_F(HighLowTest, TurnsWinAndLose) {
     type("2\r\r\r");    // high on the eight: won
     type("\r\r\r");     // high on the seven: lost
     type("1\r");
-    EXPECT_EQ(play_high_low(seat()), kGameBack);
+    EXPECT_EQ(play_high_low(seat()), PlayOutcome::kBackToMenu);
     EXPECT_EQ(visit_records().currentPlayer.money, 10000 - 100 + 100 + 500 - 50 + 50 - 50);
     EXPECT_TRUE(shown("Combien d'argent voulez-vous miser [5001]: "));
     EXPECT_TRUE(shown("Desolee, la mise limite est de $5000.\a"));
@@ -63,7 +63,7 @@ TEST_F(HighLowTest, AWinAtTheTopOfTheMoneyRangeKeepsTheMoney) {
     visit_records().currentPlayer.money = INT32_MAX;
     type("2\r100\r\r");
     type("1\r");
-    EXPECT_EQ(play_high_low(seat()), kGameBack);
+    EXPECT_EQ(play_high_low(seat()), PlayOutcome::kBackToMenu);
     EXPECT_TRUE(shown("Felicitation, Vous gagner!"));
     EXPECT_EQ(visit_records().currentPlayer.money, INT32_MAX);
 }
@@ -73,7 +73,7 @@ TEST_F(HighLowTest, CardMarkerKeptFromTurnToTurn) {
     type("\r\r");
     type(std::string(1, 27));  // stop at the card choice of the second turn
     type("o\r");
-    EXPECT_EQ(play_high_low(seat()), kGameEnded);
+    EXPECT_EQ(play_high_low(seat()), PlayOutcome::kVisitEnds);
     // The second turn's card choice started on the middle card.
     size_t second = sent().rfind("Je Brasse...");
     ASSERT_NE(second, std::string::npos);
@@ -88,7 +88,7 @@ TEST_F(HighLowTest, QuitQuestion) {
     type(esc + "n\r");
     type(esc + "\r");  // only "O" quits: an empty answer does not
     type("\r1\r");
-    EXPECT_EQ(play_high_low(seat()), kGameBack);
+    EXPECT_EQ(play_high_low(seat()), PlayOutcome::kBackToMenu);
     EXPECT_TRUE(shown("\033[23;2HEtes-vous sur de quitter (O/[N]): "));
     EXPECT_EQ(visit_records().currentPlayer.money, 9800);
 }
@@ -96,7 +96,7 @@ TEST_F(HighLowTest, QuitQuestion) {
 TEST_F(HighLowTest, LostLineDuringTheTurnSettlesNothing) {
     type("\r200\r");
     host->drop_carrier(2000);
-    EXPECT_EQ(play_high_low(seat()), kGameEnded);
+    EXPECT_EQ(play_high_low(seat()), PlayOutcome::kVisitEnds);
     EXPECT_EQ(visit_records().currentPlayer.money, 10000);
 }
 

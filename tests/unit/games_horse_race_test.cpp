@@ -102,7 +102,7 @@ using HorsePlay = GamePlay;
 
 TEST_F(HorsePlay, TypedBetBecomesTheDefaultEvenWhenRefused) {
     keys("\r2000\r\r0\r1\r");
-    EXPECT_EQ(play_horse_race(seat()), 0);
+    EXPECT_EQ(play_horse_race(seat()), PlayOutcome::kBackToMenu);
     EXPECT_EQ(count("Desolee, la mise limite est de $1000.\a"), 1);
     EXPECT_EQ(count("Desolee, la mise est ilegal.\a"), 1);
     EXPECT_NE(out().find(at(1, 23) + "Combien d'argents voulez-vous miser [2000]: "),
@@ -116,7 +116,7 @@ TEST_F(HorsePlay, RaceOnHorseOnePaysTheOddsPlusTheStake) {
     draw_new_field(field);
     seed_random(1);
     keys("\r100\r1\r");
-    EXPECT_EQ(play_horse_race(seat()), 0);
+    EXPECT_EQ(play_horse_race(seat()), PlayOutcome::kBackToMenu);
     EXPECT_NE(out().find(std::string(kStable[field.name[0]])), std::string::npos);
     bool won = out().find("Felicatation, Vous avez choisi le Cheval Gagnant!") != std::string::npos;
     if (!won) {
@@ -148,7 +148,7 @@ TEST_F(HorsePlay, AWinAtTheTopOfTheMoneyRangeStopsAtItsBound) {
     seed_random(1);
     visit_records().currentPlayer.money = INT32_MAX;
     keys(std::string(size_t(winner), '2') + "\r100\r1\r");
-    EXPECT_EQ(play_horse_race(seat()), 0);
+    EXPECT_EQ(play_horse_race(seat()), PlayOutcome::kBackToMenu);
     EXPECT_NE(out().find("Felicatation, Vous avez choisi le Cheval Gagnant!"), std::string::npos);
     EXPECT_EQ(visit_records().currentPlayer.money, INT32_MAX);
 }

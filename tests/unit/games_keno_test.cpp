@@ -80,7 +80,7 @@ using KenoPlay = GamePlay;
 TEST_F(KenoPlay, LessThanFiveDollarsIsRefused) {
     visit_records().currentPlayer.money = 4;
     keys("\r1\r");
-    EXPECT_EQ(play_keno(seat()), 0);
+    EXPECT_EQ(play_keno(seat()), PlayOutcome::kBackToMenu);
     EXPECT_EQ(count("Desolee, Vous n'avez pas assez d'argents.\a"), 1);
     EXPECT_EQ(visit_records().currentPlayer.money, 4);
 }
@@ -90,7 +90,7 @@ TEST_F(KenoPlay, TicketWithTheLastFiveDollars) {
     // 01 marked, unmarked and marked again; then 02 to 06; then Sortie.
     keys("\r\r\r\r6\r6\r6\r6\r6\r1\r");
     int64_t start = host->clock_.ms;
-    EXPECT_EQ(play_keno(seat()), 0);
+    EXPECT_EQ(play_keno(seat()), PlayOutcome::kBackToMenu);
     EXPECT_GE(host->clock_.ms - start, 60 * 1000);  // twenty numbers, 3 seconds each
     EXPECT_EQ(count("\033[1m[\033[0m01\033[1m]"), 2);
     EXPECT_EQ(count(" 01 "), 2);  // the fresh grid, then the unmarking
@@ -105,7 +105,8 @@ TEST_F(KenoPlay, TicketWithTheLastFiveDollars) {
 TEST_F(KenoPlay, CursorSkipsTheEmptyRow) {
     keys("\r2222");                   // from grid row 0 down to row 4: screen row 13
     keys("8");                        // back up: row 11
-    EXPECT_EQ(play_keno(seat()), 2);  // then no key: the line event ends the game
+    EXPECT_EQ(play_keno(seat()),
+              PlayOutcome::kVisitEnds);  // then no key: the line event ends the game
     size_t down = out().find(at(21, 13));
     size_t up = out().find(at(21, 11), down);
     EXPECT_NE(down, std::string::npos);
@@ -132,7 +133,7 @@ TEST_F(KenoPlay, APayoutAtTheTopOfTheMoneyRangeStopsAtItsBound) {
     seed_random(seed);
     visit_records().currentPlayer.money = INT32_MAX;
     keys("\r\r6\r6\r6\r6\r6\r1\r");  // the ticket 01 to 06
-    EXPECT_EQ(play_keno(seat()), 0);
+    EXPECT_EQ(play_keno(seat()), PlayOutcome::kBackToMenu);
     EXPECT_NE(out().find("Bravo!, Vous Gagner $"), std::string::npos);
     EXPECT_EQ(visit_records().currentPlayer.money, INT32_MAX);
 }

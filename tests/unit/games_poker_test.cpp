@@ -206,7 +206,7 @@ class PokerPlay : public GamePlay {
 TEST_F(PokerPlay, BetLimitAndKeepingAllFiveCards) {
     // 501 refused, 500 accepted, straight down to "Rejet": no card is replaced.
     keys("\r501\r\r500\r2\r1\r");
-    EXPECT_EQ(play_draw_poker(seat()), 0);
+    EXPECT_EQ(play_draw_poker(seat()), PlayOutcome::kBackToMenu);
     EXPECT_EQ(count("Desolee, la mise limite est de $500.\a"), 1);
     EXPECT_EQ(count("Combien d'argents voulez-vous miser [25]: "), 2);
     EXPECT_EQ(faces(), 5);
@@ -219,7 +219,7 @@ TEST_F(PokerPlay, BetLimitAndKeepingAllFiveCards) {
 TEST_F(PokerPlay, ThrownCardsComeFromPositionFiveOn) {
     // Throw all five, then confirm.
     keys("\r\r\r6\r6\r6\r6\r2\r1\r");
-    EXPECT_EQ(play_draw_poker(seat()), 0);
+    EXPECT_EQ(play_draw_poker(seat()), PlayOutcome::kBackToMenu);
     EXPECT_EQ(faces(), 10);
     EXPECT_EQ(count("%%%%%"), 4 * 5 + 5 * 4);  // the table's backs, then the five turned
     EXPECT_TRUE(ranks_ascend(5));
@@ -228,13 +228,13 @@ TEST_F(PokerPlay, ThrownCardsComeFromPositionFiveOn) {
 
 TEST_F(PokerPlay, TurningACardTwiceHoldsIt) {
     keys("\r\r\r\r2\r1\r");
-    EXPECT_EQ(play_draw_poker(seat()), 0);
+    EXPECT_EQ(play_draw_poker(seat()), PlayOutcome::kBackToMenu);
     EXPECT_EQ(faces(), 6);  // dealt five, turned back up once, none replaced
 }
 
 TEST_F(PokerPlay, LineEventWhileChoosingStillDrawsAndKeepsTheStake) {
     keys("\r\r\r");  // throw the first card, then no key for 180 seconds
-    EXPECT_EQ(play_draw_poker(seat()), 2);
+    EXPECT_EQ(play_draw_poker(seat()), PlayOutcome::kVisitEnds);
     EXPECT_EQ(faces(), 6);  // its replacement was drawn
     EXPECT_EQ(visit_records().currentPlayer.money, 9975);
 }
@@ -256,7 +256,7 @@ TEST_F(PokerPlay, APayoutAtTheTopOfTheMoneyRangeStopsAtItsBound) {
     seed_random(seed);
     visit_records().currentPlayer.money = INT32_MAX;
     keys("\r\r2\r1\r");
-    EXPECT_EQ(play_draw_poker(seat()), 0);
+    EXPECT_EQ(play_draw_poker(seat()), PlayOutcome::kBackToMenu);
     EXPECT_GT(multiplier_shown(), 1);
     EXPECT_EQ(visit_records().currentPlayer.money, INT32_MAX);
 }
