@@ -151,113 +151,135 @@ bool refused_for_league(const Settings& settings, uint32_t league, Judgement& j)
     return true;
 }
 
-Judgement judge(const platform::Directory* folder, InboxFile& file, const Settings& settings,
-                const State& state) {
-    Judgement j;
-    // 1. What the file is: a plain file of a league file's length, whole or still arriving.
-    OpenFile open(folder ? folder->open_for_reading(file.name) : -1);
-    uint64_t size = file.bytes.size();
-    if (folder) {
-        file.bytes.clear();
-        struct stat st = {};
-        if (open.fd() < 0) {
-            j.reason = "the file cannot be opened (a link, or no read permission)";
-            if (folder->status(file.name, st)) {  // the entry itself, to be set aside as it is
-                file.dev = st.st_dev;
-                file.ino = st.st_ino;
-            }
-            return j;
+// What the entry is: the file opened (never through a link) and a plain file, its length
+// now in `size`. True once `j` holds the verdict.
+bool refused_as_entry(const platform::Directory& folder, const OpenFile& open, InboxFile& file,
+                      uint64_t& size, Judgement& j) {
+    file.bytes.clear();
+    struct stat st = {};
+    if (open.fd() < 0) {
+        j.reason = "the file cannot be opened (a link, or no read permission)";
+        if (folder.status(file.name, st)) {  // the entry itself, to be set aside as it is
+            file.dev = st.st_dev;
+            file.ino = st.st_ino;
         }
-        bool plain = ::fstat(open.fd(), &st) == 0 && S_ISREG(st.st_mode);
-        file.dev = st.st_dev;
-        file.ino = st.st_ino;
-        if (!plain) {
-            j.reason = "the file is not a plain file";
-            return j;
-        }
-        size = uint64_t(st.st_size);
+        return true;
     }
+    bool plain = ::fstat(open.fd(), &st) == 0 && S_ISREG(st.st_mode);
+    file.dev = st.st_dev;
+    file.ino = st.st_ino;
+    if (!plain) {
+        j.reason = "the file is not a plain file";
+        return true;
+    }
+    size = uint64_t(st.st_size);
+    return false;
+}
+
+// What the file is: of a league file's length, whole or still arriving; its head read into
+// `file.bytes` from `fd` (-1: the file is in memory). True once `j` holds the verdict.
+bool judged_by_shape(int fd, InboxFile& file, uint64_t size, Judgement& j) {
     if (size > kLongestFile) {
         j.reason = "the file is longer than any league file (" + std::to_string(size) + " bytes)";
-        return j;
+        return true;
     }
-    if (folder && size > file.size) {
+    if (fd >= 0 && size > file.size) {
         j.verdict = Verdict::kWait;
         j.reason = "still arriving (" + std::to_string(file.size) + " bytes when listed, " +
                    std::to_string(size) + " now)";
-        return j;
+        return true;
     }
-    if (folder) read_up_to(open.fd(), file.bytes, size_t(std::min<uint64_t>(size, kEnvelopeHead)));
+    if (fd >= 0) read_up_to(fd, file.bytes, size_t(std::min<uint64_t>(size, kEnvelopeHead)));
     std::string why;
     EnvelopeState shape =
         envelope_shape(std::string_view(file.bytes).substr(0, kEnvelopeHead), size, why);
     if (shape == EnvelopeState::kIncomplete) {
         j.verdict = Verdict::kWait;
         j.reason = why;
-        return j;
+        return true;
     }
     if (shape == EnvelopeState::kNotLeague) {
         j.reason = why;
-        return j;
+        return true;
     }
+    return false;
+}
 
-    // 2. Its signer, named by its name, before anything else is read.
+// Its signer, named by its name, before anything else is read: the peer whose key it must
+// verify with, or none with the reason in `j`.
+const Peer* signer_named(const std::string& name, const Settings& settings, Judgement& j) {
     LeagueFileName named;
-    if (!parse_file_name(file.name, named)) {
+    if (!parse_file_name(name, named)) {
         j.reason =
             "a name that does not say which board signed it (the league's files are named "
             "l<league>-<board>-<sequence>.mls or .mlt)";
-        return j;
+        return nullptr;
     }
     if (refused_for_league(settings, named.league, j) ||
         refused_for_role(settings, named.table, named.board, j))
-        return j;
+        return nullptr;
     const Peer* peer = settings.peer(named.board);
     if (!peer) {
         j.reason = "from board " + named.board + ", which is unknown here" +
                    (settings.hub ? std::string(" (not named with miraleague peer)")
                                  : " (not this board's coordinator)");
-        return j;
     }
+    return peer;
+}
 
-    // 3. Every byte before the signature, verified with that board's key.
-    if (folder) read_up_to(open.fd(), file.bytes, size_t(size));
-    Envelope envelope;
+// Every byte before the signature, read on from `fd` (-1: the file is in memory) and
+// verified with the signer's key; `envelope` then holds the parts of `file.bytes`. True once
+// `j` holds the verdict.
+bool judged_by_signature(int fd, InboxFile& file, uint64_t size, const Peer& peer,
+                         Envelope& envelope, Judgement& j) {
+    if (fd >= 0) read_up_to(fd, file.bytes, size_t(size));
+    std::string why;
     if (open_envelope(file.bytes, envelope, why) != EnvelopeState::kWhole) {
         j.verdict = Verdict::kWait;  // cut while it was read
         j.reason = why;
-        return j;
+        return true;
     }
-    if (!verify(envelope.signedPart, envelope.signature, peer->publicKey)) {
-        j.reason = "a bad signature: not signed with the key of board " + peer->board;
-        return j;
+    if (!verify(envelope.signedPart, envelope.signature, peer.publicKey)) {
+        j.reason = "a bad signature: not signed with the key of board " + peer.board;
+        return true;
     }
+    return false;
+}
 
-    // 4. Only now the document, which must be the signer's own.
+// Only now the document, read into `j.doc`, which must be the signer's own, of this league
+// and of a season this board plays. True once `j` holds the verdict.
+bool refused_by_document(const Envelope& envelope, const Peer& peer, const Settings& settings,
+                         const State& state, Judgement& j) {
     LeagueDocument& doc = j.doc;
+    std::string why;
     if (!parse_document(envelope.document, doc, why)) {
         j.reason = "not a league document: " + why;
-        return j;
+        return true;
     }
     if (refused_for_league(settings, doc.league, j) ||
         refused_for_role(settings, doc.kind == DocumentKind::kTable, doc.board, j))
-        return j;
-    if (lower_case(doc.board) != lower_case(peer->board)) {
-        j.reason =
-            "signed by board " + peer->board + ", but its document is of board " + doc.board;
-        return j;
+        return true;
+    if (lower_case(doc.board) != lower_case(peer.board)) {
+        j.reason = "signed by board " + peer.board + ", but its document is of board " + doc.board;
+        return true;
     }
     if (doc.season < state.season) {
         j.reason = "of season " + std::to_string(doc.season) + ", older than the season now (" +
                    std::to_string(state.season) + ")";
-        return j;
+        return true;
     }
     if (settings.hub && doc.season > state.season) {
         j.reason = "of season " + std::to_string(doc.season) +
                    ", which this coordinator has not opened (now " + std::to_string(state.season) +
                    ")";
-        return j;
+        return true;
     }
+    return false;
+}
+
+// A verified document is taken when it is newer than what the board holds, dropped if not.
+void judge_sequence(const Settings& settings, const State& state, Judgement& j) {
+    const LeagueDocument& doc = j.doc;
     uint64_t held = 0;
     if (settings.hub) {
         auto it = state.boards.find(lower_case(doc.board));
@@ -270,9 +292,27 @@ Judgement judge(const platform::Directory* folder, InboxFile& file, const Settin
         j.reason = (doc.sequence == held ? "a duplicate of sequence " : "older: sequence ") +
                    std::to_string(doc.sequence) + " of board " + doc.board + ", which holds " +
                    std::to_string(held);
-        return j;
+        return;
     }
     j.verdict = Verdict::kTake;
+}
+
+// The steps in their order, each reading no more of the file than it needs.
+Judgement judge(const platform::Directory* folder, InboxFile& file, const Settings& settings,
+                const State& state) {
+    Judgement j;
+    OpenFile open(folder ? folder->open_for_reading(file.name) : -1);
+    uint64_t size = file.bytes.size();
+    if (folder && refused_as_entry(*folder, open, file, size, j)) return j;
+    const int fd = folder ? open.fd() : -1;
+    if (judged_by_shape(fd, file, size, j)) return j;
+    const Peer* peer = signer_named(file.name, settings, j);
+    if (!peer) return j;
+    Envelope envelope;
+    if (judged_by_signature(fd, file, size, *peer, envelope, j) ||
+        refused_by_document(envelope, *peer, settings, state, j))
+        return j;
+    judge_sequence(settings, state, j);
     return j;
 }
 
