@@ -140,6 +140,39 @@ TEST(AnsiTrackerTest, AttributesInForce) {
     EXPECT_EQ(t.attributes(), "\033[0m");
 }
 
+TEST(AnsiTrackerTest, EachColourAndAttributeParameter) {
+    struct {
+        const char* what;
+        std::string sent;
+        std::string inForce;
+    } const cases[] = {
+        {"every attribute set", "\033[1;2;3;4;5;7;8m", "\033[0;1;2;3;4;5;7;8m"},
+        {"rapid blink is blink", "\033[6m", "\033[0;5m"},
+        {"21 clears bold and faint", "\033[1;2;3m\033[21m", "\033[0;3m"},
+        {"22 clears bold and faint", "\033[1;2;3m\033[22m", "\033[0;3m"},
+        {"each attribute cleared", "\033[1;3;4;5;7;8m\033[23;24;25;27;28m", "\033[0;1m"},
+        {"default foreground", "\033[31;41m\033[39m", "\033[0;41m"},
+        {"default background", "\033[31;41m\033[49m", "\033[0;31m"},
+        {"the ends of the colour ranges", "\033[30;40m\033[37;47m", "\033[0;37;47m"},
+        {"bright colours", "\033[90;100m\033[97;107m", "\033[0;97;107m"},
+        {"past the colour ranges", "\033[36;46;38;5;1m\033[29;50;98;108m", "\033[0;38;5;1;46m"},
+        {"a reset among parameters", "\033[1;31;0;4m", "\033[0;4m"},
+        {"an empty field is a reset", "\033[1m\033[;3m", "\033[0;3m"},
+        {"256 colours", "\033[38;5;200;48;5;17m", "\033[0;38;5;200;48;5;17m"},
+        {"direct colour, then an attribute", "\033[48;2;1;2;3;4m", "\033[0;4;48;2;1;2;3m"},
+        {"colons as separators", "\033[38:5:9m", "\033[0;38;5;9m"},
+        {"an extended colour cut short", "\033[38;2;1m", "\033[0;38;2;1m"},
+        {"an extended colour of no kind", "\033[38;7;1m", "\033[0;1;7;38m"},
+        {"an extended colour alone", "\033[48m", "\033[0;48m"},
+        {"a number too large", "\033[99999m", "\033[0m"},
+    };
+    for (const auto& c : cases) {
+        AnsiTracker t(false);
+        push(t, c.sent);
+        EXPECT_EQ(t.attributes(), c.inForce) << c.what;
+    }
+}
+
 TEST(AnsiTrackerTest, LineFeedOnTheLastRowIsTheTerminalsOwnScroll) {
     AnsiTracker t(false);
     push(t, "\033[24;1H\n");
