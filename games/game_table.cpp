@@ -15,7 +15,8 @@ PlayOutcome run_game_table(const GameSeat& seat, const GameTable& table, int16_t
             redraw = false;
         }
         table.moneyLine(seat.player);
-        int16_t picked = ui::run_option_menu(screenStyle, table.options, table.count, choice);
+        const ui::MarkerResult picked =
+            ui::run_option_menu(screenStyle, table.options, table.count, choice);
         if (picked == ui::kMarkerEnded) return PlayOutcome::kVisitEnds;
         if (picked == ui::kMarkerRedraw) {
             clear_game_screen(seat, table.screen);

@@ -64,8 +64,8 @@ PlayOutcome play_high_low(const GameSeat& seat) {
         for (int i = 0; i < 3; ++i)
             draw_card_back(seat, kFirstCardColumn + kCardSpacing * i, kCardRow);
         for (;;) {
-            int16_t r = ui::run_choice_row(screenStyle, kCardPlaces, 3, &cardChoice,
-                                           ui::kConfirmNothing, true);
+            const ui::MarkerResult r = ui::run_choice_row(screenStyle, kCardPlaces, 3, &cardChoice,
+                                                          ui::kConfirmNothing, true);
             if (r == ui::kMarkerEnded) return true;
             if (r == ui::kMarkerChosen) break;
             // ESC: leaving the casino from the table, once confirmed, ends the visit.

@@ -215,7 +215,8 @@ PlayOutcome play_horse_race(const GameSeat& seat) {
         redraw = 0;
         newField = false;
 
-        int16_t picked = run_option_menu(screenStyle, kChoicePlaces, kHorses + 1, &choice);
+        const MarkerResult picked =
+            run_option_menu(screenStyle, kChoicePlaces, kHorses + 1, &choice);
         if (picked == kMarkerEnded) return PlayOutcome::kVisitEnds;
         if (picked == kMarkerRedraw) {
             redraw = 2;
