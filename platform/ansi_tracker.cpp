@@ -31,6 +31,20 @@ std::vector<int> numbers(const std::string& params) {
     return v;
 }
 
+// An extended colour, ESC [ 38 ; 5 ; n m or ESC [ 38 ; 2 ; r ; g ; b m (48 for the
+// background), from its parameter at `i`: the colour parameters as sent, as far as they go;
+// `i` is left on the last one taken.
+std::string extended_colour(const std::vector<int>& v, size_t& i) {
+    std::string colour = std::to_string(v[i]);
+    size_t take = 0;
+    if (i + 1 < v.size() && v[i + 1] == 5) take = 2;
+    if (i + 1 < v.size() && v[i + 1] == 2) take = 4;
+    if (i + take >= v.size()) take = v.size() - 1 - i;
+    for (size_t k = 1; k <= take; ++k) colour += ";" + std::to_string(v[i + k]);
+    i += take;
+    return colour;
+}
+
 }  // namespace
 
 std::string cursor_position(int col, int row) {
@@ -38,78 +52,46 @@ std::string cursor_position(int col, int row) {
 }
 
 void AnsiTracker::Sgr::apply(const std::string& params) {
+    // The parameters that set or clear an attribute; 21 and 22 clear bold and faint both.
+    struct Switch {
+        int parameter;
+        bool Sgr::*attribute;
+        bool on;
+    };
+    static constexpr Switch kSwitches[] = {
+        {1, &Sgr::bold, true},      {2, &Sgr::faint, true},       {3, &Sgr::italic, true},
+        {4, &Sgr::underline, true}, {5, &Sgr::blink, true},       {6, &Sgr::blink, true},
+        {7, &Sgr::reverse, true},   {8, &Sgr::conceal, true},     {21, &Sgr::bold, false},
+        {21, &Sgr::faint, false},   {22, &Sgr::bold, false},      {22, &Sgr::faint, false},
+        {23, &Sgr::italic, false},  {24, &Sgr::underline, false}, {25, &Sgr::blink, false},
+        {27, &Sgr::reverse, false}, {28, &Sgr::conceal, false},
+    };
+    // The colours of one parameter: foreground and background, normal and bright.
+    struct Colours {
+        int first, last;
+        std::string Sgr::*target;
+    };
+    static constexpr Colours kColours[] = {
+        {30, 37, &Sgr::fg}, {90, 97, &Sgr::fg}, {40, 47, &Sgr::bg}, {100, 107, &Sgr::bg}};
+
     std::vector<int> v = numbers(params);
     if (v.empty()) v.push_back(0);
     for (size_t i = 0; i < v.size(); ++i) {
         int p = v[i];
-        switch (p) {
-            case 0:
-                *this = Sgr();
-                break;
-            case 1:
-                bold = true;
-                break;
-            case 2:
-                faint = true;
-                break;
-            case 3:
-                italic = true;
-                break;
-            case 4:
-                underline = true;
-                break;
-            case 5:
-            case 6:
-                blink = true;
-                break;
-            case 7:
-                reverse = true;
-                break;
-            case 8:
-                conceal = true;
-                break;
-            case 21:
-            case 22:
-                bold = faint = false;
-                break;
-            case 23:
-                italic = false;
-                break;
-            case 24:
-                underline = false;
-                break;
-            case 25:
-                blink = false;
-                break;
-            case 27:
-                reverse = false;
-                break;
-            case 28:
-                conceal = false;
-                break;
-            case 39:
-                fg.clear();
-                break;
-            case 49:
-                bg.clear();
-                break;
-            case 38:
-            case 48: {
-                std::string& target = p == 38 ? fg : bg;
-                std::string colour = std::to_string(p);
-                size_t take = 0;
-                if (i + 1 < v.size() && v[i + 1] == 5) take = 2;
-                if (i + 1 < v.size() && v[i + 1] == 2) take = 4;
-                if (i + take >= v.size()) take = v.size() - 1 - i;
-                for (size_t k = 1; k <= take; ++k) colour += ";" + std::to_string(v[i + k]);
-                i += take;
-                target = colour;
-                break;
-            }
-            default:
-                if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) fg = std::to_string(p);
-                if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107)) bg = std::to_string(p);
-                break;
+        if (p == 0) {
+            *this = Sgr();
+        } else if (p == 38 || p == 48) {
+            (p == 38 ? fg : bg) = extended_colour(v, i);
+        } else if (p == 39) {
+            fg.clear();
+        } else if (p == 49) {
+            bg.clear();
+        } else if (p < kColours[0].first) {  // the attributes are numbered below the colours
+            for (const Switch& s : kSwitches)
+                if (s.parameter == p) this->*s.attribute = s.on;
+        } else {
+            for (const Colours& c : kColours)
+                if (p >= c.first && p <= c.last) this->*c.target = std::to_string(p);
         }
     }
 }
