@@ -1,6 +1,7 @@
 // The horse race: five horses from the stable, odds 1/1 to 4/1, run on five lanes.
 #include "games/horse_race.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -198,6 +199,10 @@ void draw_horse(const GameSeat& seat, int i, int p) {
     if (ibm) put_string(screenStyle.fgColour[7]);
 }
 
+// What of the race's screen is drawn again before the next choice: nothing, the track and
+// the field's odds (after a race), or the whole screen (at the start and on the sysop's redraw).
+enum class RaceRedraw : uint8_t { kNothing, kTrack, kWholeScreen };
+
 PlayOutcome play_horse_race(const GameSeat& seat) {
     const PlayerRecord& currentPlayer = seat.player;
     const ScreenStyle& screenStyle = seat.screenStyle;
@@ -205,21 +210,21 @@ PlayOutcome play_horse_race(const GameSeat& seat) {
     int32_t defaultBet = 25;
     HorseField field{};
     bool newField = true;
-    int redraw = 2;
+    RaceRedraw redraw = RaceRedraw::kWholeScreen;
     for (;;) {
         int mode = currentPlayer.graphicsMode;
-        if (redraw == 2) draw_whole_screen(screenStyle, mode);
-        if (redraw >= 1) draw_track(seat, mode);
+        if (redraw == RaceRedraw::kWholeScreen) draw_whole_screen(screenStyle, mode);
+        if (redraw != RaceRedraw::kNothing) draw_track(seat, mode);
         if (newField) draw_new_field(field);
-        if (redraw >= 1) show_field(field);
-        redraw = 0;
+        if (redraw != RaceRedraw::kNothing) show_field(field);
+        redraw = RaceRedraw::kNothing;
         newField = false;
 
         const MarkerResult picked =
             run_option_menu(screenStyle, kChoicePlaces, kHorses + 1, &choice);
         if (picked == kMarkerEnded) return PlayOutcome::kVisitEnds;
         if (picked == kMarkerRedraw) {
-            redraw = 2;
+            redraw = RaceRedraw::kWholeScreen;
             continue;
         }
         if (choice == kSortie) return PlayOutcome::kBackToMenu;
@@ -231,7 +236,7 @@ PlayOutcome play_horse_race(const GameSeat& seat) {
 
         run_bet(seat, field, choice, bet);
         newField = true;
-        redraw = 1;
+        redraw = RaceRedraw::kTrack;
     }
 }
 
