@@ -5,7 +5,7 @@
 namespace {
 
 // The characters the caller's record keeps of the directory, its backslash included.
-constexpr size_t kDirectoryChars = sizeof CallerInfo{}.bbsDirectory - 1;
+constexpr size_t kDirectoryChars = sizeof terminal::CallerInfo{}.bbsDirectory - 1;
 
 }  // namespace
 

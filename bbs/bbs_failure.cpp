@@ -148,7 +148,8 @@ std::string other_drop_files(int node, const BbsDirectory& directory, const char
                        : ": give the type of the file the BBS writes for the door");
 }
 
-std::string bbs_failure_context(const platform::Failure& failure, const CallerInfo& callerInfo,
+std::string bbs_failure_context(const platform::Failure& failure,
+                                const terminal::CallerInfo& callerInfo,
                                 const SupervisorState& supervisor, int node,
                                 const BbsDirectory& directory, const char* bbsType) {
     const int number = failure.number;

@@ -9,7 +9,9 @@
 #include "platform/failure.h"
 
 class BbsDirectory;
+namespace terminal {
 struct CallerInfo;
+}  // namespace terminal
 struct CasinoFiles;
 struct SupervisorState;
 struct VisitRecords;
@@ -17,7 +19,8 @@ struct VisitRecords;
 // The context of read_bbs_info's failure for the node, BBS directory and BBS type of the
 // command line: the file it names with the system's error, or what was wrong with what it
 // held; the caller's COM port and the supervisor's NAMES.DOR as read_bbs_info left them.
-std::string bbs_failure_context(const platform::Failure& failure, const CallerInfo& callerInfo,
+std::string bbs_failure_context(const platform::Failure& failure,
+                                const terminal::CallerInfo& callerInfo,
                                 const SupervisorState& supervisor, int node,
                                 const BbsDirectory& directory, const char* bbsType);
 

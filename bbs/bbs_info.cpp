@@ -22,7 +22,7 @@
 
 namespace {
 
-using DropReader = platform::Result<void> (*)(CallerInfo& callerInfo, int node,
+using DropReader = platform::Result<void> (*)(terminal::CallerInfo& callerInfo, int node,
                                               const BbsDirectory& directory, const char* fileName,
                                               int firstError);
 
@@ -67,14 +67,14 @@ const BbsType* find_bbs_type(const char* bbsType) {
 }
 
 // The directory recorded in the caller's information: its text, empty when it does not fit.
-void record_bbs_directory(CallerInfo& callerInfo, const BbsDirectory& directory) {
+void record_bbs_directory(terminal::CallerInfo& callerInfo, const BbsDirectory& directory) {
     std::snprintf(callerInfo.bbsDirectory, sizeof callerInfo.bbsDirectory, "%s",
                   directory.text().c_str());
 }
 
 }  // namespace
 
-platform::Result<bool> lookup_node_port(CallerInfo& callerInfo, int node,
+platform::Result<bool> lookup_node_port(terminal::CallerInfo& callerInfo, int node,
                                         const BbsDirectory& directory) {
     callerInfo.sysopSnoop = '1';
     SharedFile file;
@@ -110,9 +110,10 @@ platform::Result<bool> lookup_node_port(CallerInfo& callerInfo, int node,
     return true;
 }
 
-platform::Result<void> read_caller_files(CallerInfo& callerInfo, SupervisorState& supervisor,
-                                         int node, const BbsDirectory& directory,
-                                         const char* bbsType, bool* readerRan) {
+platform::Result<void> read_caller_files(terminal::CallerInfo& callerInfo,
+                                         SupervisorState& supervisor, int node,
+                                         const BbsDirectory& directory, const char* bbsType,
+                                         bool* readerRan) {
     if (readerRan != nullptr) *readerRan = false;
     if (bbsType == nullptr) bbsType = "";
     if (node != -1) {
@@ -129,7 +130,7 @@ platform::Result<void> read_caller_files(CallerInfo& callerInfo, SupervisorState
         if (!lookup) return lookup.failure();
     }
 
-    seed_random(platform::host().clock().timer_seed());
+    terminal::seed_random(platform::host().clock().timer_seed());
 
     if (callerInfo.comPort == 0) return {};
 
@@ -171,15 +172,15 @@ platform::Result<void> read_caller_files(CallerInfo& callerInfo, SupervisorState
     return {};
 }
 
-platform::Result<void> read_bbs_info(CallerInfo& callerInfo, SupervisorState& supervisor, int node,
-                                     const BbsDirectory& directory, const char* bbsType) {
+platform::Result<void> read_bbs_info(terminal::CallerInfo& callerInfo, SupervisorState& supervisor,
+                                     int node, const BbsDirectory& directory, const char* bbsType) {
     bool readerRan = false;
     platform::Result<void> result =
         read_caller_files(callerInfo, supervisor, node, directory, bbsType, &readerRan);
     if (!result) return result;
     if (readerRan && callerInfo.sysopSnoop != '1') {
-        clear_local_screen();
-        hide_local_cursor();
+        terminal::clear_local_screen();
+        terminal::hide_local_cursor();
     }
     return {};
 }

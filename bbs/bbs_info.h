@@ -6,7 +6,9 @@
 #include "platform/failure.h"
 
 class BbsDirectory;
+namespace terminal {
 struct CallerInfo;
+}  // namespace terminal
 struct SupervisorState;
 
 //
@@ -20,17 +22,18 @@ struct SupervisorState;
 // Fills `callerInfo` for the node from the drop file of `bbsType` in `directory` (recorded in
 // callerInfo.bbsDirectory for a node other than -1), or from the supervisor's files when no
 // directory is given, what they say kept in `supervisor`.
-platform::Result<void> read_bbs_info(CallerInfo& callerInfo, SupervisorState& supervisor, int node,
-                                     const BbsDirectory& directory, const char* bbsType);
+platform::Result<void> read_bbs_info(terminal::CallerInfo& callerInfo, SupervisorState& supervisor,
+                                     int node, const BbsDirectory& directory, const char* bbsType);
 
 // The error of a remote caller whose line the door cannot find or speak.
 constexpr int kNoCallerLine = 245;
 
 // read_bbs_info without touching the local screen (nothing is shown or blanked): what
 // `mirabet --check` runs. `readerRan` tells whether a drop-file reader filled the record.
-platform::Result<void> read_caller_files(CallerInfo& callerInfo, SupervisorState& supervisor,
-                                         int node, const BbsDirectory& directory,
-                                         const char* bbsType, bool* readerRan);
+platform::Result<void> read_caller_files(terminal::CallerInfo& callerInfo,
+                                         SupervisorState& supervisor, int node,
+                                         const BbsDirectory& directory, const char* bbsType,
+                                         bool* readerRan);
 
 // The file the reader of a BBS type reads first ("DOOR32.SYS", "DORINFOx.DEF", ...), and the
 // error when that file cannot be opened (the next one: when it cannot be read); null (error
@@ -40,5 +43,5 @@ const char* bbs_type_file(const char* bbsType, int* openError = nullptr);
 // Sets sysopSnoop to "1" and comPort from line max(node, 1) of the NODES.BBS in `directory`:
 // true, or false when there is no NODES.BBS (comPort is then 1); error 201 the file cannot
 // be opened, 202 it has fewer lines, 203 the line names no COM port.
-platform::Result<bool> lookup_node_port(CallerInfo& callerInfo, int node,
+platform::Result<bool> lookup_node_port(terminal::CallerInfo& callerInfo, int node,
                                         const BbsDirectory& directory);

@@ -37,7 +37,7 @@ std::string printable_line(const char* s) {
 
 }  // namespace
 
-int16_t take_door32(const DropLines& lines, int32_t now, CallerInfo& info,
+int16_t take_door32(const DropLines& lines, int32_t now, terminal::CallerInfo& info,
                     platform::LineOffer& offer) {
     int64_t commType = -1;
     if (!signed_number(lines.line(1), commType) || commType < 0 || commType > 2) return -3;

@@ -26,7 +26,7 @@ char yes_flag(const char* line) {
 }
 
 // The results every line-oriented reader shares.
-void take_common(int32_t now, CallerInfo& info) {
+void take_common(int32_t now, terminal::CallerInfo& info) {
     info.sysopAnnoy = '0';
     info.lineFeedNulls = 0;
     info.upperCaseOnly = 0;
@@ -138,7 +138,7 @@ int32_t messages_offset(int node) {
     return saturate32(static_cast<int64_t>(node) * kRbbsRecordSize);
 }
 
-void take_messages_flags(const uint8_t record[kRbbsRecordSize], CallerInfo& info) {
+void take_messages_flags(const uint8_t record[kRbbsRecordSize], terminal::CallerInfo& info) {
     info.sysopAvailable = static_cast<char>(record[32]);
     info.sysopAnnoy = static_cast<char>(record[34]);
     info.sysopSnoop = static_cast<char>(record[58]);
@@ -150,7 +150,8 @@ bool users_record_matches(const uint8_t user[kRbbsRecordSize],
                                       reinterpret_cast<const char*>(node), kNameChars);
 }
 
-void take_users_record(const uint8_t user[kRbbsRecordSize], int32_t now, CallerInfo& info) {
+void take_users_record(const uint8_t user[kRbbsRecordSize], int32_t now,
+                       terminal::CallerInfo& info) {
     info.securityLevel = platform::le_get16(user + 46);
     const uint8_t graphics = user[53];
     info.graphicsLevel = (graphics >= '0' && graphics <= '9') ? graphics - '0' : 0;
@@ -171,7 +172,7 @@ bool passwrds_minutes(const char* line, int security, int32_t* minutes) {
     return true;
 }
 
-void take_dorinfo(const DropLines& lines, bool quick, int32_t now, CallerInfo& info) {
+void take_dorinfo(const DropLines& lines, bool quick, int32_t now, terminal::CallerInfo& info) {
     join_caller_name(info.callerName, lines.line(7), lines.line(8));
     info.securityLevel = saturate16(leading_number(lines.line(11)));
     if (quick) {
@@ -212,7 +213,7 @@ int32_t pcboard12_seconds(const uint8_t* field) {
     return mbf_single_to_int(field);
 }
 
-void take_pcboard12(const uint8_t file[kPcboardSize], int32_t now, CallerInfo& info) {
+void take_pcboard12(const uint8_t file[kPcboardSize], int32_t now, terminal::CallerInfo& info) {
     info.sysopSnoop = static_cast<char>(file[1]);
     info.sysopAvailable = static_cast<char>(file[5]);
     info.sysopAnnoy = '0';
@@ -226,7 +227,7 @@ void take_pcboard12(const uint8_t file[kPcboardSize], int32_t now, CallerInfo& i
     info.upperCaseOnly = 0;
 }
 
-void take_pcboard14(const uint8_t file[kPcboardSize], int32_t now, CallerInfo& info) {
+void take_pcboard14(const uint8_t file[kPcboardSize], int32_t now, terminal::CallerInfo& info) {
     info.sysopSnoop = static_cast<char>(file[1]);
     info.sysopAvailable = static_cast<char>(file[5]);
     info.sysopAnnoy = '0';
@@ -244,7 +245,7 @@ void take_pcboard14(const uint8_t file[kPcboardSize], int32_t now, CallerInfo& i
 
 // Wildcat, GAP, WWIV, Spitfire --------------------------------------------------------------
 
-void take_wildcat(const DropLines& lines, int32_t now, CallerInfo& info) {
+void take_wildcat(const DropLines& lines, int32_t now, terminal::CallerInfo& info) {
     take_common(now, info);
     copy_caller_name(info.callerName, lines.line(1), kNameChars);
     info.securityLevel = saturate16(leading_number(lines.line(4)));
@@ -255,7 +256,7 @@ void take_wildcat(const DropLines& lines, int32_t now, CallerInfo& info) {
     info.sysopAvailable = '1';
 }
 
-void take_gap(const DropLines& lines, int32_t now, CallerInfo& info) {
+void take_gap(const DropLines& lines, int32_t now, terminal::CallerInfo& info) {
     take_common(now, info);
     info.sysopSnoop = yes_flag(lines.line(6));
     info.sysopAvailable = yes_flag(lines.line(8));
@@ -265,7 +266,7 @@ void take_gap(const DropLines& lines, int32_t now, CallerInfo& info) {
     info.graphicsLevel = begins_with(skip_blanks(lines.line(20)), "GR") ? 2 : 0;
 }
 
-void take_wwiv(const DropLines& lines, int32_t now, CallerInfo& info) {
+void take_wwiv(const DropLines& lines, int32_t now, terminal::CallerInfo& info) {
     // "KB" (or 0) is a caller at the BBS's own keyboard; a connect speed keeps the port.
     if (leading_number(lines.line(20)) == 0) info.comPort = 0;
     take_common(now, info);
@@ -277,7 +278,7 @@ void take_wwiv(const DropLines& lines, int32_t now, CallerInfo& info) {
     info.sysopAvailable = '1';
 }
 
-void take_spitfire(const DropLines& lines, int32_t now, CallerInfo& info) {
+void take_spitfire(const DropLines& lines, int32_t now, terminal::CallerInfo& info) {
     if (leading_number(lines.line(20)) == 0) info.comPort = 0;
     copy_caller_name(info.callerName, skip_blanks(lines.line(2)), kNameChars);
     const char* ansi = skip_blanks(lines.line(10));
@@ -293,7 +294,7 @@ void take_spitfire(const DropLines& lines, int32_t now, CallerInfo& info) {
 
 // NODES.BBS -------------------------------------------------------------------------------
 
-int16_t take_nodes_line(const char* line, CallerInfo& info) {
+int16_t take_nodes_line(const char* line, terminal::CallerInfo& info) {
     size_t length = std::strlen(line);
     while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
     const char last = length > 0 ? line[length - 1] : '\0';

@@ -69,13 +69,14 @@ char dorinfo_suffix(int node);
 // RBBS and QuickBBS: records of MESSAGES and USERS are 128 bytes.
 constexpr int kRbbsRecordSize = 128;
 int32_t messages_offset(int node);  // node x 128; node 0 uses 128; -1 for a negative node
-void take_messages_flags(const uint8_t record[kRbbsRecordSize], CallerInfo& info);
+void take_messages_flags(const uint8_t record[kRbbsRecordSize], terminal::CallerInfo& info);
 bool users_record_matches(const uint8_t user[kRbbsRecordSize], const uint8_t node[kRbbsRecordSize]);
-void take_users_record(const uint8_t user[kRbbsRecordSize], int32_t now, CallerInfo& info);
+void take_users_record(const uint8_t user[kRbbsRecordSize], int32_t now,
+                       terminal::CallerInfo& info);
 // Minutes of a PASSWRDS line whose second field is `security`; false for other lines.
 bool passwrds_minutes(const char* line, int security, int32_t* minutes);
 // DORINFOx.DEF lines 7, 8, 10, 11 and 12; `quick` takes only the first character of line 10.
-void take_dorinfo(const DropLines& lines, bool quick, int32_t now, CallerInfo& info);
+void take_dorinfo(const DropLines& lines, bool quick, int32_t now, terminal::CallerInfo& info);
 
 // PCBOARD.SYS: the first 128 bytes.
 constexpr int kPcboardSize = 128;
@@ -84,8 +85,8 @@ constexpr int kPcboardSize = 128;
 int32_t pcboard12_seconds(const uint8_t* field);
 // A BASIC (Microsoft Binary Format) single, truncated to whole units, 0 for negatives.
 int32_t mbf_single_to_int(const uint8_t bytes[4]);
-void take_pcboard12(const uint8_t file[kPcboardSize], int32_t now, CallerInfo& info);
-void take_pcboard14(const uint8_t file[kPcboardSize], int32_t now, CallerInfo& info);
+void take_pcboard12(const uint8_t file[kPcboardSize], int32_t now, terminal::CallerInfo& info);
+void take_pcboard14(const uint8_t file[kPcboardSize], int32_t now, terminal::CallerInfo& info);
 
 // Line counts and fields of the line-oriented door files.
 constexpr int kWildcatLines = 28;
@@ -95,10 +96,10 @@ constexpr int kWwivMaxLines = 22;
 constexpr int kWwivMinLines = 21;
 constexpr int kSpitfireMaxLines = 21;
 constexpr int kSpitfireMinLines = 20;
-void take_wildcat(const DropLines& lines, int32_t now, CallerInfo& info);
-void take_gap(const DropLines& lines, int32_t now, CallerInfo& info);
-void take_wwiv(const DropLines& lines, int32_t now, CallerInfo& info);
-void take_spitfire(const DropLines& lines, int32_t now, CallerInfo& info);
+void take_wildcat(const DropLines& lines, int32_t now, terminal::CallerInfo& info);
+void take_gap(const DropLines& lines, int32_t now, terminal::CallerInfo& info);
+void take_wwiv(const DropLines& lines, int32_t now, terminal::CallerInfo& info);
+void take_spitfire(const DropLines& lines, int32_t now, terminal::CallerInfo& info);
 
 // NODES.BBS: the port of a node's line. Sets comPort from the last character; 0 or -3.
-int16_t take_nodes_line(const char* line, CallerInfo& info);
+int16_t take_nodes_line(const char* line, terminal::CallerInfo& info);

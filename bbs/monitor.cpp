@@ -46,8 +46,8 @@ std::string find_monitor_program() {
 
 }  // namespace
 
-platform::Result<void> read_monitor_timeoff(CallerInfo& callerInfo, SupervisorState& supervisor,
-                                            int node) {
+platform::Result<void> read_monitor_timeoff(terminal::CallerInfo& callerInfo,
+                                            SupervisorState& supervisor, int node) {
     SharedFile file;
     std::snprintf(file.path, sizeof file.path, "timeoff%d.dor", node);
     if (const platform::Result<void> opened = open_shared(file, kModeRead, 0, 0); !opened) {
@@ -70,7 +70,7 @@ platform::Result<void> read_monitor_timeoff(CallerInfo& callerInfo, SupervisorSt
                 sizeof supervisor.namesDirectory);
     supervisor.monitorTimeEnd = timeoff.timeEnd;
 
-    callerInfo.timeEntered = seconds_now();
+    callerInfo.timeEntered = terminal::seconds_now();
     callerInfo.timeToLeave = timeoff.timeEnd < callerInfo.timeEntered
                                  ? saturate32(static_cast<int64_t>(timeoff.timeEnd) + 86400)
                                  : timeoff.timeEnd;
@@ -106,7 +106,7 @@ int16_t write_monitor_points(const SupervisorState& supervisor, int32_t points) 
     std::snprintf(file.path, sizeof file.path, "points%d.dor", supervisor.node);
     if (!open_shared(file, kModeRewrite, 0, 1)) return 0;
     char text[32];
-    std::snprintf(text, sizeof text, "%lu\n", static_cast<unsigned long>(seconds_now()));
+    std::snprintf(text, sizeof text, "%lu\n", static_cast<unsigned long>(terminal::seconds_now()));
     shared_puts(file, text);
     std::snprintf(text, sizeof text, "%u\n", static_cast<unsigned>(points));
     shared_puts(file, text);
@@ -134,7 +134,7 @@ int16_t start_monitor(const CasinoFiles& files, const VisitRecords& visit,
     char* const argv[] = {name, nodeText, nullptr};
     // The supervisor takes over the caller's line and the console as the casino leaves them:
     // everything sent, the terminals back in the modes they had before the casino started.
-    flush_output();
+    terminal::flush_output();
     platform::restore_terminals_before_exec();
     execv(program.c_str(), argv);
     return -1;

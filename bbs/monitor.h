@@ -6,7 +6,9 @@
 
 #include "platform/failure.h"
 
+namespace terminal {
 struct CallerInfo;
+}  // namespace terminal
 struct CasinoFiles;
 struct SupervisorState;
 struct VisitRecords;
@@ -14,8 +16,8 @@ struct VisitRecords;
 // TIMEOFFx.DOR read, what it says kept in `supervisor` and the caller's times and terminal
 // taken into `callerInfo`; when it cannot be opened, error 232 with the file and the
 // system's error (and no supervisor is present).
-platform::Result<void> read_monitor_timeoff(CallerInfo& callerInfo, SupervisorState& supervisor,
-                                            int node);
+platform::Result<void> read_monitor_timeoff(terminal::CallerInfo& callerInfo,
+                                            SupervisorState& supervisor, int node);
 // The caller's name from record `record` of the NAMES.DOR `supervisor` names; when it is not
 // there (or no TIMEOFFx.DOR was read), error 233. `callerName` has room for 31 characters
 // and the terminator.

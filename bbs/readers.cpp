@@ -13,6 +13,8 @@
 #include "terminal/caller_info.h"
 #include "terminal/time_routines.h"
 
+using namespace terminal;
+
 namespace {
 
 using platform::Failure;

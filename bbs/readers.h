@@ -11,44 +11,46 @@
 #include "platform/failure.h"
 
 class BbsDirectory;
+namespace terminal {
 struct CallerInfo;
+}  // namespace terminal
 struct SharedFile;
 
 // From `firstError`: MESSAGES cannot be opened, read; USERS cannot be opened; the caller is
 // not in USERS; PASSWRDS cannot be opened; no PASSWRDS line for the caller's security level.
-platform::Result<void> read_rbbs15_info(CallerInfo& callerInfo, int node,
+platform::Result<void> read_rbbs15_info(terminal::CallerInfo& callerInfo, int node,
                                         const BbsDirectory& directory, const char* fileName,
                                         int firstError);
 // From `firstError`: MESSAGES cannot be opened, read; DORINFOx.DEF cannot be opened (or the
 // node has no DORINFO name); it has fewer than 12 lines.
-platform::Result<void> read_rbbs_info(CallerInfo& callerInfo, int node,
+platform::Result<void> read_rbbs_info(terminal::CallerInfo& callerInfo, int node,
                                       const BbsDirectory& directory, const char* fileName,
                                       int firstError);
 // DORINFOx.DEF cannot be opened (or the node has no DORINFO name), it has fewer than 12 lines.
-platform::Result<void> read_qbbs_info(CallerInfo& callerInfo, int node,
+platform::Result<void> read_qbbs_info(terminal::CallerInfo& callerInfo, int node,
                                       const BbsDirectory& directory, const char* fileName,
                                       int firstError);
-platform::Result<void> read_pcboard12_info(CallerInfo& callerInfo, int node,
+platform::Result<void> read_pcboard12_info(terminal::CallerInfo& callerInfo, int node,
                                            const BbsDirectory& directory, const char* fileName,
                                            int firstError);
-platform::Result<void> read_pcboard14_info(CallerInfo& callerInfo, int node,
+platform::Result<void> read_pcboard14_info(terminal::CallerInfo& callerInfo, int node,
                                            const BbsDirectory& directory, const char* fileName,
                                            int firstError);
-platform::Result<void> read_wildcat_info(CallerInfo& callerInfo, int node,
+platform::Result<void> read_wildcat_info(terminal::CallerInfo& callerInfo, int node,
                                          const BbsDirectory& directory, const char* fileName,
                                          int firstError);
-platform::Result<void> read_gap_info(CallerInfo& callerInfo, int node,
+platform::Result<void> read_gap_info(terminal::CallerInfo& callerInfo, int node,
                                      const BbsDirectory& directory, const char* fileName,
                                      int firstError);
-platform::Result<void> read_wwiv_info(CallerInfo& callerInfo, int node,
+platform::Result<void> read_wwiv_info(terminal::CallerInfo& callerInfo, int node,
                                       const BbsDirectory& directory, const char* fileName,
                                       int firstError);
-platform::Result<void> read_spitfire_info(CallerInfo& callerInfo, int node,
+platform::Result<void> read_spitfire_info(terminal::CallerInfo& callerInfo, int node,
                                           const BbsDirectory& directory, const char* fileName,
                                           int firstError);
 // DOOR32.SYS (door32.h): cannot be opened, fewer than 11 lines, damaged. What it says about
 // the line is offered to the host's line choice.
-platform::Result<void> read_door32_info(CallerInfo& callerInfo, int node,
+platform::Result<void> read_door32_info(terminal::CallerInfo& callerInfo, int node,
                                         const BbsDirectory& directory, const char* fileName,
                                         int firstError);
 

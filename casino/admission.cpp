@@ -32,14 +32,14 @@ void tell_refusal(const PlayerRecord& currentPlayer, const char* first, const ch
     platform::sysop_report(platform::ReportKind::kRefusal,
                            std::string("refused by the play-time table CASINO.TIM: ") + why + ": " +
                                platform::printable(trimmed_name(currentPlayer), 31));
-    put_string(first);
-    put_string(second);
-    wait_seconds(pause);
+    terminal::put_string(first);
+    terminal::put_string(second);
+    terminal::wait_seconds(pause);
 }
 
 }  // namespace
 
-void apply_time_control(PlayTime& playTime, CallerInfo& callerInfo, CasinoFiles& files,
+void apply_time_control(PlayTime& playTime, terminal::CallerInfo& callerInfo, CasinoFiles& files,
                         VisitRecords& visit, const ui::ScreenStyle& screenStyle,
                         const SupervisorState& supervisor) {
     const PlayerRecord& currentPlayer = visit.currentPlayer;
@@ -60,7 +60,7 @@ void apply_time_control(PlayTime& playTime, CallerInfo& callerInfo, CasinoFiles&
         case Admission::kTableDamaged:
             log_error(files, visit, true, error_text(240).c_str(),
                       platform::absolute_path("CASINO.TIM") + " is shorter than its 232 bytes");
-            wait_seconds(2);
+            terminal::wait_seconds(2);
             break;
         case Admission::kDayUsedUp:
             tell_refusal(currentPlayer, "Vous avez passer le delais de la partie.\r\n",

@@ -105,8 +105,8 @@ std::string drop_file_name(const char* type, int node) {
 }
 
 // What a failed read means, in plain words.
-std::string failure_reason(const CallerInfo& callerInfo, const platform::Failure& failure, int node,
-                           const BbsDirectory& directory, const char* type) {
+std::string failure_reason(const terminal::CallerInfo& callerInfo, const platform::Failure& failure,
+                           int node, const BbsDirectory& directory, const char* type) {
     const std::string nodes = bbs_path(directory, "NODES.BBS");
     const std::string n = std::to_string(node < 1 ? 1 : node);
     switch (failure.number) {
@@ -191,7 +191,7 @@ void print_line_choice(const platform::LineChoice& choice, const std::string& op
         printable(settings.charsetReason).c_str());
 }
 
-void print_caller(const CallerInfo& callerInfo, int node) {
+void print_caller(const terminal::CallerInfo& callerInfo, int node) {
     const platform::LineOffer& offer = platform::host().line_offer();
     if (offer.fromDoor32) {
         say("Written by: %s", offer.bbsName.empty() ? "(line 4 is empty)" : offer.bbsName.c_str());
@@ -202,7 +202,7 @@ void print_caller(const CallerInfo& callerInfo, int node) {
             offer.handle);
     }
     say("Caller: %s", printable(callerInfo.callerName, sizeof callerInfo.callerName).c_str());
-    int64_t left = int64_t(callerInfo.timeToLeave) - seconds_now();
+    int64_t left = int64_t(callerInfo.timeToLeave) - terminal::seconds_now();
     if (left < 0) left = 0;
     say("Time left: %lld minutes", static_cast<long long>(left / 60));
     say("Security level: %d", callerInfo.securityLevel);
@@ -228,7 +228,7 @@ void say_refusal(const std::string& message, const std::string& reason) {
 
 // The BBS's part of a visit: the drop file of the type, NODES.BBS, the caller and his line,
 // and under the supervisor the program the visit hands over to.
-bool check_caller(CallerInfo& callerInfo, SupervisorState& supervisor, int node,
+bool check_caller(terminal::CallerInfo& callerInfo, SupervisorState& supervisor, int node,
                   const BbsDirectory& directory, const char* type) {
     const platform::Result<void> result =
         read_caller_files(callerInfo, supervisor, node, directory, type, nullptr);

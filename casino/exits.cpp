@@ -20,6 +20,8 @@
 #include "ui/header.h"
 #include "ui/screen_style.h"
 
+using namespace terminal;
+
 namespace casino {
 
 const char* const kVisitNotSavedLine =

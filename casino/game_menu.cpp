@@ -44,19 +44,19 @@ void draw_menu(GameMenuState& menu, const ScreenStyle& screenStyle, int mode) {
     } else {
         clear_play_area(screenStyle);
     }
-    put_string(screenStyle.attrBold);
-    goto_xy(22, 6);
-    put_string("S E L E C T I O N   D E S   J E U X");
-    goto_xy(22, 7);
+    terminal::put_string(screenStyle.attrBold);
+    terminal::goto_xy(22, 6);
+    terminal::put_string("S E L E C T I O N   D E S   J E U X");
+    terminal::goto_xy(22, 7);
     if (mode == kModePlain || mode == kModeMac) {
-        put_string(std::string(35, '=').c_str());
+        terminal::put_string(std::string(35, '=').c_str());
     } else if (mode == kModeIbm || mode == kModeIbmColour) {
-        put_string(std::string(35, '\xCD').c_str());
+        terminal::put_string(std::string(35, '\xCD').c_str());
     }
-    put_string(screenStyle.attrNormal);
+    terminal::put_string(screenStyle.attrNormal);
     for (int i = 0; i <= kLastItem; ++i) {
-        goto_xy(kColumn, kFirstRow + i);
-        put_string(kItems[i]);
+        terminal::goto_xy(kColumn, kFirstRow + i);
+        terminal::put_string(kItems[i]);
     }
     menu.redraw = MenuRedraw::kNone;
 }

@@ -13,13 +13,13 @@
 
 namespace casino {
 
-void ask_local_name(CasinoFiles& files, VisitRecords& visit, CallerInfo& callerInfo,
+void ask_local_name(CasinoFiles& files, VisitRecords& visit, terminal::CallerInfo& callerInfo,
                     const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor) {
     char line[kLineBuffer];
     do {
         ask("Entrez votre nom: ", line);
         if (line_event(line)) abandon(files, visit, screenStyle, supervisor);
-    } while (line[0] == '\0' || is_line_event_token(line));
+    } while (line[0] == '\0' || terminal::is_line_event_token(line));
     std::memset(callerInfo.callerName, ' ', kNameLength);
     for (int i = 0; i < kNameLength && line[i] != '\0'; ++i)
         callerInfo.callerName[i] = platform::ascii_upper(line[i]);

@@ -15,7 +15,7 @@ namespace casino {
 // The name the sysop plays under at the console, in upper case and padded to 31, into
 // `callerInfo`; a line event ends the run (`files` closed) in `screenStyle`,
 // handing over to `supervisor`.
-void ask_local_name(CasinoFiles& files, VisitRecords& visit, CallerInfo& callerInfo,
+void ask_local_name(CasinoFiles& files, VisitRecords& visit, terminal::CallerInfo& callerInfo,
                     const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor);
 
 struct Search {

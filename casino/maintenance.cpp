@@ -28,7 +28,7 @@ void run_daily_maintenance(CasinoFiles& files, VisitRecords& visit) {
         (void)restore_shared_mode(files.infoFile);
         return;
     }
-    put_string("Compilation de vos informations, Un instant S.V.P....\r\n");
+    terminal::put_string("Compilation de vos informations, Un instant S.V.P....\r\n");
     std::memcpy(casinoInfo.lastMaintenanceDate, startDate, sizeof casinoInfo.lastMaintenanceDate);
     write_casino_info(files, visit, "MNT03");
     purge_players(files, visit);
@@ -37,7 +37,7 @@ void run_daily_maintenance(CasinoFiles& files, VisitRecords& visit) {
 void purge_players(CasinoFiles& files, VisitRecords& visit) {
     auto& startDate = visit.startDate;
     PlayerRecord& editedPlayer = visit.editedPlayer;
-    int32_t today = date_to_days(startDate);
+    int32_t today = terminal::date_to_days(startDate);
     for (int n = 1; read_edited_player(files, visit, false, n, "MNT07"); ++n) {
         // The record is read again under the lock, so that a player saved by another node
         // since the first read is not overwritten with the old copy.
@@ -51,7 +51,7 @@ void purge_players(CasinoFiles& files, VisitRecords& visit) {
                       "record " + std::to_string(n) + " of " +
                           platform::absolute_path(files.playerFile.path));
             editedPlayer = PlayerRecord{};
-        } else if (date_to_days(editedPlayer.lastPlayDate) + 30 < today) {
+        } else if (terminal::date_to_days(editedPlayer.lastPlayDate) + 30 < today) {
             editedPlayer.recordNumber = 0;
         }
         write_edited_player(files, visit, "MNT09");

@@ -27,6 +27,8 @@
 #include "ui/message_line.h"
 #include "ui/screen_style.h"
 
+using namespace terminal;
+
 namespace casino {
 
 using namespace ui;

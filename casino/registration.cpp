@@ -51,12 +51,12 @@ bool nickname_taken(CasinoFiles& files, VisitRecords& visit, const char* nicknam
 
 void announce_new_player_again(const PlayerRecord& currentPlayer, ui::ScreenStyle& screenStyle) {
     ui::load_screen_style(screenStyle, currentPlayer.graphicsMode);
-    clear_screen();
+    terminal::clear_screen();
     ui::draw_header(screenStyle, currentPlayer.graphicsMode, kBrokeColour);
     const char* text = "Notez, vous etes ...PATATES. Creation du nouveau joueur...";
-    put_string(text);
-    wait_seconds(5);
-    put_backspaces(int(std::strlen(text)));
+    terminal::put_string(text);
+    terminal::wait_seconds(5);
+    terminal::put_backspaces(int(std::strlen(text)));
 }
 
 void choose_nickname(CasinoFiles& files, VisitRecords& visit, const char* name,
@@ -65,7 +65,7 @@ void choose_nickname(CasinoFiles& files, VisitRecords& visit, const char* name,
     for (;;) {
         char answer[kLineBuffer];
         ask_or_abandon(files, visit, screenStyle, supervisor, "Entrez votre Surnom : ", answer);
-        if (std::strcmp(answer, kTokenTimeWarning) == 0) continue;
+        if (std::strcmp(answer, terminal::kTokenTimeWarning) == 0) continue;
         if (answer[0] == '\0') {
             // The caller's name without its trailing blanks; its first character stays.
             int length = kNameLength;
@@ -75,13 +75,13 @@ void choose_nickname(CasinoFiles& files, VisitRecords& visit, const char* name,
             return;
         }
         if (std::strlen(answer) > size_t(kNameLength)) {
-            put_string("Votre Surnom est trop long.\r\n");
+            terminal::put_string("Votre Surnom est trop long.\r\n");
             continue;
         }
         std::memset(currentPlayer.nickname, 0, sizeof currentPlayer.nickname);
         std::memcpy(currentPlayer.nickname, answer, std::strlen(answer));
         if (!nickname_taken(files, visit, answer, name)) return;
-        put_string("Votre Surnon est deja utilizer par un autre.\r\n");
+        terminal::put_string("Votre Surnon est deja utilizer par un autre.\r\n");
     }
 }
 
@@ -95,7 +95,7 @@ void choose_graphics_mode(CasinoFiles& files, VisitRecords& visit, ui::ScreenSty
             currentPlayer.graphicsMode = int16_t(answer[0] - '1');
             break;
         }
-        put_string(" Erreur - Mauvaise reponse\r\n\r\n");
+        terminal::put_string(" Erreur - Mauvaise reponse\r\n\r\n");
     }
     ui::load_screen_style(screenStyle, currentPlayer.graphicsMode);
 }

@@ -63,19 +63,19 @@ char separator_char(int mode) {
 
 void draw_menu(const SettingsMenu& menu, const ScreenStyle& style, int graphicsMode) {
     clear_play_area(style);
-    goto_xy(menu.titleColumn, kTitleRow);
-    put_string(menu.title);
+    terminal::goto_xy(menu.titleColumn, kTitleRow);
+    terminal::put_string(menu.title);
     char sep = separator_char(graphicsMode);
     if (sep != 0) {
         char line[64];
         std::memset(line, sep, size_t(menu.separatorLength));
         line[menu.separatorLength] = '\0';
-        goto_xy(menu.titleColumn, kSeparatorRow);
-        put_string(line);
+        terminal::goto_xy(menu.titleColumn, kSeparatorRow);
+        terminal::put_string(line);
     }
     for (int i = 0; i < menu.itemCount; ++i) {
-        goto_xy(menu.itemColumn, menu.firstRow + i);
-        put_string(menu.items[i]);
+        terminal::goto_xy(menu.itemColumn, menu.firstRow + i);
+        terminal::put_string(menu.items[i]);
     }
 }
 

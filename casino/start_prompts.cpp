@@ -12,7 +12,7 @@
 namespace casino {
 
 void put_lines(const char* const* lines, size_t count) {
-    for (size_t i = 0; i < count; ++i) put_string(lines[i]);
+    for (size_t i = 0; i < count; ++i) terminal::put_string(lines[i]);
 }
 
 int answer_number(const char* text) {
@@ -20,18 +20,18 @@ int answer_number(const char* text) {
 }
 
 bool line_event(const char* answer) {
-    return is_line_event_token(answer) && ui::show_line_event(answer);
+    return terminal::is_line_event_token(answer) && ui::show_line_event(answer);
 }
 
 [[noreturn]] void abandon(CasinoFiles& files, VisitRecords& visit,
                           const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor) {
-    wait_seconds(2);
+    terminal::wait_seconds(2);
     fatal_exit(files, visit, screenStyle, supervisor);
 }
 
 void ask(const char* prompt, char* answer) {
-    put_string(prompt);
-    get_line_crlf(answer);
+    terminal::put_string(prompt);
+    terminal::get_line_crlf(answer);
 }
 
 void ask_or_abandon(CasinoFiles& files, VisitRecords& visit, const ui::ScreenStyle& screenStyle,

@@ -64,12 +64,12 @@ BbsDirectory visit_bbs_directory(int argc, char** argv) {
 VisitStart start_visit(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDirectory) {
     auto& startDate = door.visit.startDate;
     PlayerRecord& currentPlayer = door.visit.currentPlayer;
-    CallerInfo& callerInfo = door.terminal.callerInfo;
+    terminal::CallerInfo& callerInfo = door.terminal.callerInfo;
     ui::ScreenStyle& screenStyle = door.ui.screenStyle;
     CasinoFiles& files = door.files;
     VisitRecords& visit = door.visit;
     set_log_player_name(files, "CASINO");
-    date_stamp(startDate);
+    terminal::date_stamp(startDate);
     bool maintenance =
         argc > 1 && std::strlen(argv[1]) == std::strlen("MAINTENANCE") &&
         platform::ascii_same_text(argv[1], "MAINTENANCE", std::strlen("MAINTENANCE"));
@@ -98,7 +98,7 @@ VisitStart start_visit(DoorState& door, int argc, char** argv, const BbsDirector
     guard_supervisor_program(files, visit, door.supervisor, screenStyle);
 
     put_lines(kBanner, sizeof kBanner / sizeof *kBanner);
-    wait_seconds(2);
+    terminal::wait_seconds(2);
 
     open_casino_files(files, visit, "MNT01");
     guard_casino_can_save(files, visit, screenStyle);
@@ -111,7 +111,7 @@ VisitStart start_visit(DoorState& door, int argc, char** argv, const BbsDirector
     // caller of a drop file (WWIV "KB", Spitfire at speed 0) keeps the name the file gives.
     const bool noDropFile = argc <= 1 || answer_number(argv[1]) == -1;
     if (noDropFile) ask_local_name(files, visit, callerInfo, screenStyle, door.supervisor);
-    if (callerInfo.comPort == 0) callerInfo.timeEntered = seconds_now();
+    if (callerInfo.comPort == 0) callerInfo.timeEntered = terminal::seconds_now();
     callerInfo.graphicsLevel = 2;
 
     char name[kNameLength + 1];

@@ -19,12 +19,12 @@ void recognise_sysop(EditorFlags& editor, const CasinoConfig& casinoConfig,
                      const PlayerRecord& currentPlayer) {
     if (!same_player_name(currentPlayer.name, casinoConfig.sysopName)) return;
     editor.editorAllowed = true;
-    put_string("Acces a l'editeur accorder...\r\n");
-    put_string("Entrez CTRL E dans le MENU PRINCIPAL pour entrer dans l'EDITEUR.");
-    wait_seconds(6);
+    terminal::put_string("Acces a l'editeur accorder...\r\n");
+    terminal::put_string("Entrez CTRL E dans le MENU PRINCIPAL pour entrer dans l'EDITEUR.");
+    terminal::wait_seconds(6);
 }
 
-void draw_status_bar(const PlayerRecord& currentPlayer, const CallerInfo& callerInfo) {
+void draw_status_bar(const PlayerRecord& currentPlayer, const terminal::CallerInfo& callerInfo) {
     char text[81];
     if (callerInfo.comPort != 0) {
         std::snprintf(text, sizeof text, "%29sCasino de Tolvane%22sEdition 1.30", "", "");
@@ -33,8 +33,8 @@ void draw_status_bar(const PlayerRecord& currentPlayer, const CallerInfo& caller
     } else {
         std::snprintf(text, sizeof text, "Casino de Tolvane%51sEdition 1.30", "");
     }
-    set_status_line(text, 15, 6);
-    draw_status_line();
+    terminal::set_status_line(text, 15, 6);
+    terminal::draw_status_line();
 }
 
 }  // namespace casino

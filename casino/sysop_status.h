@@ -16,6 +16,6 @@ namespace casino {
 void recognise_sysop(EditorFlags& editor, const CasinoConfig& casinoConfig,
                      const PlayerRecord& currentPlayer);
 // The status bar of the local console for `currentPlayer` on the line of `callerInfo`.
-void draw_status_bar(const PlayerRecord& currentPlayer, const CallerInfo& callerInfo);
+void draw_status_bar(const PlayerRecord& currentPlayer, const terminal::CallerInfo& callerInfo);
 
 }  // namespace casino

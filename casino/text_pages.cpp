@@ -23,6 +23,8 @@
 #include "terminal/time_routines.h"
 #include "ui/screen_style.h"
 
+using namespace terminal;
+
 namespace casino {
 
 namespace {

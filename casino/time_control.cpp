@@ -15,7 +15,8 @@
 
 namespace casino {
 
-PlayWindow check_play_window(PlayTime& playTime, CallerInfo& callerInfo, const char* fileName) {
+PlayWindow check_play_window(PlayTime& playTime, terminal::CallerInfo& callerInfo,
+                             const char* fileName) {
     playTime.timeClass = -1;
     SharedFile file;
     std::snprintf(file.path, sizeof file.path, "%s", fileName);
@@ -54,18 +55,19 @@ PlayWindow check_play_window(PlayTime& playTime, CallerInfo& callerInfo, const c
     return PlayWindow::kAdmitted;
 }
 
-DailyLimit check_daily_limits(const PlayTime& playTime, CallerInfo& callerInfo,
+DailyLimit check_daily_limits(const PlayTime& playTime, terminal::CallerInfo& callerInfo,
                               DailyCounters& daily) {
     if (playTime.timeClass < 0) return DailyLimit::kAdmitted;
     char today[12];
-    date_stamp(today);
-    if (date_to_days(today) != date_to_days(daily.dailyDate)) {
+    terminal::date_stamp(today);
+    if (terminal::date_to_days(today) != terminal::date_to_days(daily.dailyDate)) {
         start_daily_counters(daily, today);
         return DailyLimit::kAdmitted;
     }
     // The same day as the last visit: the caller must have waited since it ended.
     int32_t wait = playTime.timeTable.waitMinutes[playTime.timeClass];
-    if (wait != 0 && seconds_now() < daily.lastVisitEnd + wait * 60) return DailyLimit::kTooSoon;
+    if (wait != 0 && terminal::seconds_now() < daily.lastVisitEnd + wait * 60)
+        return DailyLimit::kTooSoon;
     int32_t visits = playTime.timeTable.visitsPerDay[playTime.timeClass];
     if (visits != 0 && daily.dailyVisits >= visits) return DailyLimit::kVisitsUsedUp;
     int32_t limit = playTime.timeTable.minutesPerDay[playTime.timeClass];
@@ -77,7 +79,8 @@ DailyLimit check_daily_limits(const PlayTime& playTime, CallerInfo& callerInfo,
     return DailyLimit::kAdmitted;
 }
 
-Admission decide_admission(PlayTime& playTime, CallerInfo& callerInfo, VisitRecords& visit) {
+Admission decide_admission(PlayTime& playTime, terminal::CallerInfo& callerInfo,
+                           VisitRecords& visit) {
     load_daily_counters(visit.daily, visit.currentPlayer);
     switch (check_play_window(playTime, callerInfo, "CASINO.TIM")) {
         case PlayWindow::kClosed:

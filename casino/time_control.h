@@ -22,7 +22,8 @@ enum class PlayWindow : int16_t {
 };
 // Reads the table of `fileName` into `playTime` with the caller's class; an admitted
 // caller's timeToLeave may be brought forward.
-PlayWindow check_play_window(PlayTime& playTime, CallerInfo& callerInfo, const char* fileName);
+PlayWindow check_play_window(PlayTime& playTime, terminal::CallerInfo& callerInfo,
+                             const char* fileName);
 
 // The daily limits of the caller's class (none without a class).
 enum class DailyLimit : int16_t {
@@ -31,7 +32,7 @@ enum class DailyLimit : int16_t {
     kVisitsUsedUp = -2,
     kMinutesUsedUp = -3,
 };
-DailyLimit check_daily_limits(const PlayTime& playTime, CallerInfo& callerInfo,
+DailyLimit check_daily_limits(const PlayTime& playTime, terminal::CallerInfo& callerInfo,
                               DailyCounters& daily);
 
 // The decision for the visiting player (the daily counters read from currentPlayer), in
@@ -44,6 +45,7 @@ enum class Admission {
     kDayUsedUp,     // the visits or the minutes of the day
     kTooSoon,
 };
-Admission decide_admission(PlayTime& playTime, CallerInfo& callerInfo, VisitRecords& visit);
+Admission decide_admission(PlayTime& playTime, terminal::CallerInfo& callerInfo,
+                           VisitRecords& visit);
 
 }  // namespace casino

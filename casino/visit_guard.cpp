@@ -39,10 +39,10 @@ const char* const kFullLine =
                          const std::string& context, const char* line,
                          const ui::ScreenStyle& screenStyle) {
     log_error(files, visit, false, message, context);
-    put_string("\r\n");
-    put_string(line);
-    put_string("\r\n");
-    wait_seconds(3);
+    terminal::put_string("\r\n");
+    terminal::put_string(line);
+    terminal::put_string("\r\n");
+    terminal::wait_seconds(3);
     refusal_exit(files, visit, screenStyle);
 }
 

@@ -25,7 +25,7 @@ void start_daily_counters(DailyCounters& daily, const char today[12]) {
 void count_visit(const DailyCounters& daily, PlayerRecord& record, const char startDate[12],
                  int32_t timeEntered, int32_t now) {
     // The visit counts for the day it started on.
-    bool sameDay = date_to_days(daily.dailyDate) == date_to_days(startDate);
+    bool sameDay = terminal::date_to_days(daily.dailyDate) == terminal::date_to_days(startDate);
     std::memcpy(record.lastPlayDate, startDate, sizeof record.lastPlayDate);
     // Held at their largest values: counts that wrapped round to negative would lift the
     // day's limits.

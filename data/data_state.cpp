@@ -23,7 +23,7 @@ void VisitLocks::release() {
 }
 
 void DataLayer::reset() {
-    TerminalLayer::reset();
+    terminal::TerminalLayer::reset();
     reset_file(files.infoFile);
     reset_file(files.playerFile);
     files.infoOpen = false;

@@ -64,7 +64,7 @@ struct VisitRecords {
     DailyCounters daily;
 };
 
-class DataLayer : public TerminalLayer {
+class DataLayer : public terminal::TerminalLayer {
   public:
     void reset() override;
 

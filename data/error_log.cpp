@@ -107,9 +107,9 @@ void log_error(const CasinoFiles& files, const VisitRecords& visit, bool show, c
     report(text, context, logged ? std::string() : lost_entry(log, writeError, 0, entry));
 
     if (show) {
-        goto_xy(1, 22);
-        put_string(text);
-        put_string("\r\n");
-        wait_seconds(3);
+        terminal::goto_xy(1, 22);
+        terminal::put_string(text);
+        terminal::put_string("\r\n");
+        terminal::wait_seconds(3);
     }
 }

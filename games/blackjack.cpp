@@ -63,8 +63,8 @@ int card_column(int16_t count) {
 
 void blank_card_area() {
     for (int row : {7, 8, 9, 10, 12, 13, 14, 15}) {
-        goto_xy(kFirstColumn, row);
-        put_string("                                 ");
+        terminal::goto_xy(kFirstColumn, row);
+        terminal::put_string("                                 ");
     }
 }
 
@@ -80,8 +80,8 @@ void draw_deal(const GameSeat& seat, const BlackjackRound& round) {
     draw_card_face(seat, round.player.cards[1], kFirstColumn + kCardSpacing, kPlayerRow);
     draw_card_face(seat, round.dealer.cards[1], kFirstColumn + kCardSpacing, kDealerRow);
     show_player_total(round.player.total);
-    goto_xy(62, 16);
-    put_string("Donneur: --");
+    terminal::goto_xy(62, 16);
+    terminal::put_string("Donneur: --");
 }
 
 // The player's actions until the outcome is decided or the player stands. False when a

@@ -22,24 +22,24 @@ void draw_card_back(const GameSeat& seat, int column, int row) {
     const ui::ScreenStyle& screenStyle = seat.screenStyle;
     int mode = seat.player.graphicsMode;
     const char* back = (mode == 2 || mode == 3) ? "\xB1\xB1\xB1\xB1\xB1" : "%%%%%";
-    put_string(screenStyle.attrNormal);
+    terminal::put_string(screenStyle.attrNormal);
     for (int i = 0; i < 4; ++i) {
-        goto_xy(column, row + i);
-        put_string(back);
+        terminal::goto_xy(column, row + i);
+        terminal::put_string(back);
     }
-    put_string(screenStyle.attrNormal);
+    terminal::put_string(screenStyle.attrNormal);
 }
 
 void draw_card_face(const GameSeat& seat, int position, int column, int row) {
     if (position < 0 || position >= kDeckSize) std::abort();  // the games deal within the deck
     CardPicture picture =
         card_picture(seat.screenStyle, seat.deck[position], seat.player.graphicsMode);
-    put_string(picture.colour);
+    terminal::put_string(picture.colour);
     for (int i = 0; i < 4; ++i) {
-        goto_xy(column, row + i);
-        put_string(picture.rows[i]);
+        terminal::goto_xy(column, row + i);
+        terminal::put_string(picture.rows[i]);
     }
-    put_string(picture.end);
+    terminal::put_string(picture.end);
 }
 
 namespace {

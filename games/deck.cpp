@@ -34,7 +34,7 @@ void permute_deck(Deck& deck, const RandomSource& draw) {
 }
 
 void permute_deck(Deck& deck) {
-    permute_deck(deck, random_next);
+    permute_deck(deck, terminal::random_next);
 }
 
 }  // namespace games

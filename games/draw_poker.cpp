@@ -108,7 +108,7 @@ bool choose_cards(const GameSeat& seat, PokerRound& round) {
 bool play_hand(const GameSeat& seat, int32_t bet) {
     const ui::ScreenStyle& screenStyle = seat.screenStyle;
     seat.player.money -= bet;
-    put_string(screenStyle.fgColour[7]);
+    terminal::put_string(screenStyle.fgColour[7]);
     show_money_line(seat.player);
     for (int row = 9; row <= 12; ++row) ui::put_at(23, row, "                                 ");
     shuffle_deck(seat.deck);

@@ -26,8 +26,8 @@ void show_total(int column, const char* format, int total) {
 void show_money_line(const PlayerRecord& player) {
     char text[48];
     std::snprintf(text, sizeof text, "Il vous reste : $%ld        ", long(player.money));
-    goto_xy(1, 20);
-    put_string(text);
+    terminal::goto_xy(1, 20);
+    terminal::put_string(text);
 }
 
 void change_money(PlayerRecord& player, int32_t change) {
@@ -61,20 +61,20 @@ void draw_screen_table(const GameSeat& seat, const GameScreen& screen) {
     } else {
         ui::clear_play_area(screenStyle);
     }
-    put_string(screenStyle.fgColour[7]);
+    terminal::put_string(screenStyle.fgColour[7]);
     for (int i = 0; i < screen.lineCount; ++i) {
         const ScreenLine& line = screen.lines[i];
-        goto_xy(line.column, line.row);
-        put_string(screen_line_text(screen, line, mode).c_str());
+        terminal::goto_xy(line.column, line.row);
+        terminal::put_string(screen_line_text(screen, line, mode).c_str());
     }
-    put_string(screenStyle.fgColour[mode == ui::kModeIbmColour ? look.ruleColourIbmColour
-                                                               : look.ruleColour]);
-    goto_xy(1, 19);
-    put_string(screenStyle.horizontalRule);
-    put_string(screenStyle.fgColour[7]);
+    terminal::put_string(screenStyle.fgColour[mode == ui::kModeIbmColour ? look.ruleColourIbmColour
+                                                                         : look.ruleColour]);
+    terminal::goto_xy(1, 19);
+    terminal::put_string(screenStyle.horizontalRule);
+    terminal::put_string(screenStyle.fgColour[7]);
     if (look.limitText != nullptr) {
-        goto_xy(look.limitColumn, 20);
-        put_string(look.limitText);
+        terminal::goto_xy(look.limitColumn, 20);
+        terminal::put_string(look.limitText);
     }
 }
 

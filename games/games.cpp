@@ -14,7 +14,7 @@ PlayOutcome play_game(int n, const GameSeat& seat, const CasinoFiles& files,
     switch (n) {
         case 0:
             log_error(files, visit, true, logged_text(LoggedEvent::kGameChoiceOutOfRange));
-            wait_seconds(4);
+            terminal::wait_seconds(4);
             ui::clear_message_line();
             return PlayOutcome::kBackToMenu;
         case 1:

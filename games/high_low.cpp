@@ -72,8 +72,8 @@ PlayOutcome play_high_low(const GameSeat& seat) {
             if (ui::ask_yes_no("Etes-vous sur de quitter (O/[N]): ") != ui::YesNo::kNo) return true;
         }
         // The bet column is blanked on the row of the card's index.
-        goto_xy(kBetPlaces[0].column, kBetPlaces[0].row + cardChoice);
-        put_string(screenStyle.markerEmpty);
+        terminal::goto_xy(kBetPlaces[0].column, kBetPlaces[0].row + cardChoice);
+        terminal::put_string(screenStyle.markerEmpty);
         draw_card_face(seat, kHighLowTurnedCard, kFirstCardColumn + kCardSpacing * cardChoice,
                        kCardRow);
         Settlement s = settle_high_low(betChoice, deck[kHighLowTurnedCard].rank, bet);

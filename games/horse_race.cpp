@@ -14,6 +14,7 @@
 #include "ui/screen_style.h"
 
 using namespace ui;
+using namespace terminal;
 
 namespace games {
 

@@ -13,6 +13,8 @@
 #include "terminal/time_routines.h"
 #include "ui/screen_style.h"
 
+using namespace terminal;
+
 namespace games {
 
 int16_t keno_screen_row(int gridRow) {

@@ -59,13 +59,13 @@ int fail(const char* message) {
 int main(int argc, char** argv) {
     // The data files' part of the door's state is all the initialiser has.
     DataLayer state;
-    install_door_state(&state);
+    terminal::install_door_state(&state);
     const int answered = init::answer_init_option(argc, argv);
     if (answered >= 0) return answered;
     platform::set_report_ident("mirainit", true);
     for (const char* line : kBanner) print(line);
     std::fflush(stdout);
-    wait_seconds(3);
+    terminal::wait_seconds(3);
 
     // The directory and the longer of the two names share one 80-byte path.
     char directory[sizeof(SharedFile::path)] = {};

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace terminal {
+
 struct CallerInfo {
     int16_t nodeNumber = 0;
     int16_t comPort = 0;         // 0 = local mode; n = COMn
@@ -19,3 +21,5 @@ struct CallerInfo {
     char sysopAnnoy = 0;        // '1' = paging allowed (F4)
     char sysopSnoop = 0;        // '1' = the local screen shows the caller's output (F9)
 };
+
+}  // namespace terminal

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <initializer_list>
 
+namespace terminal {
+
 const char* const kTokenNoCarrier = "~NO_CARRIER";
 const char* const kTokenNotActive = "~NOT_ACTIVE";
 const char* const kTokenTimeWarning = "~TIME_WARNING";
@@ -14,3 +16,5 @@ bool is_line_event_token(const char* line) {
     }
     return false;
 }
+
+}  // namespace terminal

@@ -14,6 +14,8 @@
 #include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 
+namespace terminal {
+
 namespace {
 
 constexpr int32_t kIdleLimit = 180;
@@ -163,3 +165,5 @@ int16_t wait_discarding_keys(int ms) {
         h.wait_input(callerInfo.comPort, int(left));
     }
 }
+
+}  // namespace terminal

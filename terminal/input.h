@@ -5,6 +5,8 @@
 
 #include "terminal/event_token.h"
 
+namespace terminal {
+
 // Key codes of get_key besides the characters 1-127.
 enum KeyEvent : int {
     kKeyCarrierLost = -1,
@@ -25,3 +27,5 @@ int16_t check_time_left();  // 0, -1 warning due, -2 time up
 // on the line or the local keyboard, is thrown away. 0 at the end of the wait, -1 as soon
 // as the carrier is lost (nothing is waited for then).
 int16_t wait_discarding_keys(int ms);
+
+}  // namespace terminal

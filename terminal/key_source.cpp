@@ -6,6 +6,8 @@
 #include "terminal/serial.h"
 #include "terminal/terminal_state.h"
 
+namespace terminal {
+
 namespace {
 
 platform::Console* console() {
@@ -45,3 +47,5 @@ void wait_for_key_source() {
     platform::Host& h = platform::host();
     h.wait_input(callerInfo.comPort, platform::ms_to_next_second(h.clock().now()));
 }
+
+}  // namespace terminal

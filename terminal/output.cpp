@@ -12,6 +12,8 @@
 #include "terminal/serial.h"
 #include "terminal/terminal_state.h"
 
+namespace terminal {
+
 namespace {
 
 constexpr int kWindowBottom = 23;
@@ -233,3 +235,5 @@ int16_t show_local_cursor() {
     if (platform::Console* local = console()) local->show_cursor();
     return 0;
 }
+
+}  // namespace terminal

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace terminal {
+
 // Both sides.
 int16_t put_char(int ch);
 int16_t put_string(const char* text);
@@ -38,3 +40,5 @@ void reset_output_sequence();
 
 // Sends everything queued for the line and the local screen. Every wait flushes first.
 void flush_output();
+
+}  // namespace terminal

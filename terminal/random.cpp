@@ -2,6 +2,8 @@
 
 #include "terminal/terminal_state.h"
 
+namespace terminal {
+
 void seed_random(uint32_t seed) {
     terminal_state().randomState = seed;
 }
@@ -11,3 +13,5 @@ int random_next() {
     s = s * 214013u + 2531011u;
     return int((s >> 16) & 32767u);
 }
+
+}  // namespace terminal

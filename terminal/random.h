@@ -4,5 +4,9 @@
 
 #include <cstdint>
 
+namespace terminal {
+
 void seed_random(uint32_t seed);
 int random_next();
+
+}  // namespace terminal

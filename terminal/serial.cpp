@@ -6,6 +6,8 @@
 #include "terminal/caller_info.h"
 #include "terminal/terminal_state.h"
 
+namespace terminal {
+
 namespace {
 
 constexpr int kDelete = 127;
@@ -64,3 +66,5 @@ void serial_time_left(int64_t seconds) {
     if (terminal_state().callerInfo.comPort == 0) return;
     if (platform::Line* l = line()) l->set_time_left(seconds < 0 ? 0 : seconds * 1000);
 }
+
+}  // namespace terminal

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace terminal {
+
 // 1 when the caller is gone. In local play the console is the line: 1 once its terminal
 // has gone away or the program was told to end by a signal.
 int16_t carrier_lost();
@@ -12,3 +14,5 @@ int16_t serial_read_char();   // next byte with bit 7 cleared (kept where the li
 int16_t serial_send(int ch);  // 0, or -1 when the carrier is lost
 // The caller's time ends `seconds` from now: no write to the line waits past it.
 void serial_time_left(int64_t seconds);
+
+}  // namespace terminal

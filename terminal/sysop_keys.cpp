@@ -14,6 +14,8 @@
 #include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 
+namespace terminal {
+
 namespace {
 
 constexpr int32_t kSecondsPerDay = 86400;
@@ -261,3 +263,5 @@ int16_t sysop_chat() {
     callerInfo.timeToLeave = moved(callerInfo.timeToLeave, elapsed);
     return 0;
 }
+
+}  // namespace terminal

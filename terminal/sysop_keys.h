@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace terminal {
+
 // Acts on a local key (scan code high, character low) with a remote caller. Returns 0
 // when the key was a sysop key, else the character code AND 7Fh.
 int16_t handle_sysop_key(uint16_t key);
@@ -10,3 +12,5 @@ int16_t handle_sysop_key(uint16_t key);
 // acted on as above (0 for a sysop key); 0 without a local console.
 int16_t read_local_key();
 int16_t sysop_chat();
+
+}  // namespace terminal

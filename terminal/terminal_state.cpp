@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace terminal {
+
 namespace {
 
 TerminalLayer* installed = nullptr;
@@ -32,3 +34,5 @@ TerminalLayer& installed_door_state() {
 TerminalState& terminal_state() {
     return installed_door_state().terminal;
 }
+
+}  // namespace terminal

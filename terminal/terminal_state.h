@@ -10,6 +10,8 @@
 
 #include "terminal/caller_info.h"
 
+namespace terminal {
+
 // Where the output to both sides stands in an ANSI sequence.
 enum class OutputSequence : uint8_t { kText, kEscape, kControl };
 
@@ -45,3 +47,5 @@ void install_door_state(TerminalLayer* state);
 // The installed object; a program that reaches a layer without one installed aborts.
 TerminalLayer& installed_door_state();
 TerminalState& terminal_state();
+
+}  // namespace terminal

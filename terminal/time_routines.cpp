@@ -10,6 +10,8 @@
 #include "platform/host.h"
 #include "terminal/serial.h"
 
+namespace terminal {
+
 namespace {
 
 const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -86,3 +88,5 @@ int16_t wait_seconds(int count) {
     if (count <= 0) h.flush();
     return 0;
 }
+
+}  // namespace terminal

@@ -6,6 +6,8 @@
 #include "terminal/output.h"
 #include "ui/screen_style.h"
 
+using namespace terminal;
+
 namespace ui {
 
 namespace {

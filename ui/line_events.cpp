@@ -8,6 +8,8 @@
 #include "terminal/time_routines.h"
 #include "ui/message_line.h"
 
+using namespace terminal;
+
 namespace ui {
 
 namespace {

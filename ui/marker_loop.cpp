@@ -46,16 +46,16 @@ MarkerResult run_marker_loop(const ScreenStyle& screenStyle, const MarkerLoop& l
                              int16_t* choice, int* key) {
     auto put_marker = [&](int16_t at, const char* marker) {
         if (loop.places != nullptr) {
-            goto_xy(loop.places[at].column, loop.places[at].row);
+            terminal::goto_xy(loop.places[at].column, loop.places[at].row);
         } else {
-            goto_xy(loop.column, loop.firstRow + at);
+            terminal::goto_xy(loop.column, loop.firstRow + at);
         }
-        put_string(marker);
+        terminal::put_string(marker);
     };
     const bool menu = loop.keys == kOptionMenu;
     for (;;) {
         put_marker(*choice, screenStyle.markerSelected);
-        int k = get_key();
+        int k = terminal::get_key();
         if (k < 0) {
             if (event_ends(loop, k)) return kMarkerEnded;
             continue;
@@ -63,7 +63,7 @@ MarkerResult run_marker_loop(const ScreenStyle& screenStyle, const MarkerLoop& l
         if (k == 13 || k == ' ') {
             if (loop.confirm == kConfirmChosen) put_marker(*choice, screenStyle.markerChosen);
             if (loop.confirm == kConfirmEmpty) put_marker(*choice, screenStyle.markerEmpty);
-            if (loop.confirm == kConfirmNormalColour) put_string(screenStyle.fgColour[7]);
+            if (loop.confirm == kConfirmNormalColour) terminal::put_string(screenStyle.fgColour[7]);
             return kMarkerChosen;
         }
         if (menu && k == '*') return kMarkerRedraw;

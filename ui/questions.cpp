@@ -11,10 +11,10 @@
 namespace ui {
 
 bool ask_line(const char* prompt, char* line, int row) {
-    goto_xy(kMessageColumn, row);
-    put_string(prompt);
+    terminal::goto_xy(kMessageColumn, row);
+    terminal::put_string(prompt);
     line[0] = '\0';
-    get_line(line);
+    terminal::get_line(line);
     line[80] = '\0';
     clear_message_line(row);
     return line_event_ends(line);

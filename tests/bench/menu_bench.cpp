@@ -23,13 +23,13 @@
 
 static void BM_FullMenuScreenOnTheLine(benchmark::State& state) {
     casino::DoorState door;
-    install_door_state(&door);
+    terminal::install_door_state(&door);
     fake::ScopedFakeHost host;
-    terminal_state().callerInfo.comPort = 1;
-    terminal_state().callerInfo.sysopSnoop = '0';
-    terminal_state().callerInfo.graphicsLevel = 2;
-    terminal_state().callerInfo.timeEntered = 0;
-    terminal_state().callerInfo.timeToLeave = 10 * 86400;
+    terminal::terminal_state().callerInfo.comPort = 1;
+    terminal::terminal_state().callerInfo.sysopSnoop = '0';
+    terminal::terminal_state().callerInfo.graphicsLevel = 2;
+    terminal::terminal_state().callerInfo.timeEntered = 0;
+    terminal::terminal_state().callerInfo.timeToLeave = 10 * 86400;
     visit_records().currentPlayer.graphicsMode = int16_t(state.range(0));
     ui::load_screen_style(ui_state().screenStyle, int(state.range(0)));
     size_t bytes = 0;
@@ -89,7 +89,7 @@ std::string drain(int fd) {
 // Arg: 0 plain CP437, 1 raw telnet, 2 UTF-8; graphics mode 3.
 static void BM_FullMenuScreenOnARealLine(benchmark::State& state) {
     casino::DoorState door;
-    install_door_state(&door);
+    terminal::install_door_state(&door);
     int sv[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, sv) != 0) {
         state.SkipWithError("socketpair");
@@ -103,11 +103,11 @@ static void BM_FullMenuScreenOnARealLine(benchmark::State& state) {
     host.real = std::make_unique<platform::FdLine>(o);
     platform::set_host(&host);
     fake::reset_terminal_state();
-    terminal_state().callerInfo.comPort = 1;
-    terminal_state().callerInfo.sysopSnoop = '0';
-    terminal_state().callerInfo.graphicsLevel = 2;
-    terminal_state().callerInfo.timeEntered = 0;
-    terminal_state().callerInfo.timeToLeave = 10 * 86400;
+    terminal::terminal_state().callerInfo.comPort = 1;
+    terminal::terminal_state().callerInfo.sysopSnoop = '0';
+    terminal::terminal_state().callerInfo.graphicsLevel = 2;
+    terminal::terminal_state().callerInfo.timeEntered = 0;
+    terminal::terminal_state().callerInfo.timeToLeave = 10 * 86400;
     visit_records().currentPlayer.graphicsMode = 3;
     ui::load_screen_style(ui_state().screenStyle, 3);
     host.real->flush();

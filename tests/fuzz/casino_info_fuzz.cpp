@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const char* stamp = casino_files().casinoInfo.lastMaintenanceDate;
         fuzzing::check_terminated(stamp, sizeof casino_files().casinoInfo.lastMaintenanceDate,
                                   "lastMaintenanceDate");
-        const int32_t days = date_to_days(stamp);
+        const int32_t days = terminal::date_to_days(stamp);
         FUZZ_CHECK(days >= 0 && days <= 334 + 99 + 9999 * 365);
         lock_casino_info(casino_files(), visit_records(), "FUZ02");
         write_casino_info(casino_files(), visit_records(), "FUZ03");

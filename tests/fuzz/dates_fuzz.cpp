@@ -8,9 +8,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);  // NUL-terminated
-    const int32_t days = date_to_days(text.c_str());
+    const int32_t days = terminal::date_to_days(text.c_str());
     FUZZ_CHECK(days >= 0 && days <= 334 + 99 + 9999 * 365);
-    const int32_t seconds = time_to_seconds(text.c_str());
+    const int32_t seconds = terminal::time_to_seconds(text.c_str());
     FUZZ_CHECK(seconds >= 0 && seconds <= 99 * 3600 + 99 * 60 + 99);
     return 0;
 }

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DropLines lines(kDoor32Lines, kDropLineChars);
     lines.add_all(std::string(reinterpret_cast<const char*>(data), size));
-    CallerInfo info;
+    terminal::CallerInfo info;
     platform::LineOffer offer;
     const int32_t now = 12 * 3600;
     if (take_door32(lines, now, info, offer) == 0) {

@@ -16,24 +16,24 @@
 namespace fuzzing {
 
 void check_caller_fields() {
-    check_terminated(terminal_state().callerInfo.bbsDirectory,
-                     sizeof terminal_state().callerInfo.bbsDirectory, "bbsDirectory");
-    check_terminated(terminal_state().callerInfo.callerName,
-                     sizeof terminal_state().callerInfo.callerName, "callerName");
+    check_terminated(terminal::terminal_state().callerInfo.bbsDirectory,
+                     sizeof terminal::terminal_state().callerInfo.bbsDirectory, "bbsDirectory");
+    check_terminated(terminal::terminal_state().callerInfo.callerName,
+                     sizeof terminal::terminal_state().callerInfo.callerName, "callerName");
     check_terminated(door().supervisor.namesDirectory, sizeof door().supervisor.namesDirectory,
                      "namesDirectory");
 }
 
 void take_a_key() {
     // A caller at the BBS's own keyboard (comPort 0) types on the local one.
-    if (terminal_state().callerInfo.comPort == 0) {
+    if (terminal::terminal_state().callerInfo.comPort == 0) {
         host().type_local("x", 10);
     } else {
         host().type_line("x", 10);
     }
-    const int key = get_key();
+    const int key = terminal::get_key();
     check(key == 'x' || (key >= -4 && key <= -1), "get_key gives the key or a line event");
-    const int16_t left = check_time_left();
+    const int16_t left = terminal::check_time_left();
     check(left >= -2 && left <= 0, "check_time_left gives 0, -1 or -2");
 }
 
@@ -58,7 +58,8 @@ void read_drop_files(const char* bbsType, std::initializer_list<const char*> fil
         door().terminal.callerInfo, door().supervisor, 1, BbsDirectory("BBS"), bbsType);
     check_caller_fields();
     if (!result) return;
-    check_padded(terminal_state().callerInfo.callerName, 31, "callerName after a successful read");
+    check_padded(terminal::terminal_state().callerInfo.callerName, 31,
+                 "callerName after a successful read");
     take_a_key();
 }
 

@@ -62,7 +62,7 @@ fake::FakeHost& start() {
     current = std::move(next);
     fakeHost = current.get();
     // Every layer's state back to its start values, as a run of the door starts.
-    install_door_state(&door());
+    terminal::install_door_state(&door());
     door().reset();
     return *fakeHost;
 }

@@ -27,9 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t how = data[0];
     const std::string keys(reinterpret_cast<const char*>(data + 1), size - 1);
     const bool remote = how & 1;
-    terminal_state().callerInfo.comPort = remote ? 1 : 0;
-    terminal_state().callerInfo.timeEntered = terminal_state().callerInfo.timeLoggedOn = 12 * 3600;
-    terminal_state().callerInfo.timeToLeave =
+    terminal::terminal_state().callerInfo.comPort = remote ? 1 : 0;
+    terminal::terminal_state().callerInfo.timeEntered =
+        terminal::terminal_state().callerInfo.timeLoggedOn = 12 * 3600;
+    terminal::terminal_state().callerInfo.timeToLeave =
         12 * 3600 + ((how & 8) ? 400 : 3600);  // near the warning
     if (remote) {
         host.type_line(keys, 50);
@@ -48,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char* line = reinterpret_cast<char*>(area + kGuard);
     const char mask = (how & 16) ? '*' : 0;
     if (how & 2) {
-        get_line_crlf(line);
+        terminal::get_line_crlf(line);
     } else {
-        get_line(line, mask);
+        terminal::get_line(line, mask);
     }
     for (size_t i = 0; i < kGuard; ++i) {
         FUZZ_CHECK(area[i] == kGuardByte);

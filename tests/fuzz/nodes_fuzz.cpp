@@ -22,10 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // names no port (203).
     FUZZ_CHECK(result ? result.value()
                       : result.failure().number == 202 || result.failure().number == 203);
-    FUZZ_CHECK(terminal_state().callerInfo.sysopSnoop == '1');
+    FUZZ_CHECK(terminal::terminal_state().callerInfo.sysopSnoop == '1');
     if (result)
-        FUZZ_CHECK(terminal_state().callerInfo.comPort >= 1 &&
-                   terminal_state().callerInfo.comPort <= 9);
+        FUZZ_CHECK(terminal::terminal_state().callerInfo.comPort >= 1 &&
+                   terminal::terminal_state().callerInfo.comPort <= 9);
     fuzzing::check_caller_fields();
     return 0;
 }

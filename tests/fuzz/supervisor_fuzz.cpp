@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(result || result.failure().number == 232 || result.failure().number == 233);
     if (!result) return 0;
     FUZZ_CHECK(fuzzing::door().supervisor.monitorPresent == 1);
-    fuzzing::check_padded(terminal_state().callerInfo.callerName, 31, "callerName from NAMES.DOR");
+    fuzzing::check_padded(terminal::terminal_state().callerInfo.callerName, 31,
+                          "callerName from NAMES.DOR");
     fuzzing::take_a_key();
     return 0;
 }

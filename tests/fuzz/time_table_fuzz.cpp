@@ -18,12 +18,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::start();
-    terminal_state().callerInfo.comPort = 1;
-    terminal_state().callerInfo.securityLevel = int16_t(fuzzing::take_le16(data, size));
-    terminal_state().callerInfo.timeEntered = (fuzzing::take_le16(data, size) & 0xFFFF) * 2 % 86400;
-    terminal_state().callerInfo.timeLoggedOn = terminal_state().callerInfo.timeEntered;
-    terminal_state().callerInfo.timeToLeave = terminal_state().callerInfo.timeEntered + 3600;
-    const int32_t before = terminal_state().callerInfo.timeToLeave;
+    terminal::terminal_state().callerInfo.comPort = 1;
+    terminal::terminal_state().callerInfo.securityLevel = int16_t(fuzzing::take_le16(data, size));
+    terminal::terminal_state().callerInfo.timeEntered =
+        (fuzzing::take_le16(data, size) & 0xFFFF) * 2 % 86400;
+    terminal::terminal_state().callerInfo.timeLoggedOn =
+        terminal::terminal_state().callerInfo.timeEntered;
+    terminal::terminal_state().callerInfo.timeToLeave =
+        terminal::terminal_state().callerInfo.timeEntered + 3600;
+    const int32_t before = terminal::terminal_state().callerInfo.timeToLeave;
 
     if (size >= size_t(kTimeTableSize)) {
         const TimeTable table = decode_time_table(data);
@@ -37,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     fuzzing::write_file("CASINO.TIM", std::string(reinterpret_cast<const char*>(data), size));
     const auto window = int16_t(casino::check_play_window(
-        door_state().playTime, terminal_state().callerInfo, "CASINO.TIM"));
+        door_state().playTime, terminal::terminal_state().callerInfo, "CASINO.TIM"));
     FUZZ_CHECK(window >= -3 && window <= 1);
-    FUZZ_CHECK(terminal_state().callerInfo.timeToLeave <= before);
+    FUZZ_CHECK(terminal::terminal_state().callerInfo.timeToLeave <= before);
     if (window == 1) {
         FUZZ_CHECK(door_state().playTime.timeClass >= 0 &&
                    door_state().playTime.timeClass < kTimeClasses);
@@ -59,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 (fuzzing::take_le16(counters, left) & 0xFFFF) * 3 % (2 * 86400 + 1);
         }
         const auto daily = int16_t(casino::check_daily_limits(
-            door_state().playTime, terminal_state().callerInfo, visit_records().daily));
+            door_state().playTime, terminal::terminal_state().callerInfo, visit_records().daily));
         FUZZ_CHECK(daily >= -3 && daily <= 0);
     }
     return 0;

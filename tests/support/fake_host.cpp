@@ -167,13 +167,13 @@ void FakeHost::drop_carrier(int after_ms) {
 }
 
 void reset_terminal_state() {
-    terminal_state().callerInfo = CallerInfo{};
-    terminal_state().lineCounter = 24;
-    std::memset(terminal_state().statusLine, ' ', 80);
-    terminal_state().statusLine[80] = '\0';
-    terminal_state().statusAttribute = 0;
-    reset_output_sequence();
-    terminal_state().timeWarningPending = 1;
+    terminal::terminal_state().callerInfo = terminal::CallerInfo{};
+    terminal::terminal_state().lineCounter = 24;
+    std::memset(terminal::terminal_state().statusLine, ' ', 80);
+    terminal::terminal_state().statusLine[80] = '\0';
+    terminal::terminal_state().statusAttribute = 0;
+    terminal::reset_output_sequence();
+    terminal::terminal_state().timeWarningPending = 1;
 }
 
 ScopedFakeHost::ScopedFakeHost() {

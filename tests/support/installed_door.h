@@ -10,7 +10,7 @@
 #include "terminal/terminal_state.h"
 
 inline casino::DoorState& door_state() {
-    auto* state = dynamic_cast<casino::DoorState*>(&installed_door_state());
+    auto* state = dynamic_cast<casino::DoorState*>(&terminal::installed_door_state());
     if (state == nullptr) {
         std::fputs("tests: the door state installed is not the casino's\n", stderr);
         std::abort();

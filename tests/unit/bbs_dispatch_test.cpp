@@ -10,6 +10,8 @@
 #include "terminal/random.h"
 #include "terminal/terminal_state.h"
 
+using namespace terminal;
+
 namespace {
 
 using bbsfix::join;

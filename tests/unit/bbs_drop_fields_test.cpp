@@ -182,7 +182,7 @@ TEST(NodesLine, Table) {
         {"COM0\n", -3, 0}, {"TTY3\n", -3, 3}, {"\n", -3, 0},      {"CO1", -3, 1},
     };
     for (const Case& c : cases) {
-        CallerInfo info;
+        terminal::CallerInfo info;
         EXPECT_EQ(take_nodes_line(c.line, info), c.result) << c.line;
         EXPECT_EQ(info.comPort, c.port) << c.line;
     }

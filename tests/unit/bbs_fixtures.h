@@ -33,8 +33,8 @@ using testfs::write_all;
 constexpr int32_t kNoon = 12 * 3600;  // the fake clock's time of day
 
 // The parts of the installed door state the drop-file readers are handed.
-inline CallerInfo& caller() {
-    return terminal_state().callerInfo;
+inline terminal::CallerInfo& caller() {
+    return terminal::terminal_state().callerInfo;
 }
 inline SupervisorState& supervisor() {
     return supervisor_state();

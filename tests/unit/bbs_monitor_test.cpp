@@ -48,23 +48,23 @@ TEST_F(MonitorTest, TimeoffFileFillsTheCaller) {
     EXPECT_EQ(supervisor_state().monitorPresent, 1);
     EXPECT_EQ(supervisor_state().namesRecord, 2);
     EXPECT_STREQ(supervisor_state().namesDirectory, "MON\\");
-    EXPECT_EQ(terminal_state().callerInfo.timeEntered, kNoon);
-    EXPECT_EQ(terminal_state().callerInfo.timeToLeave, 50400);
-    EXPECT_EQ(terminal_state().callerInfo.lineFeedNulls, 8);
-    EXPECT_EQ(terminal_state().callerInfo.graphicsLevel, 2);
-    EXPECT_EQ(terminal_state().callerInfo.timeLoggedOn, 0);
+    EXPECT_EQ(terminal::terminal_state().callerInfo.timeEntered, kNoon);
+    EXPECT_EQ(terminal::terminal_state().callerInfo.timeToLeave, 50400);
+    EXPECT_EQ(terminal::terminal_state().callerInfo.lineFeedNulls, 8);
+    EXPECT_EQ(terminal::terminal_state().callerInfo.graphicsLevel, 2);
+    EXPECT_EQ(terminal::terminal_state().callerInfo.timeLoggedOn, 0);
 }
 
 TEST_F(MonitorTest, TimeEndingTomorrow) {
     host->set_time(2026, 12, 22, 23, 0, 0);
     write_here("timeoff1.dor", "3600\n");
     EXPECT_EQ(bbsfix::error_of(read_monitor_timeoff(caller(), supervisor(), 1)), 0);
-    EXPECT_EQ(terminal_state().callerInfo.timeToLeave, 90000);
+    EXPECT_EQ(terminal::terminal_state().callerInfo.timeToLeave, 90000);
     EXPECT_EQ(supervisor_state().namesRecord, -1);  // only line 1
-    EXPECT_EQ(
-        bbsfix::error_of(read_monitor_name(supervisor(), terminal_state().callerInfo.callerName,
-                                           supervisor_state().namesRecord)),
-        233);
+    EXPECT_EQ(bbsfix::error_of(read_monitor_name(supervisor(),
+                                                 terminal::terminal_state().callerInfo.callerName,
+                                                 supervisor_state().namesRecord)),
+              233);
 }
 
 TEST_F(MonitorTest, NamesDorRecords) {
@@ -99,18 +99,18 @@ TEST_F(MonitorTest, NamesDorRecords) {
 TEST_F(MonitorTest, DispatchThroughTheSupervisor) {
     write_here("NODES.BBS", "COM1\r\nCOM2\r\n");
     EXPECT_EQ(bbsfix::error_of(bbsfix::read_bbs(2, "", "GAP")), 232);
-    EXPECT_EQ(terminal_state().callerInfo.comPort, 2);
+    EXPECT_EQ(terminal::terminal_state().callerInfo.comPort, 2);
     write_here("TIMEOFF2.DOR", "50400\r\n5\r\n0\r\n0\r\n0\r\n2\r\nMON\r\n");
     names_dor(dir.path() / "MON");
     EXPECT_EQ(bbsfix::error_of(bbsfix::read_bbs(2, "", "GAP")), 233);
     write_here("TIMEOFF2.DOR", "50400\r\n2\r\n0\r\n0\r\n0\r\n2\r\nMON\r\n");
     fake::reset_terminal_state();
     ASSERT_EQ(bbsfix::error_of(bbsfix::read_bbs(2, nullptr, nullptr)), 0);
-    EXPECT_EQ(std::string(terminal_state().callerInfo.callerName),
+    EXPECT_EQ(std::string(terminal::terminal_state().callerInfo.callerName),
               "JEAN TREMBLAY                  ");
-    EXPECT_EQ(terminal_state().callerInfo.securityLevel, 0);
-    EXPECT_EQ(terminal_state().callerInfo.timeToLeave, 50400);
-    EXPECT_EQ(terminal_state().callerInfo.nodeNumber, 2);
+    EXPECT_EQ(terminal::terminal_state().callerInfo.securityLevel, 0);
+    EXPECT_EQ(terminal::terminal_state().callerInfo.timeToLeave, 50400);
+    EXPECT_EQ(terminal::terminal_state().callerInfo.nodeNumber, 2);
     EXPECT_EQ(host->console_.clears, 0);
 }
 

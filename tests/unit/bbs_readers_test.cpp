@@ -11,6 +11,8 @@
 #include "terminal/caller_info.h"
 #include "terminal/terminal_state.h"
 
+using namespace terminal;
+
 namespace {
 
 using bbsfix::join;

@@ -514,7 +514,7 @@ TEST_F(EditorTest, SilenceAtAPromptEndsTheVisitWithNothingStored) {
 }
 
 TEST_F(EditorTest, TimeWarningAtAPromptStoresNothingAndTheEditorGoesOn) {
-    terminal_state().callerInfo.timeToLeave = seconds_now() + 400;
+    terminal::terminal_state().callerInfo.timeToLeave = terminal::seconds_now() + 400;
     open_casino_files(casino_files(), visit_records(), "MNT01");
     host->type_line(kNext + choose(1) + "Nouv");  // the warning comes while typing
     host->type_line("7", 120 * 1000);
@@ -525,7 +525,7 @@ TEST_F(EditorTest, TimeWarningAtAPromptStoresNothingAndTheEditorGoesOn) {
 }
 
 TEST_F(EditorTest, TimeWarningAtTheCursorIsShownAndCleared) {
-    terminal_state().callerInfo.timeToLeave = seconds_now() + 310;
+    terminal::terminal_state().callerInfo.timeToLeave = terminal::seconds_now() + 310;
     open_casino_files(casino_files(), visit_records(), "MNT01");
     host->type_line(kLeave, 30 * 1000);
     EXPECT_FALSE(run_player_editor(casino_files(), visit_records(), ui_state().screenStyle));

@@ -158,8 +158,8 @@ TEST_P(EndVisitTest, SavesTheCountersAndWritesTheBulletin) {
     read_player(casino_files(), visit_records(), true, 2, "TEST2");
     visit_records().currentPlayer.money = e.money;
     // This visit: 23:50 to 00:10, after one earlier visit of 100 seconds the same day.
-    terminal_state().callerInfo.comPort = int16_t(e.comPort);
-    terminal_state().callerInfo.timeEntered = 23 * 3600 + 50 * 60;
+    terminal::terminal_state().callerInfo.comPort = int16_t(e.comPort);
+    terminal::terminal_state().callerInfo.timeEntered = 23 * 3600 + 50 * 60;
     std::strcpy(visit_records().startDate, "Dec 21 2026");
     std::strcpy(visit_records().daily.dailyDate, "Dec 21 2026");
     visit_records().daily.dailyVisits = 1;
@@ -198,8 +198,8 @@ TEST_F(ExitsTest, DailyCountersOfADamagedRecordStayAtTheirLargest) {
     visitfiles::write_players({player(1, "ALICE", "alice", 700)});
     open_casino_files(casino_files(), visit_records(), "TEST1");
     read_player(casino_files(), visit_records(), true, 1, "TEST2");
-    terminal_state().callerInfo.comPort = 0;
-    terminal_state().callerInfo.timeEntered = 11 * 3600;
+    terminal::terminal_state().callerInfo.comPort = 0;
+    terminal::terminal_state().callerInfo.timeEntered = 11 * 3600;
     std::strcpy(visit_records().daily.dailyDate, "Dec 22 2026");
     visit_records().daily.dailyVisits = INT16_MAX;
     visit_records().daily.dailySeconds = INT32_MAX - 10;
@@ -214,7 +214,7 @@ TEST_F(ExitsTest, BrokePlayerSeesNoMoneyNorRank) {
     visitfiles::write_players({player(1, "ALICE", "alice", 0)});
     open_casino_files(casino_files(), visit_records(), "TEST1");
     read_player(casino_files(), visit_records(), true, 1, "TEST2");
-    terminal_state().callerInfo.comPort = 0;
+    terminal::terminal_state().callerInfo.comPort = 0;
     EXPECT_EQ(fake::exit_code_of([] { end_visit(door_state()); }), 0);
     const std::string& sent = host_->console_.written;
     EXPECT_EQ(sent.find("maintenant"), std::string::npos) << sent;

@@ -163,7 +163,7 @@ TEST_F(SettingsTest, LineEventsEndTheMenuWithoutStoring) {
 }
 
 TEST_F(SettingsTest, TimeWarningIsShownAndTheMenuGoesOn) {
-    terminal_state().callerInfo.timeToLeave = seconds_now() + 310;
+    terminal::terminal_state().callerInfo.timeToLeave = terminal::seconds_now() + 310;
     visit_records().currentPlayer.pauseIndex = 0;
     host->type_line("2", 20 * 1000);
     host->type_line("\r", 10 * 1000);

@@ -116,13 +116,14 @@ TEST_F(StartupTest, FirstStartOfAFreshCasinoRegistersTheCaller) {
     EXPECT_EQ(visit_records().currentPlayer.brokeFlag, 0);
     EXPECT_EQ(visit_records().currentPlayer.pauseIndex, 1);
     EXPECT_EQ(visit_records().currentPlayer.spareWord, 1);
-    EXPECT_EQ(terminal_state().callerInfo.graphicsLevel, 2);
-    EXPECT_GE(terminal_state().callerInfo.timeEntered, 12 * 3600 + 1);  // after the banner's pause
-    EXPECT_LE(terminal_state().callerInfo.timeEntered, 12 * 3600 + 3);
+    EXPECT_EQ(terminal::terminal_state().callerInfo.graphicsLevel, 2);
+    EXPECT_GE(terminal::terminal_state().callerInfo.timeEntered,
+              12 * 3600 + 1);  // after the banner's pause
+    EXPECT_LE(terminal::terminal_state().callerInfo.timeEntered, 12 * 3600 + 3);
     EXPECT_FALSE(door_state().editor.editorAllowed);
-    EXPECT_EQ(std::string(terminal_state().statusLine),
+    EXPECT_EQ(std::string(terminal::terminal_state().statusLine),
               "Casino de Tolvane" + std::string(51, ' ') + "Edition 1.30");
-    EXPECT_EQ(terminal_state().statusAttribute, 0x6F);
+    EXPECT_EQ(terminal::terminal_state().statusAttribute, 0x6F);
     // Nothing is written before the end of the visit.
     EXPECT_EQ(visitfiles::read_players()[0].recordNumber, 0);
 }
@@ -387,7 +388,8 @@ TEST_F(StartupTest, LocalNameIsUpperCasePaddedAndCutTo31) {
     visitfiles::write_players({player(1, "A", "a", 1)});
     host_->type_local("\rSomebody With A Very Long Name Indeed\r\r\rLong\r1\r3\r");
     EXPECT_EQ(run(), VisitStart::kGameMenu);
-    EXPECT_STREQ(terminal_state().callerInfo.callerName, "SOMEBODY WITH A VERY LONG NAME ");
+    EXPECT_STREQ(terminal::terminal_state().callerInfo.callerName,
+                 "SOMEBODY WITH A VERY LONG NAME ");
     host_->console_.written.clear();
 }
 

@@ -23,6 +23,7 @@
 #include "terminal/time_routines.h"
 
 using namespace casino;
+using namespace terminal;
 
 namespace {
 

@@ -23,7 +23,7 @@ class ErrorLogTest : public ::testing::Test {
     ErrorLogTest() {
         std::strcpy(visit_records().startDate, "Dec 22 2026");
         set_log_player_name(casino_files(), "CASINO");
-        terminal_state().callerInfo.graphicsLevel = 2;
+        terminal::terminal_state().callerInfo.graphicsLevel = 2;
     }
     ~ErrorLogTest() override {
         visit_records().startDate[0] = '\0';
@@ -58,8 +58,8 @@ TEST_F(ErrorLogTest, ControlBytesOfTheNameBecomeQuestionMarks) {
 }
 
 TEST_F(ErrorLogTest, ShownEntryStaysOnRow22ForThreeSeconds) {
-    terminal_state().callerInfo.comPort = 1;
-    terminal_state().callerInfo.sysopSnoop = '1';
+    terminal::terminal_state().callerInfo.comPort = 1;
+    terminal::terminal_state().callerInfo.sysopSnoop = '1';
     log_error(casino_files(), visit_records(), true, "Erreur - Mauvais chois de jeu.\a");
     EXPECT_EQ(host->line_.sent, "\033[23;2HErreur - Mauvais chois de jeu.\a\r\n");
     EXPECT_GE(host->waitedMs, 2500);

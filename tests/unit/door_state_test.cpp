@@ -17,7 +17,7 @@ namespace {
 
 class DoorStateReset : public ::testing::EmptyTestEventListener {
   public:
-    DoorStateReset() { install_door_state(&state_); }
+    DoorStateReset() { terminal::install_door_state(&state_); }
     void OnTestStart(const ::testing::TestInfo&) override { state_.reset(); }
 
   private:
@@ -32,7 +32,7 @@ const bool kDoorStateInstalled = [] {
 
 TEST(DoorState, EveryLayerReachesItsPartOfTheOneObject) {
     casino::DoorState& door = door_state();
-    EXPECT_EQ(&terminal_state(), &door.terminal);
+    EXPECT_EQ(&terminal::terminal_state(), &door.terminal);
     EXPECT_EQ(&casino_files(), &door.files);
     EXPECT_EQ(&visit_records(), &door.visit);
     EXPECT_EQ(&supervisor_state(), &door.supervisor);

@@ -33,10 +33,10 @@ class FuzzBbsTest : public bbsfix::BbsDirTest {
 
     // The fields that have fixed buffers end within them.
     static void check_fields() {
-        ASSERT_EQ(terminal_state().callerInfo.callerName[31], '\0');
-        ASSERT_LT(strnlen(terminal_state().callerInfo.bbsDirectory,
-                          sizeof terminal_state().callerInfo.bbsDirectory),
-                  sizeof terminal_state().callerInfo.bbsDirectory);
+        ASSERT_EQ(terminal::terminal_state().callerInfo.callerName[31], '\0');
+        ASSERT_LT(strnlen(terminal::terminal_state().callerInfo.bbsDirectory,
+                          sizeof terminal::terminal_state().callerInfo.bbsDirectory),
+                  sizeof terminal::terminal_state().callerInfo.bbsDirectory);
         ASSERT_LT(
             strnlen(supervisor_state().namesDirectory, sizeof supervisor_state().namesDirectory),
             sizeof supervisor_state().namesDirectory);
@@ -47,9 +47,9 @@ class FuzzBbsTest : public bbsfix::BbsDirTest {
         host->line_.input.clear();
         host->console_.keys.clear();
         host->type_line("x", 10);
-        const int key = get_key();
+        const int key = terminal::get_key();
         EXPECT_TRUE(key == 'x' || key < 0) << key;
-        check_time_left();
+        terminal::check_time_left();
     }
 
     int run(const char* type, int node = 1, const char* directory = "BBS") {
@@ -57,7 +57,7 @@ class FuzzBbsTest : public bbsfix::BbsDirTest {
         bbsfix::reset_monitor();
         const int result = bbsfix::error_of(bbsfix::read_bbs(node, directory, type));
         check_fields();
-        if (result == 0 && terminal_state().callerInfo.comPort != 0) take_a_key();
+        if (result == 0 && terminal::terminal_state().callerInfo.comPort != 0) take_a_key();
         return result;
     }
 

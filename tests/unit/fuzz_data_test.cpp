@@ -37,7 +37,7 @@ void check_record(const PlayerRecord& r) {
     ASSERT_TRUE(ends_within(r.lastPlayDate));
     // What the login and the maintenance do with a record's texts and date.
     same_player_name(r.name, "JEAN TREMBLAY                  ");
-    date_to_days(r.lastPlayDate);
+    terminal::date_to_days(r.lastPlayDate);
     last_visit_end(r);
 }
 
@@ -158,11 +158,12 @@ TEST_F(FuzzDataTest, PlayTimeTable) {
         testdir::write_all("CASINO.TIM", file);
         for (const Caller& c : callers) {
             fake::reset_terminal_state();
-            terminal_state().callerInfo.comPort = 1;
-            terminal_state().callerInfo.securityLevel = c.security;
-            terminal_state().callerInfo.timeEntered = 12 * 3600;
-            terminal_state().callerInfo.timeToLeave = c.toLeave;
-            if (casino::check_play_window(door_state().playTime, terminal_state().callerInfo,
+            terminal::terminal_state().callerInfo.comPort = 1;
+            terminal::terminal_state().callerInfo.securityLevel = c.security;
+            terminal::terminal_state().callerInfo.timeEntered = 12 * 3600;
+            terminal::terminal_state().callerInfo.timeToLeave = c.toLeave;
+            if (casino::check_play_window(door_state().playTime,
+                                          terminal::terminal_state().callerInfo,
                                           "CASINO.TIM") == casino::PlayWindow::kAdmitted)
                 ++admitted;
             ASSERT_GE(door_state().playTime.timeClass, -1);
@@ -172,7 +173,8 @@ TEST_F(FuzzDataTest, PlayTimeTable) {
             visit_records().daily.dailyVisits = c.visits;
             visit_records().daily.lastVisitEnd = c.lastEnd;
             const auto limits = int16_t(casino::check_daily_limits(
-                door_state().playTime, terminal_state().callerInfo, visit_records().daily));
+                door_state().playTime, terminal::terminal_state().callerInfo,
+                visit_records().daily));
             ASSERT_GE(limits, -3);
             ASSERT_LE(limits, 0);
         }

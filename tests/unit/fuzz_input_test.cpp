@@ -14,6 +14,8 @@
 #include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 
+using namespace terminal;
+
 namespace {
 
 class FuzzInputTest : public ::testing::Test {

@@ -129,12 +129,12 @@ TEST_F(BaccaratDeal, EachHandShowsTheCardsItCounts) {
         for (bool draw : {false, true}) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << (draw ? " Carte" : " Servie"));
             host->line_.sent.clear();
-            seed_random(seed);
+            terminal::seed_random(seed);
             reset_deck(table_state().deck);
             permute_deck(table_state().deck);
             Card dealt[6];
             for (int i = 0; i < 6; ++i) dealt[i] = table_state().deck[i];
-            seed_random(seed);
+            terminal::seed_random(seed);
             visit_records().currentPlayer.money = 10000;
 
             type(draw ? "\r\r\r1\r" : "\r\r6\r1\r");
@@ -176,7 +176,7 @@ TEST_F(BaccaratDeal, AWinAtTheTopOfTheMoneyRangeStopsAtItsBound) {
     // A seed whose first hand the standing player wins.
     uint32_t seed = 1;
     for (;; ++seed) {
-        seed_random(seed);
+        terminal::seed_random(seed);
         reset_deck(table_state().deck);
         permute_deck(table_state().deck);
         int player = baccarat_add_card(baccarat_card_value(table_state().deck[0].rank),
@@ -187,7 +187,7 @@ TEST_F(BaccaratDeal, AWinAtTheTopOfTheMoneyRangeStopsAtItsBound) {
             dealer = baccarat_add_card(dealer, table_state().deck[4].rank);
         if (player > dealer) break;
     }
-    seed_random(seed);
+    terminal::seed_random(seed);
     visit_records().currentPlayer.money = INT32_MAX;
     type("\r\r6\r1\r");
     ASSERT_EQ(play_baccarat(seat()), PlayOutcome::kBackToMenu);

@@ -143,7 +143,7 @@ TEST_F(CommonTest, LostLineAtThePromptEndsAfterTheMessageWithoutItsPauses) {
 
 TEST_F(CommonTest, TimeWarningAtThePromptIsABetOfNothing) {
     int32_t def = 25, bet = 0;
-    terminal_state().callerInfo.timeToLeave = seconds_now() + 200;
+    terminal::terminal_state().callerInfo.timeToLeave = terminal::seconds_now() + 200;
     EXPECT_EQ(ask_bet(visit_records().currentPlayer, bet_rules(1), &def, &bet),
               BetOutcome::kRefused);
     EXPECT_TRUE(shown("ATTENTION - Il reste 5 minutes a la Partie!!!"));
@@ -212,7 +212,7 @@ TEST_F(CommonTest, ChoiceRowKeysAndEvents) {
     EXPECT_EQ(run_choice_row(ui_state().screenStyle, row, 3, &choice, kConfirmNothing, true),
               kMarkerEscape);
     // The five-minute warning is shown and the row goes on; a lost line ends it.
-    terminal_state().callerInfo.timeToLeave = seconds_now() + 200;
+    terminal::terminal_state().callerInfo.timeToLeave = terminal::seconds_now() + 200;
     type("6 ");
     EXPECT_EQ(run_choice_row(ui_state().screenStyle, row, 3, &choice, kConfirmEmpty),
               kMarkerChosen);

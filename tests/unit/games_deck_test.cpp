@@ -21,11 +21,11 @@ namespace {
 class DeckTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        terminal_state().randomState = 1;
+        terminal::terminal_state().randomState = 1;
         reset_deck(table_state().deck);
     }
     void TearDown() override {
-        terminal_state().randomState = 1;
+        terminal::terminal_state().randomState = 1;
         reset_deck(table_state().deck);
     }
     static std::vector<int> order() {
@@ -50,7 +50,7 @@ TEST_F(DeckTest, ResetSortsBySuitThenRank) {
 
 TEST_F(DeckTest, GeneratorStartsAtOne) {
     const int expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464};
-    for (int e : expected) EXPECT_EQ(random_next(), e);
+    for (int e : expected) EXPECT_EQ(terminal::random_next(), e);
 }
 
 TEST_F(DeckTest, ShuffleFromStateOne) {
@@ -63,7 +63,7 @@ TEST_F(DeckTest, ShuffleFromStateOne) {
 }
 
 TEST_F(DeckTest, ShuffleFromATimerSeed) {
-    seed_random(0x1234);
+    terminal::seed_random(0x1234);
     permute_deck(table_state().deck);
     std::vector<int> expected = {6,  40, 20, 16, 38, 3,  1,  25, 21, 10, 27, 39, 35,
                                  15, 4,  9,  44, 36, 32, 0,  17, 33, 31, 37, 41, 19,

@@ -123,12 +123,15 @@ class Screen {
 
 // A caller on the fake line in ANSI, entered now with an hour to play.
 inline void seat_caller() {
-    terminal_state().callerInfo.comPort = 1;
-    terminal_state().callerInfo.graphicsLevel = 2;
-    terminal_state().callerInfo.sysopSnoop = '1';  // the local screen shows what the caller gets
-    terminal_state().callerInfo.timeEntered = seconds_now();
-    terminal_state().callerInfo.timeLoggedOn = terminal_state().callerInfo.timeEntered;
-    terminal_state().callerInfo.timeToLeave = terminal_state().callerInfo.timeEntered + 3600;
+    terminal::terminal_state().callerInfo.comPort = 1;
+    terminal::terminal_state().callerInfo.graphicsLevel = 2;
+    terminal::terminal_state().callerInfo.sysopSnoop =
+        '1';  // the local screen shows what the caller gets
+    terminal::terminal_state().callerInfo.timeEntered = terminal::seconds_now();
+    terminal::terminal_state().callerInfo.timeLoggedOn =
+        terminal::terminal_state().callerInfo.timeEntered;
+    terminal::terminal_state().callerInfo.timeToLeave =
+        terminal::terminal_state().callerInfo.timeEntered + 3600;
 }
 
 class GamesTest : public ::testing::Test {
@@ -139,12 +142,12 @@ class GamesTest : public ::testing::Test {
         visit_records().currentPlayer.money = 10000;
         visit_records().currentPlayer.pauseIndex = 0;
         mode(0);
-        terminal_state().randomState = 1;
+        terminal::terminal_state().randomState = 1;
         games::reset_deck(table_state().deck);
     }
     void TearDown() override {
         visit_records().currentPlayer = PlayerRecord{};
-        terminal_state().randomState = 1;
+        terminal::terminal_state().randomState = 1;
         games::reset_deck(table_state().deck);
         ui::load_screen_style(ui_state().screenStyle, 0);
     }

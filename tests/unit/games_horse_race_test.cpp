@@ -60,7 +60,7 @@ TEST(HorseField, PickFollowsTheWeightsInTurn) {
 }
 
 TEST(HorseField, DrawnFieldsHaveFiveNamesAndAFavourite) {
-    seed_random(1);
+    terminal::seed_random(1);
     for (int round = 0; round < 200; ++round) {
         HorseField field{};
         draw_new_field(field);
@@ -78,7 +78,7 @@ TEST(HorseField, DrawnFieldsHaveFiveNamesAndAFavourite) {
         EXPECT_GE(favourites, 1);
         EXPECT_EQ(field.totalWeight, total);
     }
-    seed_random(1);
+    terminal::seed_random(1);
 }
 
 TEST(HorseStable, NamesAreTwelveCharacters) {
@@ -114,7 +114,7 @@ TEST_F(HorsePlay, RaceOnHorseOnePaysTheOddsPlusTheStake) {
     // The field the game will draw first, from the same generator state.
     HorseField field{};
     draw_new_field(field);
-    seed_random(1);
+    terminal::seed_random(1);
     keys("\r100\r1\r");
     EXPECT_EQ(play_horse_race(seat()), PlayOutcome::kBackToMenu);
     EXPECT_NE(out().find(std::string(kStable[field.name[0]])), std::string::npos);
@@ -142,10 +142,10 @@ TEST_F(HorsePlay, AWinAtTheTopOfTheMoneyRangeStopsAtItsBound) {
     int position[kHorses] = {};
     int winner = -1;
     while (winner < 0) {
-        int horse = pick_horse(field, random_next() % field.totalWeight);
+        int horse = pick_horse(field, terminal::random_next() % field.totalWeight);
         if (++position[horse] >= kFinish) winner = horse;
     }
-    seed_random(1);
+    terminal::seed_random(1);
     visit_records().currentPlayer.money = INT32_MAX;
     keys(std::string(size_t(winner), '2') + "\r100\r1\r");
     EXPECT_EQ(play_horse_race(seat()), PlayOutcome::kBackToMenu);

@@ -13,8 +13,8 @@ namespace {
 
 class KenoTest : public ::testing::Test {
   protected:
-    void SetUp() override { seed_random(1); }
-    void TearDown() override { seed_random(1); }
+    void SetUp() override { terminal::seed_random(1); }
+    void TearDown() override { terminal::seed_random(1); }
 };
 
 TEST_F(KenoTest, PayTableByHits) {
@@ -37,17 +37,17 @@ TEST_F(KenoTest, TwentyDifferentNumbersFromTheGenerator) {
     bool drawn[kKenoNumbers] = {};
     std::vector<int> expected;
     {
-        seed_random(1);
+        terminal::seed_random(1);
         bool seen[kKenoNumbers] = {};
         while (expected.size() < kKenoDraws) {
-            int g = random_next() & 127;
+            int g = terminal::random_next() & 127;
             if (g < 80 && !seen[g]) {
                 seen[g] = true;
                 expected.push_back(g);
             }
         }
     }
-    seed_random(1);
+    terminal::seed_random(1);
     for (int i = 0; i < kKenoDraws; ++i) {
         int g = keno_draw_number(drawn);
         EXPECT_EQ(g, expected[i]);
@@ -123,14 +123,14 @@ TEST_F(KenoPlay, APayoutAtTheTopOfTheMoneyRangeStopsAtItsBound) {
     // A seed whose twenty numbers hold at least four of 1 to 6.
     uint32_t seed = 1;
     for (;; ++seed) {
-        seed_random(seed);
+        terminal::seed_random(seed);
         bool drawn[kKenoNumbers] = {};
         for (int i = 0; i < kKenoDraws; ++i) keno_draw_number(drawn);
         int hits = 0;
         for (int n = 0; n < 6; ++n) hits += drawn[n];
         if (hits >= 4) break;
     }
-    seed_random(seed);
+    terminal::seed_random(seed);
     visit_records().currentPlayer.money = INT32_MAX;
     keys("\r\r6\r6\r6\r6\r6\r1\r");  // the ticket 01 to 06
     EXPECT_EQ(play_keno(seat()), PlayOutcome::kBackToMenu);

@@ -22,15 +22,15 @@
 class GamePlay : public ::testing::Test {
   protected:
     void SetUp() override {
-        terminal_state().callerInfo.graphicsLevel = 2;
+        terminal::terminal_state().callerInfo.graphicsLevel = 2;
         visit_records().currentPlayer = PlayerRecord{};
         visit_records().currentPlayer.money = 10000;
         mode(0);
-        seed_random(1);
+        terminal::seed_random(1);
         games::reset_deck(table_state().deck);
     }
     void TearDown() override {
-        seed_random(1);
+        terminal::seed_random(1);
         games::reset_deck(table_state().deck);
         visit_records().currentPlayer = PlayerRecord{};
     }

@@ -247,13 +247,13 @@ TEST_F(PokerPlay, APayoutAtTheTopOfTheMoneyRangeStopsAtItsBound) {
     // A seed whose first five cards, all kept, pay more than the stake.
     uint32_t seed = 1;
     for (;; ++seed) {
-        seed_random(seed);
+        terminal::seed_random(seed);
         reset_deck(table_state().deck);
         permute_deck(table_state().deck);
         const int16_t hand[5] = {0, 1, 2, 3, 4};
         if (kPokerPayTable[evaluate_hand(table_state().deck, hand)].multiplier > 1) break;
     }
-    seed_random(seed);
+    terminal::seed_random(seed);
     visit_records().currentPlayer.money = INT32_MAX;
     keys("\r\r2\r1\r");
     EXPECT_EQ(play_draw_poker(seat()), PlayOutcome::kBackToMenu);

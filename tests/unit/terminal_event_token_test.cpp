@@ -13,7 +13,7 @@ TEST(EventToken, OnlyTheFourTokensExactly) {
         {"~timeout", false},   {"~TIMEOUT ", false},  {"~NO_CARRIE", false},   {"", false},
         {"~", false},          {"NO_CARRIER", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(is_line_event_token(c.line), c.token) << c.line;
+    for (const auto& c : cases) EXPECT_EQ(terminal::is_line_event_token(c.line), c.token) << c.line;
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 
+using namespace terminal;
+
 namespace {
 
 class InputTest : public ::testing::Test {

@@ -5,6 +5,8 @@
 #include "terminal/output.h"
 #include "terminal/terminal_state.h"
 
+using namespace terminal;
+
 namespace {
 
 class OutputTest : public ::testing::Test {

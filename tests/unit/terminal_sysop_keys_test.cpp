@@ -12,6 +12,8 @@
 #include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 
+using namespace terminal;
+
 namespace {
 
 using platform::make_key;

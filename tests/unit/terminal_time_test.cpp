@@ -17,24 +17,24 @@ TEST(DateToDays, Table) {
         {"mar 01 2000", 59 + 1 + 2000 * 365},
         {"Xyz 10 2000", 10 + 2000 * 365},
     };
-    for (const Case& c : cases) EXPECT_EQ(date_to_days(c.stamp), c.days) << c.stamp;
+    for (const Case& c : cases) EXPECT_EQ(terminal::date_to_days(c.stamp), c.days) << c.stamp;
 }
 
 TEST(TimeToSeconds, Table) {
-    EXPECT_EQ(time_to_seconds("00:00:00"), 0);
-    EXPECT_EQ(time_to_seconds("23:59:59"), 86399);
-    EXPECT_EQ(time_to_seconds("01:02:03"), 3723);
-    EXPECT_EQ(time_to_seconds("12"), 43200);  // short text: missing fields are 0
+    EXPECT_EQ(terminal::time_to_seconds("00:00:00"), 0);
+    EXPECT_EQ(terminal::time_to_seconds("23:59:59"), 86399);
+    EXPECT_EQ(terminal::time_to_seconds("01:02:03"), 3723);
+    EXPECT_EQ(terminal::time_to_seconds("12"), 43200);  // short text: missing fields are 0
 }
 
 TEST(DateStamp, FormatsTheLocalDate) {
     fake::ScopedFakeHost host;
     host->set_time(1989, 1, 15, 10, 0, 0);
     char stamp[12];
-    date_stamp(stamp);
+    terminal::date_stamp(stamp);
     EXPECT_STREQ(stamp, "Jan 15 1989");
     host->set_time(2026, 12, 5, 10, 0, 0);
-    date_stamp(stamp);
+    terminal::date_stamp(stamp);
     EXPECT_STREQ(stamp, "Dec 05 2026");
 }
 
@@ -49,7 +49,7 @@ TEST(WaitSeconds, EndsAtTheNextSecondInTheSameBand) {
         fake::ScopedFakeHost host;
         host->set_time(2026, 12, 22, 10, 0, 59, c.hundredths);
         int64_t start = host->clock_.ms;
-        wait_seconds(1);
+        terminal::wait_seconds(1);
         EXPECT_EQ(host->clock_.ms - start, c.expectedMs) << c.hundredths;
         EXPECT_EQ(host->clock_.now().second, 0);
     }
@@ -58,10 +58,10 @@ TEST(WaitSeconds, EndsAtTheNextSecondInTheSameBand) {
 TEST(WaitSeconds, CountOfSecondsAndZero) {
     fake::ScopedFakeHost host;
     int64_t start = host->clock_.ms;
-    wait_seconds(0);
-    wait_seconds(-3);
+    terminal::wait_seconds(0);
+    terminal::wait_seconds(-3);
     EXPECT_EQ(host->clock_.ms, start);
-    wait_seconds(5);
+    terminal::wait_seconds(5);
     EXPECT_EQ(host->clock_.ms - start, 5000);
     EXPECT_LE(host->sleeps, 10);
 }

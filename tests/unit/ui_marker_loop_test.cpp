@@ -21,8 +21,8 @@ class MarkerLoopTest : public ::testing::Test {
   protected:
     void SetUp() override {
         fake::reset_terminal_state();
-        terminal_state().callerInfo.graphicsLevel = 2;
-        terminal_state().callerInfo.comPort = 0;
+        terminal::terminal_state().callerInfo.graphicsLevel = 2;
+        terminal::terminal_state().callerInfo.comPort = 0;
         visit_records().currentPlayer = PlayerRecord{};
         ui::load_screen_style(ui_state().screenStyle, 0);
     }

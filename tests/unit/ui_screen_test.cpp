@@ -23,7 +23,7 @@ namespace {
 class ScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        terminal_state().callerInfo.graphicsLevel = 2;
+        terminal::terminal_state().callerInfo.graphicsLevel = 2;
         visit_records().currentPlayer = PlayerRecord{};
     }
     void mode(int m) {
@@ -130,7 +130,7 @@ TEST_F(ScreenTest, GameScreenRuleAndPlayArea) {
     for (int row = 6; row <= 21; ++row) rows += "\033[" + std::to_string(row) + ";1H\033[K";
     EXPECT_EQ(out(), rows + "\033[0;37m");
     // Without ANSI the caller's screen gets no clearing, only the colour string.
-    terminal_state().callerInfo.graphicsLevel = 0;
+    terminal::terminal_state().callerInfo.graphicsLevel = 0;
     out().clear();
     clear_play_area(ui_state().screenStyle);
     EXPECT_EQ(out(), "\033[0;37m");
