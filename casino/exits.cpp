@@ -38,76 +38,90 @@ void reset_colours(const ui::ScreenStyle& screenStyle) {
     put_string(screenStyle.attrNormal);
 }
 
+// The visit in the day's counters; one that went on past midnight ends a day later.
+void count_this_visit(VisitRecords& visit, const CallerInfo& callerInfo) {
+    int32_t now = seconds_now();
+    if (now < callerInfo.timeEntered) now += kDay;
+    count_visit(visit.daily, visit.currentPlayer, visit.startDate, callerInfo.timeEntered, now);
+}
+
+// A lost hand that was insured and doubled can leave less than nothing: such a player
+// can no longer bet, so he is told and marked broke as well.
+void mark_broke(const ui::ScreenStyle& screenStyle, PlayerRecord& player) {
+    if (player.money > 0) return;
+    put_string(screenStyle.fgColour[15]);
+    goto_xy(5, 5);
+    put_string("Vous avez fais ...PATATE!!!\a");
+    player.brokeFlag = -1;
+}
+
+void show_money_left(const ui::ScreenStyle& screenStyle, int32_t finalMoney) {
+    char text[64];
+    put_string(screenStyle.fgColour[15]);
+    goto_xy(5, 5);
+    clear_to_eol();
+    put_string(screenStyle.fgColour[15]);
+    goto_xy(5, 5);
+    std::snprintf(text, sizeof text, "Vous avez maintenant $%ld.", long(finalMoney));
+    put_string(text);
+}
+
+void show_rank(const TopTen& top) {
+    char text[96];
+    goto_xy(5, 7);
+    std::snprintf(text, sizeof text, "Vous etes classer #%d dans le total des #%d Gamblers.\r\n",
+                  top.rank, top.total);
+    put_string(text);
+    if (top.rank <= kTopTen) {
+        goto_xy(5, 8);
+        put_string("Felicitation, vous etes dans les 10 premiers!\r\n");
+    }
+    wait_seconds(5);
+}
+
+void tell_not_saved() {
+    goto_xy(5, 9);
+    put_string(kVisitNotSavedLine);
+    put_string("\r\n");
+    wait_seconds(3);
+}
+
+void tell_return_to(const char* bbsName) {
+    char text[112];
+    goto_xy(5, 10);
+    std::snprintf(text, sizeof text, "Je retourne au %s\r\n", bbsName);
+    put_string(text);
+}
+
 }  // namespace
 
 void end_visit(DoorState& door) {
-    auto& startDate = door.visit.startDate;
     CasinoConfig& casinoConfig = door.files.casinoConfig;
     PlayerRecord& currentPlayer = door.visit.currentPlayer;
     CallerInfo& callerInfo = door.terminal.callerInfo;
     const ui::ScreenStyle& screenStyle = door.ui.screenStyle;
-    int32_t now = seconds_now();
-    if (now < callerInfo.timeEntered) now += kDay;
-    count_visit(door.visit.daily, currentPlayer, startDate, callerInfo.timeEntered, now);
+    count_this_visit(door.visit, callerInfo);
 
     ui::draw_header(screenStyle, currentPlayer.graphicsMode, kEndColour);
-    // A lost hand that was insured and doubled can leave less than nothing: such a player
-    // can no longer bet, so he is broke as well.
-    if (currentPlayer.money <= 0) {
-        put_string(screenStyle.fgColour[15]);
-        goto_xy(5, 5);
-        put_string("Vous avez fais ...PATATE!!!\a");
-        currentPlayer.brokeFlag = -1;
-    }
+    mark_broke(screenStyle, currentPlayer);
     // A visit that cannot be saved (a full disk, a permission changed) is told and ends with
     // exit code 1; its errors are logged and reported by the save.
     const bool saved = close_casino_files(door.files, door.visit, true, "CAS01");
 
     int32_t finalMoney = currentPlayer.money;
-    if (currentPlayer.brokeFlag >= 0) {
-        char text[64];
-        put_string(screenStyle.fgColour[15]);
-        goto_xy(5, 5);
-        clear_to_eol();
-        put_string(screenStyle.fgColour[15]);
-        goto_xy(5, 5);
-        std::snprintf(text, sizeof text, "Vous avez maintenant $%ld.", long(finalMoney));
-        put_string(text);
-    }
+    if (currentPlayer.brokeFlag >= 0) show_money_left(screenStyle, finalMoney);
 
     open_casino_files(door.files, door.visit, "CAS02");
     TopTen top = build_top_ten(door.files, finalMoney);
     write_bulletin(door.files, casinoConfig.bulletinPath, top);
 
-    if (finalMoney > 0) {
-        char text[96];
-        goto_xy(5, 7);
-        std::snprintf(text, sizeof text,
-                      "Vous etes classer #%d dans le total des #%d Gamblers.\r\n", top.rank,
-                      top.total);
-        put_string(text);
-        if (top.rank <= kTopTen) {
-            goto_xy(5, 8);
-            put_string("Felicitation, vous etes dans les 10 premiers!\r\n");
-        }
-        wait_seconds(5);
-    }
-    if (!saved) {
-        goto_xy(5, 9);
-        put_string(kVisitNotSavedLine);
-        put_string("\r\n");
-        wait_seconds(3);
-    }
+    if (finalMoney > 0) show_rank(top);
+    if (!saved) tell_not_saved();
     reset_colours(screenStyle);
 
     write_monitor_points(door.supervisor, 0);
     start_monitor(door.files, door.visit, door.supervisor);
-    if (callerInfo.comPort != 0) {
-        char text[112];
-        goto_xy(5, 10);
-        std::snprintf(text, sizeof text, "Je retourne au %s\r\n", casinoConfig.bbsName);
-        put_string(text);
-    }
+    if (callerInfo.comPort != 0) tell_return_to(casinoConfig.bbsName);
     close_casino_files(door.files, door.visit, false, "CAS02");
     platform::exit_program(saved ? 0 : 1);
 }
