@@ -55,27 +55,15 @@ const char* const kBanner[] = {
     "\r\n",
 };
 
-}  // namespace
-
-BbsDirectory visit_bbs_directory(int argc, char** argv) {
-    return BbsDirectory(argc > 2 ? argv[2] : "");
-}
-
-VisitStart start_visit(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDirectory) {
-    auto& startDate = door.visit.startDate;
-    PlayerRecord& currentPlayer = door.visit.currentPlayer;
-    terminal::CallerInfo& callerInfo = door.terminal.callerInfo;
-    ui::ScreenStyle& screenStyle = door.ui.screenStyle;
+// The caller's line, read from the drop file unless the run is a maintenance or local one.
+// A casino directory other users can write is judged before anything is written in it; the
+// refusal comes once the caller's line is known, so that he is told.
+void read_caller_line(DoorState& door, int argc, char** argv, bool maintenance,
+                      const BbsDirectory& bbsDirectory) {
     CasinoFiles& files = door.files;
     VisitRecords& visit = door.visit;
-    set_log_player_name(files, "CASINO");
-    terminal::date_stamp(startDate);
-    bool maintenance =
-        argc > 1 && std::strlen(argv[1]) == std::strlen("MAINTENANCE") &&
-        platform::ascii_same_text(argv[1], "MAINTENANCE", std::strlen("MAINTENANCE"));
-
-    // A casino directory other users can write is judged before anything is written in it;
-    // the refusal comes once the caller's line is known, so that he is told.
+    terminal::CallerInfo& callerInfo = door.terminal.callerInfo;
+    const ui::ScreenStyle& screenStyle = door.ui.screenStyle;
     const StartRefusal openCasino = directory_refusal();
     if (!openCasino.message.empty()) keep_log_to_own_file(files);
     if (argc > 1 && !maintenance) {
@@ -96,6 +84,71 @@ VisitStart start_visit(DoorState& door, int argc, char** argv, const BbsDirector
     }
     if (!openCasino.message.empty()) refuse_open_casino(files, visit, openCasino, screenStyle);
     guard_supervisor_program(files, visit, door.supervisor, screenStyle);
+}
+
+// The caller's record, the visit's current player when he has one; a new player's slot is
+// taken for the visit.
+Search find_player(CasinoFiles& files, VisitRecords& visit, const char* name,
+                   const ui::ScreenStyle& screenStyle) {
+    Search s = find_caller(files, name);
+    if (s.found != 0) {
+        visit.currentPlayer = s.record;
+        set_current_player(visit, s.found);
+        // The log names the caller from here on, as his record stands.
+        set_log_player_name(files, visit.currentPlayer.name);
+        guard_player(files, visit, s.found, screenStyle);
+    } else {
+        set_log_player_name(files, name);
+        // The slot is the visit's from now on: another node registering takes another.
+        const int slot = guard_new_player_slot(files, visit, s.firstFree, s.end, screenStyle);
+        if (slot < s.end) {
+            s.firstFree = slot;
+        } else {
+            s.firstFree = 0;
+            s.end = slot;
+        }
+    }
+    return s;
+}
+
+// A new player, or one who went broke, registers: the news, his nickname, his graphics
+// mode, his record set up, the documentation.
+void register_player(DoorState& door, bool newPlayer, const Search& s, const char* name) {
+    CasinoFiles& files = door.files;
+    VisitRecords& visit = door.visit;
+    ui::ScreenStyle& screenStyle = door.ui.screenStyle;
+    if (newPlayer) {
+        show_news_and_ask_to_play(files, visit, door.words, screenStyle, door.supervisor);
+        if (s.firstFree != 0) read_player(files, visit, true, s.firstFree, "MNT05");
+    } else {
+        announce_new_player_again(visit.currentPlayer, screenStyle);
+    }
+    choose_nickname(files, visit, name, screenStyle, door.supervisor);
+    choose_graphics_mode(files, visit, screenStyle, door.supervisor);
+    set_up_record(visit, newPlayer, s, name);
+    documentation_menu(files, visit, screenStyle, door.supervisor);
+}
+
+}  // namespace
+
+BbsDirectory visit_bbs_directory(int argc, char** argv) {
+    return BbsDirectory(argc > 2 ? argv[2] : "");
+}
+
+VisitStart start_visit(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDirectory) {
+    auto& startDate = door.visit.startDate;
+    PlayerRecord& currentPlayer = door.visit.currentPlayer;
+    terminal::CallerInfo& callerInfo = door.terminal.callerInfo;
+    ui::ScreenStyle& screenStyle = door.ui.screenStyle;
+    CasinoFiles& files = door.files;
+    VisitRecords& visit = door.visit;
+    set_log_player_name(files, "CASINO");
+    terminal::date_stamp(startDate);
+    bool maintenance =
+        argc > 1 && std::strlen(argv[1]) == std::strlen("MAINTENANCE") &&
+        platform::ascii_same_text(argv[1], "MAINTENANCE", std::strlen("MAINTENANCE"));
+
+    read_caller_line(door, argc, argv, maintenance, bbsDirectory);
 
     put_lines(kBanner, sizeof kBanner / sizeof *kBanner);
     terminal::wait_seconds(2);
@@ -117,40 +170,14 @@ VisitStart start_visit(DoorState& door, int argc, char** argv, const BbsDirector
     char name[kNameLength + 1];
     std::memcpy(name, callerInfo.callerName, sizeof name);
     name[kNameLength] = '\0';
-    Search s = find_caller(files, name);
+    Search s = find_player(files, visit, name, screenStyle);
     bool newPlayer = s.found == 0;
-    if (!newPlayer) {
-        currentPlayer = s.record;
-        set_current_player(visit, s.found);
-        // The log names the caller from here on, as his record stands.
-        set_log_player_name(files, currentPlayer.name);
-        guard_player(files, visit, s.found, screenStyle);
-    } else {
-        set_log_player_name(files, name);
-        // The slot is the visit's from now on: another node registering takes another.
-        const int slot = guard_new_player_slot(files, visit, s.firstFree, s.end, screenStyle);
-        if (slot < s.end) {
-            s.firstFree = slot;
-        } else {
-            s.firstFree = 0;
-            s.end = slot;
-        }
-    }
     bool returning = !newPlayer && currentPlayer.brokeFlag >= 0;
 
     if (returning) {
         show_title(files, visit, screenStyle);
     } else {
-        if (newPlayer) {
-            show_news_and_ask_to_play(files, visit, door.words, screenStyle, door.supervisor);
-            if (s.firstFree != 0) read_player(files, visit, true, s.firstFree, "MNT05");
-        } else {
-            announce_new_player_again(currentPlayer, screenStyle);
-        }
-        choose_nickname(files, visit, name, screenStyle, door.supervisor);
-        choose_graphics_mode(files, visit, screenStyle, door.supervisor);
-        set_up_record(visit, newPlayer, s, name);
-        documentation_menu(files, visit, screenStyle, door.supervisor);
+        register_player(door, newPlayer, s, name);
     }
 
     recognise_sysop(door.editor, files.casinoConfig, currentPlayer);
