@@ -293,6 +293,23 @@ void AnsiTracker::move_to(int col, int row) {
     wrapPending_ = false;
 }
 
+void AnsiTracker::move_by(char final, int n) {
+    switch (final) {
+        case 'A':
+            move_to(col_, std::max(0, row_ - n));
+            return;
+        case 'B':
+            move_to(col_, row_ > kWindowBottom ? row_ : std::min(kWindowBottom, row_ + n));
+            return;
+        case 'C':
+            move_to(col_ + n, row_);
+            return;
+        case 'D':
+            move_to(col_ - n, row_);
+            return;
+    }
+}
+
 void AnsiTracker::control_sequence(std::string& out) {
     lineFeedScrolled_ = false;
     char final = sequence_.back();
@@ -322,20 +339,11 @@ void AnsiTracker::control_sequence(std::string& out) {
             }
             return;
         case 'A':
-            out += sequence_;
-            move_to(col_, std::max(0, row_ - arg(0, 1)));
-            return;
         case 'B':
-            out += sequence_;
-            move_to(col_, row_ > kWindowBottom ? row_ : std::min(kWindowBottom, row_ + arg(0, 1)));
-            return;
         case 'C':
-            out += sequence_;
-            move_to(col_ + arg(0, 1), row_);
-            return;
         case 'D':
             out += sequence_;
-            move_to(col_ - arg(0, 1), row_);
+            move_by(final, arg(0, 1));
             return;
         case 's':
             // Kept here, so that the terminal's own saved cursor stays free for the

@@ -63,6 +63,9 @@ class AnsiTracker {
     void line_feed();
     void advance();
     void move_to(int col, int row);
+    // ESC [ n A, B, C or D (`final`): n rows up, n down (within the text window, none from
+    // the status bar), n columns right or left.
+    void move_by(char final, int n);
 
     bool utf8_;
     enum class State {
