@@ -15,7 +15,7 @@
 
 int main(int argc, char** argv) {
     casino::DoorState state;
-    terminal::install_door_state(&state);
+    terminal::install_terminal(&state.terminal);
     // What the door tells the sysop is also appended to the report file of the casino
     // directory, where a sysop can read it whatever the BBS does with standard error.
     platform::set_report_file(casino::kSysopReportFile);

@@ -59,7 +59,7 @@ int fail(const char* message) {
 int main(int argc, char** argv) {
     // The data files' part of the door's state is all the initialiser has.
     DataLayer state;
-    terminal::install_door_state(&state);
+    terminal::install_terminal(&state.terminal);
     const int answered = init::answer_init_option(argc, argv);
     if (answered >= 0) return answered;
     platform::set_report_ident("mirainit", true);

@@ -7,32 +7,29 @@ namespace terminal {
 
 namespace {
 
-TerminalLayer* installed = nullptr;
+// The caller's line and the local screen, as every output and key of the run reaches them.
+TerminalState* installedTerminal = nullptr;
 
 }  // namespace
 
 TerminalLayer::~TerminalLayer() {
-    if (installed == this) installed = nullptr;
+    if (installedTerminal == &terminal) installedTerminal = nullptr;
 }
 
 void TerminalLayer::reset() {
     terminal = TerminalState{};
 }
 
-void install_door_state(TerminalLayer* state) {
-    installed = state;
-}
-
-TerminalLayer& installed_door_state() {
-    if (installed == nullptr) {
-        std::fputs("mirabet: no door state installed\n", stderr);
-        std::abort();
-    }
-    return *installed;
+void install_terminal(TerminalState* terminal) {
+    installedTerminal = terminal;
 }
 
 TerminalState& terminal_state() {
-    return installed_door_state().terminal;
+    if (installedTerminal == nullptr) {
+        std::fputs("mirabet: no terminal installed\n", stderr);
+        std::abort();
+    }
+    return *installedTerminal;
 }
 
 }  // namespace terminal

@@ -1,9 +1,13 @@
 // The door's state is one object for the whole run: the casino's DoorState. Each layer
 // adds its own part by deriving from the layer below (TerminalLayer, then the data files',
 // the supervisor's, the games' with the screens' and the casino's: DataLayer, BbsLayer,
-// GamesLayer, DoorState), so that one installed object serves every layer and each layer's
-// accessor gives it its own part. reset() puts every part back as a run starts: a test
-// fixture calls it once.
+// GamesLayer, DoorState); each program's main makes it and hands each function the parts it
+// touches. reset() puts every part back as a run starts: a test fixture calls it once.
+//
+// The terminal's part alone is also installed for the whole machine: the caller's line and
+// the local screen are the one terminal every output goes to and every key comes from, and
+// put_string, get_key and the terminal's other functions, called from every layer, reach it
+// through terminal_state() instead of taking it as a parameter.
 #pragma once
 
 #include <cstdint>
@@ -42,10 +46,10 @@ class TerminalLayer {
     TerminalState terminal;
 };
 
-// Installs the run's state object (not owned); null takes it away.
-void install_door_state(TerminalLayer* state);
-// The installed object; a program that reaches a layer without one installed aborts.
-TerminalLayer& installed_door_state();
+// Installs the run's terminal (not owned), the terminal part of the door state its main
+// made; null takes it away.
+void install_terminal(TerminalState* terminal);
+// The installed terminal; a program that reaches the terminal without one installed aborts.
 TerminalState& terminal_state();
 
 }  // namespace terminal

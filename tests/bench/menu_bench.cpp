@@ -23,7 +23,7 @@
 
 static void BM_FullMenuScreenOnTheLine(benchmark::State& state) {
     casino::DoorState door;
-    terminal::install_door_state(&door);
+    install_door_state(&door);
     fake::ScopedFakeHost host;
     terminal::terminal_state().callerInfo.comPort = 1;
     terminal::terminal_state().callerInfo.sysopSnoop = '0';
@@ -89,7 +89,7 @@ std::string drain(int fd) {
 // Arg: 0 plain CP437, 1 raw telnet, 2 UTF-8; graphics mode 3.
 static void BM_FullMenuScreenOnARealLine(benchmark::State& state) {
     casino::DoorState door;
-    terminal::install_door_state(&door);
+    install_door_state(&door);
     int sv[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, sv) != 0) {
         state.SkipWithError("socketpair");

@@ -14,6 +14,7 @@
 
 #include "casino/door_state.h"
 #include "platform/host.h"
+#include "support/installed_door.h"
 #include "terminal/terminal_state.h"
 
 namespace fuzzing {
@@ -62,7 +63,7 @@ fake::FakeHost& start() {
     current = std::move(next);
     fakeHost = current.get();
     // Every layer's state back to its start values, as a run of the door starts.
-    terminal::install_door_state(&door());
+    install_door_state(&door());
     door().reset();
     return *fakeHost;
 }

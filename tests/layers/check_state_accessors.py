@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The door's state handed down, not fetched: the folders of HANDED_DOWN call none of the
-accessors that fetch the installed state object back from its global.
+"""The door's state handed down, not fetched: the folders of HANDED_DOWN, every layer above
+the terminal, call none of the accessors that fetch the installed state, or a part of it, back
+from its global.
 
 Usage: check_state_accessors.py ROOT [ALLOWANCE]
 Scans the product sources of those folders under ROOT for calls of ACCESSORS and prints
@@ -9,14 +10,17 @@ unless named) lists, per file and accessor, how many calls are allowed; the tree
 lists none, so that any call fails. The check fails when a file has more calls of an
 accessor than its allowance, or any in a file or of an accessor not listed; it prints how
 many calls remain. The machine-level globals the lower layers keep (MACHINE_GLOBALS) are
-printed by name.
+printed by name, with the terminal's calls of TERMINAL_ACCESSOR in each of its files: the
+installed terminal is the one part of the door state reached through a global, and from the
+terminal's own functions alone.
 """
 import os
 import re
 import sys
 
-# The folders whose functions take what they touch as parameters.
-HANDED_DOWN = ["games", "ui", "casino"]
+# The folders whose functions take what they touch as parameters: every layer above the
+# terminal's (platform/ holds no door state).
+HANDED_DOWN = ["data", "bbs", "ui", "games", "casino", "init", "league"]
 
 # Every function that fetches the installed door state, or a part of it, from the global
 # it was installed in.
@@ -32,17 +36,27 @@ ACCESSORS = [
     "door_state",
 ]
 
-# Globals the lower layers keep for the whole machine, which no parameter can carry (a
-# signal handler has no caller to be handed anything), listed by name; none is reached from
-# the folders above but through the functions of its own layer.
+# Globals the lower layers keep for the whole machine, listed by name with the reason no
+# parameter carries them (a signal handler has no caller to be handed anything; the terminal's
+# functions are called from everywhere); none is reached from the folders above but through
+# the functions of its own layer.
 MACHINE_GLOBALS = {
     "endingSignal": "platform/signals.cpp: the first ending signal, set by its handler",
     "terminalHangup": "platform/signals.cpp: the hang-up of the terminal, set by its handler",
     "consoleFds": "platform/signals.cpp: the consoles the fatal-signal handler resets",
     "wakePipe": "platform/signals.cpp: the pipe a handler wakes the waits with",
     "installedHost": "platform/host.cpp: the machine, the real one or a test's fake",
-    "installed": "terminal/terminal_state.cpp: the door state behind the accessors above",
+    "installedTerminal": "terminal/terminal_state.cpp: the installed terminal, the caller's "
+                         "line and the local screen every output goes to and every key comes "
+                         "from, which put_string, get_key and the terminal's other functions, "
+                         "called from every layer, reach without a parameter",
 }
+
+# The accessor of the installed terminal, called in its own folder only, and the files that
+# declare and define it.
+TERMINAL_FOLDER = "terminal"
+TERMINAL_ACCESSOR = "terminal_state"
+TERMINAL_STATE_FILES = ("terminal/terminal_state.h", "terminal/terminal_state.cpp")
 
 CALL = re.compile(r"\b(" + "|".join(ACCESSORS) + r")\s*\(")
 SOURCE_ENDINGS = (".h", ".cpp")
@@ -78,9 +92,9 @@ def without_comments(text):
     return "".join(out)
 
 
-def product_files(root):
+def product_files(root, folders=HANDED_DOWN):
     found = []
-    for folder in HANDED_DOWN:
+    for folder in folders:
         for base, dirs, files in os.walk(os.path.join(root, folder)):
             dirs.sort()
             for name in sorted(files):
@@ -90,10 +104,10 @@ def product_files(root):
     return found
 
 
-def calls(root):
-    """(file, line, accessor) of every accessor call in the handed-down folders."""
+def calls(root, folders=HANDED_DOWN):
+    """(file, line, accessor) of every accessor call in FOLDERS."""
     found = []
-    for path in product_files(root):
+    for path in product_files(root, folders):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             text = without_comments(f.read())
         for number, line in enumerate(text.split("\n"), 1):
@@ -161,6 +175,14 @@ def main(argv):
           f"{', '.join(f + '/' for f in HANDED_DOWN)}" + (f" ({summary})" if summary else ""))
     for name, where in sorted(MACHINE_GLOBALS.items()):
         print(f"machine-level global kept: {name} ({where})")
+    terminal_calls = {}
+    for path, _, accessor in calls(argv[1], [TERMINAL_FOLDER]):
+        if accessor == TERMINAL_ACCESSOR and path not in TERMINAL_STATE_FILES:
+            terminal_calls[path] = terminal_calls.get(path, 0) + 1
+    print(f"{TERMINAL_FOLDER}/ reaches the installed terminal through {TERMINAL_ACCESSOR}() "
+          f"in {sum(terminal_calls.values())} calls"
+          + (": " + ", ".join(f"{path} {n}" for path, n in sorted(terminal_calls.items()))
+             if terminal_calls else ""))
     for fault in faults:
         print(fault)
     if faults:

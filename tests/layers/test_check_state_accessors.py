@@ -20,8 +20,12 @@ class StateAccessorCheckerTest(CheckerCase):
         self.write("games/keno.cpp",
                    "// ui_state() is no longer called here\n"
                    "void play(TableState& table) { put_string(\"door_state()\"); }\n")
-        # Below the handed-down folders the accessors are defined and may be used.
-        self.write("data/data_state.cpp", "VisitRecords& visit_records() { return v; }\n")
+        # The terminal's own functions reach the installed terminal; they are counted.
+        self.write("terminal/terminal_state.cpp",
+                   "TerminalState& terminal_state() { return *installedTerminal; }\n")
+        self.write("terminal/output.cpp",
+                   "void put_char(int c) {\n    send(terminal_state().callerInfo, c);\n}\n"
+                   "void put_string(const char* s) { terminal_state().lineCounter = 0; }\n")
         self.write("allowed.txt", "# allowance\nui/header.cpp ui_state 1\n")
 
     def checker_arguments(self):
@@ -34,6 +38,40 @@ class StateAccessorCheckerTest(CheckerCase):
         self.assertIn("1 state accessor calls remain in 1 files", out)
         # Comments and string literals are not calls.
         self.assertNotIn("games/keno.cpp", out)
+        # What the terminal keeps is listed by name, its calls counted outside its definition.
+        self.assertIn("machine-level global kept: installedTerminal (terminal/terminal_state.cpp: "
+                      "the installed terminal, the caller's line and the local screen", out)
+        self.assertIn("terminal/ reaches the installed terminal through terminal_state() in 2 "
+                      "calls: terminal/output.cpp 2", out)
+
+    def test_a_call_in_the_layers_below_the_screens_fails(self):
+        # The data files' and the drop files' layers are handed their parts as the screens
+        # are: a call planted there fails, a definition of an accessor too.
+        cases = [
+            ("data/casino_files.cpp",
+             "void close_files() {\n    close_shared(casino_files().playerFile);\n}\n",
+             2, "casino_files"),
+            ("data/data_state.cpp", "VisitRecords& visit_records() { return v; }\n",
+             1, "visit_records"),
+            ("bbs/monitor.cpp",
+             "int write_points() {\n    if (supervisor_state().monitorPresent == 0) return 0;\n}\n",
+             2, "supervisor_state"),
+            ("bbs/bbs_info.cpp", "void read() {\n\n    auto& c = terminal_state().callerInfo;\n}\n",
+             3, "terminal_state"),
+            ("init/main.cpp", "int main() { return installed_door_state().x; }\n",
+             1, "installed_door_state"),
+            ("league/exchange.cpp", "void run() { data_layer(); }\n", 1, "data_layer"),
+        ]
+        for path, text, line, accessor in cases:
+            with self.subTest(path=path):
+                self.write(path, text)
+                code, out = self.run_checker()
+                self.assertEqual(code, 1, out)
+                self.assertIn(f"{path}:{line}: {accessor}() fetches the door state from its "
+                              f"global (1 calls in the file, 0 allowed)", out)
+                os.remove(os.path.join(self.root, path))
+        code, out = self.run_checker()
+        self.assertEqual(code, 0, out)
 
     def test_a_call_past_the_allowance_fails_with_file_and_line(self):
         self.write("ui/header.cpp",

@@ -1,6 +1,6 @@
-// The casino's part of the installed door state, for the fixtures that still set the state
-// through the global the program's main installs it in (the door's own code is handed the
-// object instead). A test without a DoorState installed aborts.
+// The door state a test installs, for the fixtures that still set the state through a global
+// (the door's own code is handed the object, and only its terminal is installed for the
+// terminal's functions). A test that reaches it with none installed aborts.
 #pragma once
 
 #include <cstdio>
@@ -9,13 +9,26 @@
 #include "casino/door_state.h"
 #include "terminal/terminal_state.h"
 
+// The test's door state (not owned), null when none is installed.
+inline casino::DoorState*& installed_test_door() {
+    static casino::DoorState* door = nullptr;
+    return door;
+}
+
+// Installs `door` for the test, and its terminal as the door's main does; null takes both
+// away.
+inline void install_door_state(casino::DoorState* door) {
+    installed_test_door() = door;
+    terminal::install_terminal(door == nullptr ? nullptr : &door->terminal);
+}
+
 inline casino::DoorState& door_state() {
-    auto* state = dynamic_cast<casino::DoorState*>(&terminal::installed_door_state());
-    if (state == nullptr) {
-        std::fputs("tests: the door state installed is not the casino's\n", stderr);
+    casino::DoorState* door = installed_test_door();
+    if (door == nullptr) {
+        std::fputs("tests: no door state installed\n", stderr);
         std::abort();
     }
-    return *state;
+    return *door;
 }
 
 // The table's deck of the installed door state (the games are handed it in their seat).

@@ -127,7 +127,7 @@ bool run_command(casino::DoorState& door, SharedFile& file, const std::string& l
 
 int main() {
     casino::DoorState door;
-    terminal::install_door_state(&door);
+    terminal::install_terminal(&door.terminal);
     std::strcpy(door.visit.startDate, "Dec 22 2026");
     set_log_player_name(door.files, "CASINO");
     SharedFile file;

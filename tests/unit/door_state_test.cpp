@@ -17,7 +17,7 @@ namespace {
 
 class DoorStateReset : public ::testing::EmptyTestEventListener {
   public:
-    DoorStateReset() { terminal::install_door_state(&state_); }
+    DoorStateReset() { install_door_state(&state_); }
     void OnTestStart(const ::testing::TestInfo&) override { state_.reset(); }
 
   private:
