@@ -200,15 +200,15 @@ std::string bbs_failure_context(const platform::Failure& failure,
 std::string bbs_failure_text(int number, bool* shown) {
     if (dispatch_error(number)) {
         if (shown != nullptr) *shown = number > kLastUnshownError;
-        return error_text(number);
+        return data::error_text(number);
     }
     if (shown != nullptr) *shown = false;
-    return error_text_with(kUnknownResult, number);
+    return data::error_text_with(kUnknownResult, number);
 }
 
-void report_bbs_failure(const CasinoFiles& files, const VisitRecords& visit, int number,
+void report_bbs_failure(const data::CasinoFiles& files, const data::VisitRecords& visit, int number,
                         const std::string& context) {
     bool shown = false;
     const std::string text = bbs_failure_text(number, &shown);
-    log_error(files, visit, shown, text.c_str(), context);
+    data::log_error(files, visit, shown, text.c_str(), context);
 }

@@ -12,9 +12,13 @@ class BbsDirectory;
 namespace terminal {
 struct CallerInfo;
 }  // namespace terminal
+namespace data {
 struct CasinoFiles;
+}  // namespace data
 struct SupervisorState;
+namespace data {
 struct VisitRecords;
+}  // namespace data
 
 // The context of read_bbs_info's failure for the node, BBS directory and BBS type of the
 // command line: the file it names with the system's error, or what was wrong with what it
@@ -35,5 +39,5 @@ std::string bbs_failure_text(int number, bool* shown);
 // Logs (and for most errors shows) the message of read_bbs_info's failure in the error log
 // of `files` and `visit`; `context` (the file, node or value concerned) goes to the sysop's
 // report.
-void report_bbs_failure(const CasinoFiles& files, const VisitRecords& visit, int number,
+void report_bbs_failure(const data::CasinoFiles& files, const data::VisitRecords& visit, int number,
                         const std::string& context = std::string());

@@ -77,12 +77,12 @@ void record_bbs_directory(terminal::CallerInfo& callerInfo, const BbsDirectory& 
 platform::Result<bool> lookup_node_port(terminal::CallerInfo& callerInfo, int node,
                                         const BbsDirectory& directory) {
     callerInfo.sysopSnoop = '1';
-    SharedFile file;
+    data::SharedFile file;
     const int written =
         std::snprintf(file.path, sizeof file.path, "%s", directory.file("NODES.BBS").c_str());
     if (written < 0 || static_cast<size_t>(written) >= sizeof file.path)
         return platform::Failure{kNodesNotOpened, file.path, ENAMETOOLONG, ""};
-    const platform::Result<void> opened = open_shared(file, kModeRead, 0, 0);
+    const platform::Result<void> opened = data::open_shared(file, data::kModeRead, 0, 0);
     if (!opened && opened.failure().sysErrno == ENOENT) {
         // No Linux BBS package writes NODES.BBS: the caller is on the first line, which the
         // line choice finds from what the BBS handed over.
@@ -95,7 +95,7 @@ platform::Result<bool> lookup_node_port(terminal::CallerInfo& callerInfo, int no
     std::string line;
     int lineNumber = 0;
     while (lineNumber < wanted && next_drop_line(file, kNodesLineChars, line)) ++lineNumber;
-    close_shared(file);
+    data::close_shared(file);
     if (lineNumber < wanted) {
         return platform::Failure{kNodesTooShort, file.path, 0,
                                  "has " + std::to_string(lineNumber) + " line" +

@@ -1,6 +1,6 @@
 #include "bbs/bbs_state.h"
 
 void BbsLayer::reset() {
-    DataLayer::reset();
+    data::DataLayer::reset();
     supervisor = SupervisorState{};
 }

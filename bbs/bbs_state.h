@@ -14,7 +14,7 @@ struct SupervisorState {
     int32_t monitorTimeEnd = 0;
 };
 
-class BbsLayer : public DataLayer {
+class BbsLayer : public data::DataLayer {
   public:
     void reset() override;
 

@@ -22,6 +22,8 @@
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
 
+using namespace data;
+
 namespace {
 
 constexpr const char* kMonitorProgram = "MONITOR1.EXE";

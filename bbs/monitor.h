@@ -9,9 +9,13 @@
 namespace terminal {
 struct CallerInfo;
 }  // namespace terminal
+namespace data {
 struct CasinoFiles;
+}  // namespace data
 struct SupervisorState;
+namespace data {
 struct VisitRecords;
+}  // namespace data
 
 // TIMEOFFx.DOR read, what it says kept in `supervisor` and the caller's times and terminal
 // taken into `callerInfo`; when it cannot be opened, error 232 with the file and the
@@ -30,7 +34,7 @@ int16_t write_monitor_points(const SupervisorState& supervisor, int32_t points);
 // (-1) only when that fails, and at once (0) when there is no supervisor. A program that
 // another user may have put there (see monitor_program_refusal) is not run: error 254
 // (logged in the error log of `files` and `visit`), and -1.
-int16_t start_monitor(const CasinoFiles& files, const VisitRecords& visit,
+int16_t start_monitor(const data::CasinoFiles& files, const data::VisitRecords& visit,
                       const SupervisorState& supervisor);
 
 // The error logged for a supervisor program that is not run (data/door_errors.h).

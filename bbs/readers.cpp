@@ -14,6 +14,7 @@
 #include "terminal/time_routines.h"
 
 using namespace terminal;
+using namespace data;
 
 namespace {
 

@@ -14,7 +14,9 @@ class BbsDirectory;
 namespace terminal {
 struct CallerInfo;
 }  // namespace terminal
+namespace data {
 struct SharedFile;
+}  // namespace data
 
 // From `firstError`: MESSAGES cannot be opened, read; USERS cannot be opened; the caller is
 // not in USERS; PASSWRDS cannot be opened; no PASSWRDS line for the caller's security level.
@@ -59,4 +61,4 @@ bool dorinfo_name(int node, char name[13]);
 
 // The next line of a file read line by line, kept to lineChars characters (the rest of a
 // longer line is passed over); false at the end of the file.
-bool next_drop_line(SharedFile& file, int lineChars, std::string& line);
+bool next_drop_line(data::SharedFile& file, int lineChars, std::string& line);

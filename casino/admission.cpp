@@ -19,7 +19,7 @@ namespace casino {
 namespace {
 
 // The visiting player's name without its padding.
-std::string trimmed_name(const PlayerRecord& currentPlayer) {
+std::string trimmed_name(const data::PlayerRecord& currentPlayer) {
     std::string name(currentPlayer.name, strnlen(currentPlayer.name, sizeof currentPlayer.name));
     while (!name.empty() && name.back() == ' ') name.pop_back();
     return name;
@@ -27,7 +27,7 @@ std::string trimmed_name(const PlayerRecord& currentPlayer) {
 
 // A refusal by the table is the sysop's rule, not a fault: told to the sysop as a refusal
 // and to the caller, before the run ends as written (exit code 0).
-void tell_refusal(const PlayerRecord& currentPlayer, const char* first, const char* second,
+void tell_refusal(const data::PlayerRecord& currentPlayer, const char* first, const char* second,
                   int pause, const char* why) {
     platform::sysop_report(platform::ReportKind::kRefusal,
                            std::string("refused by the play-time table CASINO.TIM: ") + why + ": " +
@@ -39,10 +39,10 @@ void tell_refusal(const PlayerRecord& currentPlayer, const char* first, const ch
 
 }  // namespace
 
-void apply_time_control(PlayTime& playTime, terminal::CallerInfo& callerInfo, CasinoFiles& files,
-                        VisitRecords& visit, const ui::ScreenStyle& screenStyle,
-                        const SupervisorState& supervisor) {
-    const PlayerRecord& currentPlayer = visit.currentPlayer;
+void apply_time_control(PlayTime& playTime, terminal::CallerInfo& callerInfo,
+                        data::CasinoFiles& files, data::VisitRecords& visit,
+                        const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor) {
+    const data::PlayerRecord& currentPlayer = visit.currentPlayer;
     switch (decide_admission(playTime, callerInfo, visit)) {
         case Admission::kAdmitted:
             return;
@@ -58,8 +58,9 @@ void apply_time_control(PlayTime& playTime, terminal::CallerInfo& callerInfo, Ca
                          "the caller's security level is below the first class");
             break;
         case Admission::kTableDamaged:
-            log_error(files, visit, true, error_text(240).c_str(),
-                      platform::absolute_path("CASINO.TIM") + " is shorter than its 232 bytes");
+            data::log_error(
+                files, visit, true, data::error_text(240).c_str(),
+                platform::absolute_path("CASINO.TIM") + " is shorter than its 232 bytes");
             terminal::wait_seconds(2);
             break;
         case Admission::kDayUsedUp:

@@ -13,8 +13,8 @@ namespace casino {
 // Decides on `visit`'s caller by the table read into `playTime`; `callerInfo`'s timeToLeave
 // may be brought forward. A refusal ends the program (`files` closed, a damaged table
 // logged) in `screenStyle`, handing over to `supervisor`.
-void apply_time_control(PlayTime& playTime, terminal::CallerInfo& callerInfo, CasinoFiles& files,
-                        VisitRecords& visit, const ui::ScreenStyle& screenStyle,
-                        const SupervisorState& supervisor);
+void apply_time_control(PlayTime& playTime, terminal::CallerInfo& callerInfo,
+                        data::CasinoFiles& files, data::VisitRecords& visit,
+                        const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor);
 
 }  // namespace casino

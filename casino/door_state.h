@@ -32,7 +32,7 @@ struct EditorFlags {
 
 // CASINO.TIM as read at start-up, and the caller's class in it.
 struct PlayTime {
-    TimeTable timeTable;
+    data::TimeTable timeTable;
     int16_t timeClass = -1;  // 0-7; -1 no time control
 };
 

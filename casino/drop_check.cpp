@@ -32,6 +32,8 @@
 #include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 
+using namespace data;
+
 namespace casino {
 
 namespace {

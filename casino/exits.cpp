@@ -21,6 +21,7 @@
 #include "ui/screen_style.h"
 
 using namespace terminal;
+using namespace data;
 
 namespace casino {
 

@@ -20,23 +20,23 @@ extern const char* const kVisitNotSavedLine;
 // nothing saved, the terminal left in the normal colours of `screenStyle`, the line handed
 // over to `supervisor` when there is one (a supervisor program not to be trusted is logged
 // with the date of `visit`); exit code 0.
-[[noreturn]] void fatal_exit(CasinoFiles& files, VisitRecords& visit,
+[[noreturn]] void fatal_exit(data::CasinoFiles& files, data::VisitRecords& visit,
                              const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor);
 // fatal_exit after a fatal error of the data files (108 to 134): exit code 1, so that the
 // BBS does not take the failure for a visit.
-[[noreturn]] void fatal_data_error_exit(CasinoFiles& files, VisitRecords& visit,
+[[noreturn]] void fatal_data_error_exit(data::CasinoFiles& files, data::VisitRecords& visit,
                                         const ui::ScreenStyle& screenStyle,
                                         const SupervisorState& supervisor);
 // The end of a run that holds no visit (maintenance mode): the files closed with the
 // save of `visit`'s player, the terminal left in the normal colours of `screenStyle`; exit
 // code 0.
-[[noreturn]] void plain_exit(CasinoFiles& files, VisitRecords& visit,
+[[noreturn]] void plain_exit(data::CasinoFiles& files, data::VisitRecords& visit,
                              const ui::ScreenStyle& screenStyle);
 // A refusal before play (the casino directory open to others, the supervisor program or
 // the casino's files not to be trusted, the node or the player in use, the casino full):
 // the casino's `files` closed with nothing saved, the terminal left in the normal colours
 // of `screenStyle`; exit code 1.
-[[noreturn]] void refusal_exit(CasinoFiles& files, VisitRecords& visit,
+[[noreturn]] void refusal_exit(data::CasinoFiles& files, data::VisitRecords& visit,
                                const ui::ScreenStyle& screenStyle);
 
 }  // namespace casino

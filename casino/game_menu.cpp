@@ -64,8 +64,8 @@ void draw_menu(GameMenuState& menu, const ScreenStyle& screenStyle, int mode) {
 enum class Choice { kItem, kRedraw, kEditor, kDone };
 
 // Reads keys until one chooses an item, asks for a redraw, opens the editor or ends.
-Choice read_choice(GameMenuState& menu, EditorFlags& editor, const CasinoFiles& files,
-                   const VisitRecords& visit, const ScreenStyle& screenStyle) {
+Choice read_choice(GameMenuState& menu, EditorFlags& editor, const data::CasinoFiles& files,
+                   const data::VisitRecords& visit, const ScreenStyle& screenStyle) {
     static const char kExitKeys[] = {char(kKeyCtrlE), '\0'};
     MarkerLoop loop{nullptr, kLastItem + 1, kOptionMenu, kConfirmNothing,
                     false,   kExitKeys,     kColumn,     kFirstRow};

@@ -13,8 +13,9 @@
 
 namespace casino {
 
-void ask_local_name(CasinoFiles& files, VisitRecords& visit, terminal::CallerInfo& callerInfo,
-                    const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor) {
+void ask_local_name(data::CasinoFiles& files, data::VisitRecords& visit,
+                    terminal::CallerInfo& callerInfo, const ui::ScreenStyle& screenStyle,
+                    const SupervisorState& supervisor) {
     char line[kLineBuffer];
     do {
         ask("Entrez votre nom: ", line);
@@ -26,16 +27,16 @@ void ask_local_name(CasinoFiles& files, VisitRecords& visit, terminal::CallerInf
     callerInfo.callerName[kNameLength] = '\0';
 }
 
-Search find_caller(CasinoFiles& files, const char* name) {
+Search find_caller(data::CasinoFiles& files, const char* name) {
     Search s;
-    PlayerRecord record;
+    data::PlayerRecord record;
     int n = 1;
-    for (; read_player_record(files, n, record); ++n) {
+    for (; data::read_player_record(files, n, record); ++n) {
         if (record.recordNumber == 0) {
             if (s.firstFree == 0) s.firstFree = n;
             continue;
         }
-        if (same_player_name(record.name, name)) {
+        if (data::same_player_name(record.name, name)) {
             s.found = n;
             s.record = record;
             return s;

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         casino::run_visit(state, argc, argv, casino::visit_bbs_directory(argc, argv));
     } catch (const platform::ProgramExit& end) {
         return end.code;
-    } catch (const DataFatalError&) {
+    } catch (const data::DataFatalError&) {
         return 1;  // before the visit began: the run ends without saving, as a fatal error does
     }
 }

@@ -15,6 +15,8 @@
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
 
+using namespace data;
+
 namespace casino {
 
 void run_daily_maintenance(CasinoFiles& files, VisitRecords& visit) {

@@ -16,11 +16,11 @@ enum class EditorAccess {
 
 // Asks for the password of the casinoConfig of `files` unless `editor` says it was given
 // this run, the entry or the refusal logged.
-EditorAccess request_editor(EditorFlags& editor, const CasinoFiles& files,
-                            const VisitRecords& visit);
+EditorAccess request_editor(EditorFlags& editor, const data::CasinoFiles& files,
+                            const data::VisitRecords& visit);
 // The editor on the visit's records in CSPLAYER.DAT of `files`, the sysop named in its
 // casinoConfig, drawn with `style` (a new mode of the sysop's own is loaded into it): true
 // when the line went and the visit ends, false back to the menu.
-bool run_player_editor(CasinoFiles& files, VisitRecords& visit, ui::ScreenStyle& style);
+bool run_player_editor(data::CasinoFiles& files, data::VisitRecords& visit, ui::ScreenStyle& style);
 
 }  // namespace casino

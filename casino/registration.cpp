@@ -16,6 +16,8 @@
 #include "ui/header.h"
 #include "ui/screen_style.h"
 
+using namespace data;
+
 namespace casino {
 
 namespace {

@@ -108,7 +108,7 @@ int start_selection(int value, const SettingsMenu& menu) {
 
 }  // namespace
 
-bool pause_menu(PlayerRecord& currentPlayer, const ScreenStyle& style) {
+bool pause_menu(data::PlayerRecord& currentPlayer, const ScreenStyle& style) {
     int selection = start_selection(currentPlayer.pauseIndex, kPauseMenu);
     for (;;) {
         draw_menu(kPauseMenu, style, currentPlayer.graphicsMode);
@@ -124,7 +124,7 @@ bool pause_menu(PlayerRecord& currentPlayer, const ScreenStyle& style) {
     }
 }
 
-bool graphics_menu(PlayerRecord& currentPlayer, ScreenStyle& style) {
+bool graphics_menu(data::PlayerRecord& currentPlayer, ScreenStyle& style) {
     int selection = start_selection(currentPlayer.graphicsMode, kGraphicsMenu);
     for (;;) {
         draw_menu(kGraphicsMenu, style, currentPlayer.graphicsMode);

@@ -9,7 +9,7 @@ namespace casino {
 // Each changes `currentPlayer` at once and draws with `style`; true when a line event ended
 // the visit, false back to the menu. The graphics menu loads the style of the mode chosen
 // into `style`.
-bool pause_menu(PlayerRecord& currentPlayer, const ui::ScreenStyle& style);
-bool graphics_menu(PlayerRecord& currentPlayer, ui::ScreenStyle& style);
+bool pause_menu(data::PlayerRecord& currentPlayer, const ui::ScreenStyle& style);
+bool graphics_menu(data::PlayerRecord& currentPlayer, ui::ScreenStyle& style);
 
 }  // namespace casino

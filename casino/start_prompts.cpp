@@ -23,7 +23,7 @@ bool line_event(const char* answer) {
     return terminal::is_line_event_token(answer) && ui::show_line_event(answer);
 }
 
-[[noreturn]] void abandon(CasinoFiles& files, VisitRecords& visit,
+[[noreturn]] void abandon(data::CasinoFiles& files, data::VisitRecords& visit,
                           const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor) {
     terminal::wait_seconds(2);
     fatal_exit(files, visit, screenStyle, supervisor);
@@ -34,8 +34,9 @@ void ask(const char* prompt, char* answer) {
     terminal::get_line_crlf(answer);
 }
 
-void ask_or_abandon(CasinoFiles& files, VisitRecords& visit, const ui::ScreenStyle& screenStyle,
-                    const SupervisorState& supervisor, const char* prompt, char* answer) {
+void ask_or_abandon(data::CasinoFiles& files, data::VisitRecords& visit,
+                    const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor,
+                    const char* prompt, char* answer) {
     ask(prompt, answer);
     if (line_event(answer)) abandon(files, visit, screenStyle, supervisor);
 }

@@ -8,8 +8,10 @@
 #include "bbs/bbs_state.h"
 #include "ui/screen_style.h"
 
+namespace data {
 struct CasinoFiles;
 struct VisitRecords;
+}  // namespace data
 
 namespace casino {
 
@@ -23,14 +25,15 @@ int answer_number(const char* text);
 bool line_event(const char* answer);
 // A line event at a prompt of the registration ends the program without saving, as
 // fatal_exit does with the files, the visit, the style and the node number it is handed.
-[[noreturn]] void abandon(CasinoFiles& files, VisitRecords& visit,
+[[noreturn]] void abandon(data::CasinoFiles& files, data::VisitRecords& visit,
                           const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor);
 void ask(const char* prompt, char* answer);
-void ask_or_abandon(CasinoFiles& files, VisitRecords& visit, const ui::ScreenStyle& screenStyle,
-                    const SupervisorState& supervisor, const char* prompt, char* answer);
+void ask_or_abandon(data::CasinoFiles& files, data::VisitRecords& visit,
+                    const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor,
+                    const char* prompt, char* answer);
 // The same for a menu of lines in place of the prompt.
 template <size_t N>
-void ask_menu_or_abandon(CasinoFiles& files, VisitRecords& visit,
+void ask_menu_or_abandon(data::CasinoFiles& files, data::VisitRecords& visit,
                          const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor,
                          const char* const (&menu)[N], char* answer) {
     put_lines(menu, N);

@@ -38,6 +38,8 @@
 #include "ui/line_events.h"
 #include "ui/screen_style.h"
 
+using namespace data;
+
 namespace casino {
 
 namespace {

@@ -15,16 +15,17 @@
 
 namespace casino {
 
-void recognise_sysop(EditorFlags& editor, const CasinoConfig& casinoConfig,
-                     const PlayerRecord& currentPlayer) {
-    if (!same_player_name(currentPlayer.name, casinoConfig.sysopName)) return;
+void recognise_sysop(EditorFlags& editor, const data::CasinoConfig& casinoConfig,
+                     const data::PlayerRecord& currentPlayer) {
+    if (!data::same_player_name(currentPlayer.name, casinoConfig.sysopName)) return;
     editor.editorAllowed = true;
     terminal::put_string("Acces a l'editeur accorder...\r\n");
     terminal::put_string("Entrez CTRL E dans le MENU PRINCIPAL pour entrer dans l'EDITEUR.");
     terminal::wait_seconds(6);
 }
 
-void draw_status_bar(const PlayerRecord& currentPlayer, const terminal::CallerInfo& callerInfo) {
+void draw_status_bar(const data::PlayerRecord& currentPlayer,
+                     const terminal::CallerInfo& callerInfo) {
     char text[81];
     if (callerInfo.comPort != 0) {
         std::snprintf(text, sizeof text, "%29sCasino de Tolvane%22sEdition 1.30", "", "");

@@ -13,9 +13,10 @@ namespace casino {
 
 // Opens the editor to `currentPlayer` (in `editor`) when he bears the sysop's name of
 // `casinoConfig`, and tells him so.
-void recognise_sysop(EditorFlags& editor, const CasinoConfig& casinoConfig,
-                     const PlayerRecord& currentPlayer);
+void recognise_sysop(EditorFlags& editor, const data::CasinoConfig& casinoConfig,
+                     const data::PlayerRecord& currentPlayer);
 // The status bar of the local console for `currentPlayer` on the line of `callerInfo`.
-void draw_status_bar(const PlayerRecord& currentPlayer, const terminal::CallerInfo& callerInfo);
+void draw_status_bar(const data::PlayerRecord& currentPlayer,
+                     const terminal::CallerInfo& callerInfo);
 
 }  // namespace casino

@@ -14,16 +14,17 @@ namespace casino {
 // MIRABET.NEW, 21 lines a page, then the question whether to play, its answer cut into
 // `words`; "N" or a line event ends the program (`files` closed) in `screenStyle` handing over to
 // `supervisor`. A file that cannot be read is logged with `visit`'s date.
-void show_news_and_ask_to_play(CasinoFiles& files, VisitRecords& visit, TypedWords& words,
-                               const ui::ScreenStyle& screenStyle,
+void show_news_and_ask_to_play(data::CasinoFiles& files, data::VisitRecords& visit,
+                               TypedWords& words, const ui::ScreenStyle& screenStyle,
                                const SupervisorState& supervisor);
 // The documentation menu of the casinoConfig of `files`: read it paged, capture it whole,
 // or go on without it; a line event ends the program in `screenStyle` handing over to
 // `supervisor`.
-void documentation_menu(CasinoFiles& files, VisitRecords& visit, const ui::ScreenStyle& screenStyle,
-                        const SupervisorState& supervisor);
+void documentation_menu(data::CasinoFiles& files, data::VisitRecords& visit,
+                        const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor);
 // The title screen of `visit`'s returning player; a key stops it and the pause after it.
 // The style of his mode is loaded into `screenStyle` after it.
-void show_title(const CasinoFiles& files, const VisitRecords& visit, ui::ScreenStyle& screenStyle);
+void show_title(const data::CasinoFiles& files, const data::VisitRecords& visit,
+                ui::ScreenStyle& screenStyle);
 
 }  // namespace casino

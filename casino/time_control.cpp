@@ -13,6 +13,8 @@
 #include "terminal/caller_info.h"
 #include "terminal/time_routines.h"
 
+using namespace data;
+
 namespace casino {
 
 PlayWindow check_play_window(PlayTime& playTime, terminal::CallerInfo& callerInfo,

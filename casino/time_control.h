@@ -33,7 +33,7 @@ enum class DailyLimit : int16_t {
     kMinutesUsedUp = -3,
 };
 DailyLimit check_daily_limits(const PlayTime& playTime, terminal::CallerInfo& callerInfo,
-                              DailyCounters& daily);
+                              data::DailyCounters& daily);
 
 // The decision for the visiting player (the daily counters read from currentPlayer), in
 // the order the checks are made.
@@ -46,6 +46,6 @@ enum class Admission {
     kTooSoon,
 };
 Admission decide_admission(PlayTime& playTime, terminal::CallerInfo& callerInfo,
-                           VisitRecords& visit);
+                           data::VisitRecords& visit);
 
 }  // namespace casino

@@ -17,6 +17,8 @@
 #include "platform/sysop_report.h"
 #include "platform/whole_file.h"
 
+using namespace data;
+
 namespace casino {
 
 namespace {

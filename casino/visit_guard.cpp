@@ -21,6 +21,8 @@
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
 
+using namespace data;
+
 namespace casino {
 
 namespace {

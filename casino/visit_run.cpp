@@ -14,10 +14,10 @@ void run_visit(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDi
             plain_exit(door.files, door.visit, door.ui.screenStyle);
         game_menu(door);
         end_visit(door);
-    } catch (const DataFatalError&) {
+    } catch (const data::DataFatalError&) {
         try {
             fatal_data_error_exit(door.files, door.visit, door.ui.screenStyle, door.supervisor);
-        } catch (const DataFatalError&) {
+        } catch (const data::DataFatalError&) {
             platform::exit_program(1);  // the files could not even be closed
         }
     }

@@ -10,6 +10,8 @@
 #include "data/shared_file.h"
 #include "platform/sysop_report.h"
 
+namespace data {
+
 namespace {
 
 constexpr int kPieceBuffer = 255;  // so at most 254 characters a read
@@ -93,3 +95,5 @@ std::vector<std::string> sample_config_lines(const CasinoConfig& config) {
     }
     return lines;
 }
+
+}  // namespace data

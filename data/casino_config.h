@@ -7,6 +7,8 @@
 #include "data/data_state.h"
 #include "platform/failure.h"
 
+namespace data {
+
 constexpr const char* kConfigFile = "MIRABET.CFG";
 
 // Reads MIRABET.CFG into `config`, logging nothing; a line that cannot be read leaves it
@@ -26,3 +28,5 @@ void read_casino_config(CasinoFiles& files, const VisitRecords& visit, const cha
 // the demo casino ship ("line 1, the BBS's name, \"Le BBS de Demonstration\"", ...): a
 // casino installed by copying the sample and never edited. Empty when none is.
 std::vector<std::string> sample_config_lines(const CasinoConfig& config);
+
+}  // namespace data

@@ -15,6 +15,8 @@
 #include "platform/host.h"
 #include "platform/sysop_report.h"
 
+namespace data {
+
 namespace {
 
 // For the sysop's report: the file's full path and why the last open or write of it failed.
@@ -240,3 +242,5 @@ void write_edited_player(CasinoFiles& files, const VisitRecords& visit, const ch
     // A file that cannot be opened again is left closed, its next read finding nothing.
     (void)restore_shared_mode(playerFile);
 }
+
+}  // namespace data

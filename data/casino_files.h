@@ -9,6 +9,8 @@
 #include "data/shared_file.h"
 #include "platform/failure.h"
 
+namespace data {
+
 // MIRABET.CFG read (its problem logged), then CSINFO.DAT (its date read) and CSPLAYER.DAT
 // opened for reading, as a run starts; a data file that cannot be is a fatal error.
 void open_casino_files(CasinoFiles& files, const VisitRecords& visit, const char* tag);
@@ -48,3 +50,5 @@ void write_edited_player(CasinoFiles& files, const VisitRecords& visit, const ch
 // fatal_data_error_exit, exit code 1).
 struct DataFatalError {};
 [[noreturn]] void data_fatal_exit();
+
+}  // namespace data

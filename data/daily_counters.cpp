@@ -7,6 +7,8 @@
 #include "data/time_table.h"
 #include "terminal/time_routines.h"
 
+namespace data {
+
 void load_daily_counters(DailyCounters& daily, const PlayerRecord& record) {
     std::memcpy(daily.dailyDate, record.lastPlayDate, sizeof daily.dailyDate);
     daily.dailyDate[sizeof daily.dailyDate - 1] = '\0';
@@ -35,3 +37,5 @@ void count_visit(const DailyCounters& daily, PlayerRecord& record, const char st
     record.secondsToday = int32_t(std::min<int64_t>(seconds, INT32_MAX));
     set_last_visit_end(record, now);
 }
+
+}  // namespace data

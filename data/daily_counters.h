@@ -7,6 +7,8 @@
 
 #include "data/player_record.h"
 
+namespace data {
+
 struct DailyCounters {
     char dailyDate[12] = "Jan 01 1900";  // the player's lastPlayDate
     int32_t dailySeconds = 0;            // seconds played today before this visit
@@ -23,3 +25,5 @@ void start_daily_counters(DailyCounters& daily, const char today[12]);
 // the visits and seconds of the day (held at their largest values) and the end.
 void count_visit(const DailyCounters& daily, PlayerRecord& record, const char startDate[12],
                  int32_t timeEntered, int32_t now);
+
+}  // namespace data

@@ -1,5 +1,7 @@
 #include "data/data_state.h"
 
+namespace data {
+
 namespace {
 
 // A data file closed, with nothing kept of its last opening.
@@ -35,3 +37,5 @@ void DataLayer::reset() {
     files.visitLocks.release();
     visit = VisitRecords{};
 }
+
+}  // namespace data

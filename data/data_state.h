@@ -11,6 +11,8 @@
 #include "platform/byte_locks.h"
 #include "terminal/terminal_state.h"
 
+namespace data {
+
 // MIRABET.CFG's five settings; the built-in values stand until MIRABET.CFG is read.
 struct CasinoConfig {
     char bbsName[80] = "BBS";
@@ -71,3 +73,5 @@ class DataLayer : public terminal::TerminalLayer {
     CasinoFiles files;
     VisitRecords visit;
 };
+
+}  // namespace data

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace data {
+
 namespace {
 
 using platform::ReportKind;
@@ -284,3 +286,5 @@ std::string error_text_with(int number, int value) {
 std::string error_text_with(int number, int value, const char* tag) {
     return fill(entry(number, kValueTag).french, std::to_string(value), tag);
 }
+
+}  // namespace data

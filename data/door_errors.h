@@ -10,6 +10,8 @@
 
 #include "platform/sysop_log.h"
 
+namespace data {
+
 // What a French text takes besides its fixed words, in this order.
 enum class ErrorFields {
     kNone,      // the text as it stands
@@ -48,3 +50,5 @@ std::string error_text(int number);
 std::string error_text(int number, const char* tag);
 std::string error_text_with(int number, int value);
 std::string error_text_with(int number, int value, const char* tag);
+
+}  // namespace data

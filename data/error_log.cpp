@@ -15,6 +15,8 @@
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
 
+namespace data {
+
 void set_log_player_name(CasinoFiles& files, const char* name) {
     // The name comes from the BBS or the player file: a sysop who lists the log must not
     // have its control bytes (an escape sequence in an alias) run by the terminal.
@@ -113,3 +115,5 @@ void log_error(const CasinoFiles& files, const VisitRecords& visit, bool show, c
         terminal::wait_seconds(3);
     }
 }
+
+}  // namespace data

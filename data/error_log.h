@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace data {
+
 struct CasinoFiles;
 struct VisitRecords;
 
@@ -22,3 +24,5 @@ void log_error(const CasinoFiles& files, const VisitRecords& visit, bool show, c
 // The player's name the entries carry from now on (at most 31 characters are kept; a
 // control byte becomes "?", as in the bulletin).
 void set_log_player_name(CasinoFiles& files, const char* name);
+
+}  // namespace data

@@ -5,6 +5,8 @@
 
 #include "platform/little_endian.h"
 
+namespace data {
+
 namespace {
 
 // The fields in file order, little-endian.
@@ -98,3 +100,5 @@ PlayerRecord decode_player(const uint8_t in[kPlayerRecordSize]) {
     r.lastPlayDate[sizeof r.lastPlayDate - 1] = '\0';
     return r;
 }
+
+}  // namespace data

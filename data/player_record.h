@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace data {
+
 constexpr int kPlayerRecordSize = 136;
 
 struct PlayerRecord {
@@ -24,3 +26,5 @@ struct PlayerRecord {
 // Little-endian, field by field.
 void encode_player(const PlayerRecord& record, uint8_t out[kPlayerRecordSize]);
 PlayerRecord decode_player(const uint8_t in[kPlayerRecordSize]);
+
+}  // namespace data

@@ -12,6 +12,8 @@
 #include "platform/ascii.h"
 #include "platform/host.h"
 
+namespace data {
+
 namespace {
 
 constexpr int kNameLength = 31;
@@ -75,3 +77,5 @@ platform::Result<void> switch_to_update_waiting(SharedFile& file) {
     }
     return result;
 }
+
+}  // namespace data

@@ -5,6 +5,8 @@
 
 #include "platform/failure.h"
 
+namespace data {
+
 // Two player names of at most 31 characters equal but for the case of "a" to "z".
 bool same_player_name(const char* a, const char* b);
 
@@ -23,3 +25,5 @@ void confirm_player_slot(SharedFile& playerFile, VisitRecords& visit, VisitLocks
 // conflict (another node writing a record at this moment) is waited out for up to a second
 // before the switch is given up. The failure is that of the last attempt.
 platform::Result<void> switch_to_update_waiting(SharedFile& file);
+
+}  // namespace data

@@ -7,6 +7,8 @@
 
 #include "platform/dos_file.h"
 
+namespace data {
+
 namespace {
 
 struct ModeInfo {
@@ -182,3 +184,5 @@ bool shared_seek(SharedFile& file, int32_t offset) {
 int32_t shared_tell(SharedFile& file) {
     return file.stream ? int32_t(file.stream->tell()) : -1;
 }
+
+}  // namespace data

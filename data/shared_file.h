@@ -12,6 +12,8 @@ namespace platform {
 class DosFile;
 }
 
+namespace data {
+
 enum SharedMode : int { kModeRead = 0, kModeUpdate = 1, kModeAppend = 2, kModeRewrite = 3 };
 
 struct SharedFile {
@@ -79,3 +81,5 @@ int shared_getc(SharedFile& file);
 // Absolute seek from the start; false on failure.
 bool shared_seek(SharedFile& file, int32_t offset);
 int32_t shared_tell(SharedFile& file);
+
+}  // namespace data

@@ -5,6 +5,8 @@
 
 #include "data/door_errors.h"
 
+namespace data {
+
 namespace {
 
 // The site tag "[XXXXX]" at the end of a data-file message, or empty.
@@ -63,3 +65,5 @@ std::string sysop_report_line(const char* text, const std::string& context,
     }
     return line;
 }
+
+}  // namespace data

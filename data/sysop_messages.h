@@ -8,6 +8,8 @@
 #include "data/door_errors.h"
 #include "platform/sysop_report.h"
 
+namespace data {
+
 // The number of a logged text ("Erreur (n) - ..." or "Error (n) - ..."), or 0.
 int logged_error_number(const char* text);
 
@@ -19,3 +21,5 @@ const DoorError* sysop_message_for(const char* text);
 // `logFailure` is empty when the entry reached the log, else why it did not.
 std::string sysop_report_line(const char* text, const std::string& context,
                               const std::string& logFailure);
+
+}  // namespace data

@@ -5,6 +5,8 @@
 
 #include "platform/little_endian.h"
 
+namespace data {
+
 namespace {
 
 constexpr int kRowSize = 20;
@@ -61,3 +63,5 @@ int32_t last_visit_end(const PlayerRecord& record) {
 void set_last_visit_end(PlayerRecord& record, int32_t seconds) {
     le_put32(record.unused, seconds);
 }
+
+}  // namespace data

@@ -6,6 +6,8 @@
 
 #include "data/player_record.h"
 
+namespace data {
+
 constexpr int kTimeTableSize = 232;
 constexpr int kTimeClasses = 8;
 constexpr int kTimeWindows = 8;  // rows 0-6 end at windowEnd; row 7 has no end
@@ -30,3 +32,5 @@ void encode_time_table(const TimeTable& table, uint8_t out[kTimeTableSize]);
 // (a record written before the field was kept) read as 0.
 int32_t last_visit_end(const PlayerRecord& record);
 void set_last_visit_end(PlayerRecord& record, int32_t seconds);
+
+}  // namespace data

@@ -12,6 +12,8 @@
 #include "platform/sysop_report.h"
 #include "platform/whole_file.h"
 
+namespace data {
+
 namespace {
 
 constexpr int kInner = 76;  // the frame is 78 columns wide, its inside 76
@@ -256,3 +258,5 @@ const char* top_ten_default_style() {
            ".mira-top-ten td.bbs { color: #0aa; }\n"
            ".mira-top-ten p.date { text-align: center; }\n";
 }
+
+}  // namespace data

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace data {
+
 struct PageRow {
     std::string nickname;  // UTF-8
     int32_t money = 0;
@@ -46,3 +48,5 @@ void write_style_sheet_once(const std::string& dosPath);
 // written is told to the sysop (sysop_report) and skipped.
 void write_top_ten_pages(const std::string& bulletinPath, const PageText& text,
                          const std::vector<PageRow>& rows);
+
+}  // namespace data

@@ -8,6 +8,8 @@
 #include "platform/byte_locks.h"
 #include "platform/sysop_report.h"
 
+namespace data {
+
 namespace {
 
 constexpr off_t kNodeBytes = 65536 + 32768;
@@ -61,3 +63,5 @@ int visit_player_record(const VisitLocks& locks) {
 void release_visit_locks(VisitLocks& locks) {
     locks.release();
 }
+
+}  // namespace data

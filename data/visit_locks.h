@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace data {
+
 constexpr const char* kVisitLockFile = "CSPLAYER.LCK";
 
 struct VisitLocks;  // data/data_state.h: the locks as this run holds them
@@ -32,3 +34,5 @@ int visit_player_record(const VisitLocks& locks);
 
 // Lets every lock of this run go (as the end of the run does).
 void release_visit_locks(VisitLocks& locks);
+
+}  // namespace data

@@ -23,18 +23,18 @@ void show_total(int column, const char* format, int total) {
     ui::put_at(column, 16, text);
 }
 
-void show_money_line(const PlayerRecord& player) {
+void show_money_line(const data::PlayerRecord& player) {
     char text[48];
     std::snprintf(text, sizeof text, "Il vous reste : $%ld        ", long(player.money));
     terminal::goto_xy(1, 20);
     terminal::put_string(text);
 }
 
-void change_money(PlayerRecord& player, int32_t change) {
+void change_money(data::PlayerRecord& player, int32_t change) {
     player.money = money_after(player.money, change);
 }
 
-BetOutcome ask_bet(const PlayerRecord& player, const BetRules& rules, int32_t* defaultBet,
+BetOutcome ask_bet(const data::PlayerRecord& player, const BetRules& rules, int32_t* defaultBet,
                    int32_t* bet, int row) {
     char prompt[96];
     std::snprintf(prompt, sizeof prompt, rules.prompt, long(*defaultBet));

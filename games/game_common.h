@@ -26,11 +26,11 @@ enum class PlayOutcome : int16_t {
 // A hand's total at (column, 16), as `format` with one "%d" writes it (the card tables).
 void show_total(int column, const char* format, int total);
 // The money line at (1, 20): "Il vous reste : $%ld        ".
-void show_money_line(const PlayerRecord& player);
+void show_money_line(const data::PlayerRecord& player);
 // Adds `change` (negative for a loss) to the player's money. A sum beyond the 32-bit range
 // stops at its bound: a record given nearly 2^31 dollars in the editor must not wrap round
 // to a debt on the next win.
-void change_money(PlayerRecord& player, int32_t change);
+void change_money(data::PlayerRecord& player, int32_t change);
 
 // ---- Bets ------------------------------------------------------------------------------
 
@@ -40,7 +40,7 @@ enum class BetOutcome {
     kEnded,     // an ending line event: the game ends, and the visit with it
 };
 // The bet prompt with the checks, at (1, row); `defaultBet` follows the game's rule.
-BetOutcome ask_bet(const PlayerRecord& player, const BetRules& rules, int32_t* defaultBet,
+BetOutcome ask_bet(const data::PlayerRecord& player, const BetRules& rules, int32_t* defaultBet,
                    int32_t* bet, int row = ui::kMessageRow);
 
 }  // namespace games

@@ -9,7 +9,7 @@
 namespace games {
 
 struct GameSeat {
-    PlayerRecord& player;
+    data::PlayerRecord& player;
     Deck& deck;
     const ui::ScreenStyle& screenStyle;
 };

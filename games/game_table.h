@@ -15,7 +15,7 @@ struct GameTable {
     const GameScreen& screen;
     const ui::MarkerPlace* options;  // "Sortie" last
     int16_t count;
-    void (*moneyLine)(const PlayerRecord& player) = show_money_line;
+    void (*moneyLine)(const data::PlayerRecord& player) = show_money_line;
 };
 
 // Runs the menu of `table` from *choice on; `turn` plays a chosen option other than "Sortie"

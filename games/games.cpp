@@ -9,11 +9,12 @@
 
 namespace games {
 
-PlayOutcome play_game(int n, const GameSeat& seat, const CasinoFiles& files,
-                      const VisitRecords& visit) {
+PlayOutcome play_game(int n, const GameSeat& seat, const data::CasinoFiles& files,
+                      const data::VisitRecords& visit) {
     switch (n) {
         case 0:
-            log_error(files, visit, true, logged_text(LoggedEvent::kGameChoiceOutOfRange));
+            data::log_error(files, visit, true,
+                            data::logged_text(data::LoggedEvent::kGameChoiceOutOfRange));
             terminal::wait_seconds(4);
             ui::clear_message_line();
             return PlayOutcome::kBackToMenu;

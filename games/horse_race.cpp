@@ -164,7 +164,7 @@ int16_t run_race(const GameSeat& seat, const HorseField& field) {
 // An accepted bet of the seat's player on horse `chosen`: the stake taken and shown, the race
 // run, the result paid and shown.
 void run_bet(const GameSeat& seat, const HorseField& field, int16_t chosen, int32_t bet) {
-    PlayerRecord& currentPlayer = seat.player;
+    data::PlayerRecord& currentPlayer = seat.player;
     currentPlayer.money -= bet;
     put_string(seat.screenStyle.fgColour[7]);
     show_money(currentPlayer.money);
@@ -205,7 +205,7 @@ void draw_horse(const GameSeat& seat, int i, int p) {
 enum class RaceRedraw : uint8_t { kNothing, kTrack, kWholeScreen };
 
 PlayOutcome play_horse_race(const GameSeat& seat) {
-    const PlayerRecord& currentPlayer = seat.player;
+    const data::PlayerRecord& currentPlayer = seat.player;
     const ScreenStyle& screenStyle = seat.screenStyle;
     int16_t choice = 0;
     int32_t defaultBet = 25;

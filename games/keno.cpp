@@ -74,7 +74,7 @@ const char* const kGridRows[9] = {
 
 const ui::MarkerPlace kMenuPlaces[2] = {{6, 12}, {6, 13}};  // "Jeu $5", "Sortie"
 
-void show_keno_money(const PlayerRecord& player) {
+void show_keno_money(const data::PlayerRecord& player) {
     char text[40];
     std::snprintf(text, sizeof text, "Il vous reste $%ld       ", long(player.money));
     goto_xy(30, 20);
@@ -160,7 +160,7 @@ PlayOutcome play_keno(const GameSeat& seat) {
     int16_t menu = 0;
     return run_game_table(seat, {kKenoScreen, kMenuPlaces, 2, show_keno_money}, &menu,
                           [&](int16_t) {
-                              PlayerRecord& currentPlayer = seat.player;
+                              data::PlayerRecord& currentPlayer = seat.player;
                               const char* refusal = keno_ticket_refusal(currentPlayer.money);
                               if (refusal != nullptr) {
                                   ui::show_message(currentPlayer, refusal);

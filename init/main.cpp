@@ -35,11 +35,11 @@ void print(const char* text) {
 // Creates `name` in `directory` holding exactly `bytes`; false when it cannot, which is
 // reported to the sysop with the path and the system's error text.
 bool create_file(const char* directory, const char* name, const uint8_t* bytes, size_t count) {
-    SharedFile file;
+    data::SharedFile file;
     std::snprintf(file.path, sizeof file.path, "%s%s", directory, name);
-    bool whole =
-        open_shared(file, kModeRewrite, 1, 1).ok() && shared_write(file, bytes, count) == count;
-    close_shared(file);
+    bool whole = data::open_shared(file, data::kModeRewrite, 1, 1).ok() &&
+                 data::shared_write(file, bytes, count) == count;
+    data::close_shared(file);
     if (!whole) {
         platform::sysop_report(platform::ReportKind::kError,
                                std::string("cannot write ") + name + ": " +
@@ -58,7 +58,7 @@ int fail(const char* message) {
 
 int main(int argc, char** argv) {
     // The data files' part of the door's state is all the initialiser has.
-    DataLayer state;
+    data::DataLayer state;
     terminal::install_terminal(&state.terminal);
     const int answered = init::answer_init_option(argc, argv);
     if (answered >= 0) return answered;
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     terminal::wait_seconds(3);
 
     // The directory and the longer of the two names share one 80-byte path.
-    char directory[sizeof(SharedFile::path)] = {};
+    char directory[sizeof(data::SharedFile::path)] = {};
     if (argc > 1 && argv[1][0] != '\0') {
         const char* given = argv[1];
         size_t length = std::strlen(given);
@@ -90,19 +90,19 @@ int main(int argc, char** argv) {
         std::snprintf(directory, sizeof directory, "%s%s", given, ended ? "" : "\\");
     }
 
-    CasinoInfo info;
-    std::memcpy(info.lastMaintenanceDate, "Jan 15 1989", kCasinoInfoSize);
-    uint8_t infoBytes[kCasinoInfoSize];
+    data::CasinoInfo info;
+    std::memcpy(info.lastMaintenanceDate, "Jan 15 1989", data::kCasinoInfoSize);
+    uint8_t infoBytes[data::kCasinoInfoSize];
     std::memcpy(infoBytes, info.lastMaintenanceDate, sizeof infoBytes);
     if (!create_file(directory, "CSINFO.DAT", infoBytes, sizeof infoBytes))
         return fail("Erreur - Peut pas creer CSINFO.DAT\r\n\r\n");
 
     // A free slot: the first player registered takes it.
-    PlayerRecord record;
+    data::PlayerRecord record;
     std::strcpy(record.name, "CASINO 1.12");
     std::strcpy(record.nickname, "Par Tolvane RBBS");
-    uint8_t recordBytes[kPlayerRecordSize];
-    encode_player(record, recordBytes);
+    uint8_t recordBytes[data::kPlayerRecordSize];
+    data::encode_player(record, recordBytes);
     if (!create_file(directory, "CSPLAYER.DAT", recordBytes, sizeof recordBytes))
         return fail("Erreur - Peut pas creer CSPLAYER.DAT\r\n\r\n");
 

@@ -24,8 +24,8 @@ std::string footer(const LeagueStanding& s) {
            std::to_string(s.boards) + " BBS";
 }
 
-std::vector<PageRow> page_rows(const LeagueStanding& s) {
-    std::vector<PageRow> rows;
+std::vector<data::PageRow> page_rows(const LeagueStanding& s) {
+    std::vector<data::PageRow> rows;
     for (const TableEntry& e : s.top)
         rows.push_back({e.player.nickname, e.player.money, e.bbsName});
     return rows;
@@ -74,17 +74,17 @@ std::string league_text_bulletin(const LeagueStanding& s, const std::string& dat
 platform::Result<void> write_league_bulletins(const std::string& casino,
                                               const LeagueStanding& s) {
     std::string date = bulletin_clock_text();
-    PageText text{heading(), date, footer(s), true};
-    std::vector<PageRow> rows = page_rows(s);
+    data::PageText text{heading(), date, footer(s), true};
+    std::vector<data::PageRow> rows = page_rows(s);
     std::string error;
     platform::Directory dir = platform::Directory::open(casino, error);
     if (!dir.valid()) return league_failure(error);
     // Each bulletin on its own: one refused (a link at its name) leaves the others written.
     const std::pair<const char*, std::string> bulletins[] = {
         {"LEAGUE", league_text_bulletin(s, date)},
-        {"LEAGUE.ANS", top_ten_ansi(text, rows)},
-        {"LEAGUE.HTML", top_ten_html_page(text, rows, "LEAGUE.CSS")},
-        {"LEAGUE.INC.HTML", top_ten_html_fragment(text, rows)},
+        {"LEAGUE.ANS", data::top_ten_ansi(text, rows)},
+        {"LEAGUE.HTML", data::top_ten_html_page(text, rows, "LEAGUE.CSS")},
+        {"LEAGUE.INC.HTML", data::top_ten_html_fragment(text, rows)},
     };
     std::string failed;
     for (const auto& [name, bytes] : bulletins) {
@@ -92,7 +92,7 @@ platform::Result<void> write_league_bulletins(const std::string& casino,
         if (!written) failed += (failed.empty() ? "" : "; ") + written.failure().text();
     }
     // The style sheet is the sysop's: created when missing, never replaced.
-    const char* style = top_ten_default_style();
+    const char* style = data::top_ten_default_style();
     dir.create_whole("LEAGUE.CSS", style, std::strlen(style), 0644);
     if (failed.empty()) return {};
     return league_failure(failed);

@@ -13,12 +13,12 @@ namespace league {
 namespace {
 
 std::string read_bbs_name() {
-    SharedFile config;
+    data::SharedFile config;
     std::snprintf(config.path, sizeof config.path, "MIRABET.CFG");
     std::string name = "BBS";  // the door's built-in value
-    if (!open_shared(config, kModeRead, 0, 0)) return name;
+    if (!data::open_shared(config, data::kModeRead, 0, 0)) return name;
     char line[255];
-    if (shared_gets(config, line, sizeof line)) {
+    if (data::shared_gets(config, line, sizeof line)) {
         size_t length = std::strcspn(line, "\r\n");
         if (length > kMaxBbsName) length = kMaxBbsName;
         name = platform::cp437_to_utf8(line, length);
@@ -32,14 +32,14 @@ std::string read_bbs_name() {
 platform::Result<LocalBoard> read_local_board() {
     LocalBoard board;
     board.bbsName = read_bbs_name();
-    SharedFile players;
+    data::SharedFile players;
     std::snprintf(players.path, sizeof players.path, "CSPLAYER.DAT");
-    if (!open_shared(players, kModeRead, 1, 0))
+    if (!data::open_shared(players, data::kModeRead, 1, 0))
         return league_failure("cannot open CSPLAYER.DAT in the casino directory");
-    uint8_t raw[kPlayerRecordSize];
+    uint8_t raw[data::kPlayerRecordSize];
     while (board.players.size() < kMaxPlayers &&
            shared_read(players, raw, sizeof raw) == sizeof raw) {
-        PlayerRecord record = decode_player(raw);
+        data::PlayerRecord record = data::decode_player(raw);
         if (record.recordNumber <= 0 || record.brokeFlag < 0) continue;
         LeaguePlayer p;
         p.nickname = platform::cp437_to_utf8(record.nickname, sizeof record.nickname - 1);

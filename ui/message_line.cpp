@@ -11,7 +11,7 @@ void clear_message_line(int row) {
     terminal::clear_to_eol();
 }
 
-void pause_result(const PlayerRecord& player, int n) {
+void pause_result(const data::PlayerRecord& player, int n) {
     int factor = player.pauseIndex + 1;
     // A damaged record must not stop the game for hours, nor skip the pause.
     if (factor < 1) factor = 1;
@@ -19,7 +19,7 @@ void pause_result(const PlayerRecord& player, int n) {
     terminal::wait_seconds(n * factor);
 }
 
-void show_message(const PlayerRecord& player, const char* text, int row, int pause) {
+void show_message(const data::PlayerRecord& player, const char* text, int row, int pause) {
     terminal::goto_xy(kMessageColumn, row);
     terminal::put_string(text);
     pause_result(player, pause);

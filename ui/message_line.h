@@ -14,10 +14,10 @@ constexpr int kMessageRow = 22;
 // Wipes the message line (or another `row`) from column 1.
 void clear_message_line(int row = kMessageRow);
 // Waits n x PauseFactor seconds (PauseFactor = the player's pauseIndex + 1, 1 to 5).
-void pause_result(const PlayerRecord& player, int n);
+void pause_result(const data::PlayerRecord& player, int n);
 // A result or refusal: at (1, row) the text, pause_result(player, pause), then the line
 // cleared.
-void show_message(const PlayerRecord& player, const char* text, int row = kMessageRow,
+void show_message(const data::PlayerRecord& player, const char* text, int row = kMessageRow,
                   int pause = 2);
 // At (1, 22) the text for `seconds` seconds whatever the pause setting, then the line
 // cleared (the sysop's editor).

@@ -11,10 +11,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::start();
-    static const CasinoConfig defaults{};  // the built-in values
+    static const data::CasinoConfig defaults{};  // the built-in values
     casino_files().casinoConfig = defaults;
     fuzzing::write_file("MIRABET.CFG", std::string(reinterpret_cast<const char*>(data), size));
-    read_casino_config(casino_files(), visit_records(), "FUZ01");
+    data::read_casino_config(casino_files(), visit_records(), "FUZ01");
     struct Field {
         const char* text;
         size_t size;

@@ -19,18 +19,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::write_file("CSPLAYER.DAT", "");
     fuzzing::write_file("CSINFO.DAT", std::string(reinterpret_cast<const char*>(data), size));
     try {
-        open_casino_files(casino_files(), visit_records(), "FUZ01");
+        data::open_casino_files(casino_files(), visit_records(), "FUZ01");
         const char* stamp = casino_files().casinoInfo.lastMaintenanceDate;
         fuzzing::check_terminated(stamp, sizeof casino_files().casinoInfo.lastMaintenanceDate,
                                   "lastMaintenanceDate");
         const int32_t days = terminal::date_to_days(stamp);
         FUZZ_CHECK(days >= 0 && days <= 334 + 99 + 9999 * 365);
-        lock_casino_info(casino_files(), visit_records(), "FUZ02");
-        write_casino_info(casino_files(), visit_records(), "FUZ03");
-        close_casino_files(casino_files(), visit_records(), false, "FUZ04");
-    } catch (const DataFatalError&) {
-        close_casino_files(casino_files(), visit_records(), false, "FUZ05");
-        FUZZ_CHECK(size < size_t(kCasinoInfoSize));
+        data::lock_casino_info(casino_files(), visit_records(), "FUZ02");
+        data::write_casino_info(casino_files(), visit_records(), "FUZ03");
+        data::close_casino_files(casino_files(), visit_records(), false, "FUZ04");
+    } catch (const data::DataFatalError&) {
+        data::close_casino_files(casino_files(), visit_records(), false, "FUZ05");
+        FUZZ_CHECK(size < size_t(data::kCasinoInfoSize));
         return 0;
     }
     const std::string after = fuzzing::read_file("CSINFO.DAT");

@@ -22,7 +22,7 @@ void check_text(const std::string& text, size_t least, size_t most) {
     FUZZ_CHECK(n >= least && n <= most);
     for (char c : platform::utf8_to_cp437(text))
         FUZZ_CHECK(static_cast<unsigned char>(c) >= 32 && c != 127);
-    FUZZ_CHECK(html_escape(text).find_first_of("<>\"'") == std::string::npos);
+    FUZZ_CHECK(data::html_escape(text).find_first_of("<>\"'") == std::string::npos);
 }
 
 void check_player(const LeaguePlayer& p) {

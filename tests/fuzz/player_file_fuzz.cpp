@@ -24,28 +24,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string file(reinterpret_cast<const char*>(data), size);
     fuzzing::write_file("CSPLAYER.DAT", file);
     try {
-        open_casino_files(casino_files(), visit_records(), "FUZ01");
+        data::open_casino_files(casino_files(), visit_records(), "FUZ01");
         const int32_t finalMoney = 10000;
         const casino::TopTen top = casino::build_top_ten(casino_files(), finalMoney);
         FUZZ_CHECK(top.placed >= 0 && top.placed <= casino::kTopTen + 1);
         FUZZ_CHECK(top.placed <= top.total);
         FUZZ_CHECK(top.rank >= 1 && top.rank <= top.total + 1);
         for (int i = 0; i < top.placed; ++i) {
-            FUZZ_CHECK(top.slots[i] >= 1 && size_t(top.slots[i]) * kPlayerRecordSize <= size);
+            FUZZ_CHECK(top.slots[i] >= 1 && size_t(top.slots[i]) * data::kPlayerRecordSize <= size);
             if (i > 0) FUZZ_CHECK(top.money[i - 1] >= top.money[i]);
         }
         casino::write_bulletin(casino_files(), "BULLET", top);
         casino::purge_players(casino_files(), visit_records());
-        close_casino_files(casino_files(), visit_records(), false, "FUZ02");
-    } catch (const DataFatalError&) {
-        close_casino_files(casino_files(), visit_records(), false, "FUZ03");
+        data::close_casino_files(casino_files(), visit_records(), false, "FUZ02");
+    } catch (const data::DataFatalError&) {
+        data::close_casino_files(casino_files(), visit_records(), false, "FUZ03");
         return 0;
     }
 
     const std::string after = fuzzing::read_file("CSPLAYER.DAT");
     FUZZ_CHECK(after.size() == file.size());
-    for (size_t at = 0; at + kPlayerRecordSize <= after.size(); at += kPlayerRecordSize) {
-        const PlayerRecord r = decode_player(reinterpret_cast<const uint8_t*>(after.data() + at));
+    for (size_t at = 0; at + data::kPlayerRecordSize <= after.size();
+         at += data::kPlayerRecordSize) {
+        const data::PlayerRecord r =
+            data::decode_player(reinterpret_cast<const uint8_t*>(after.data() + at));
         FUZZ_CHECK(r.recordNumber >= 0);
     }
     return 0;

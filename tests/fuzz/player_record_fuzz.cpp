@@ -10,23 +10,23 @@
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    uint8_t in[kPlayerRecordSize] = {};
+    uint8_t in[data::kPlayerRecordSize] = {};
     std::memcpy(in, data, size < sizeof in ? size : sizeof in);
-    const PlayerRecord record = decode_player(in);
-    uint8_t out[kPlayerRecordSize];
-    encode_player(record, out);
+    const data::PlayerRecord record = data::decode_player(in);
+    uint8_t out[data::kPlayerRecordSize];
+    data::encode_player(record, out);
     fuzzing::check_terminated(record.name, sizeof record.name, "name");
     fuzzing::check_terminated(record.nickname, sizeof record.nickname, "nickname");
     fuzzing::check_terminated(record.lastPlayDate, sizeof record.lastPlayDate, "lastPlayDate");
-    uint8_t expected[kPlayerRecordSize];
+    uint8_t expected[data::kPlayerRecordSize];
     std::memcpy(expected, in, sizeof in);
     expected[2 + 31] = expected[34 + 31] = expected[66 + 11] = 0;  // the texts' last bytes
     FUZZ_CHECK(std::memcmp(expected, out, sizeof out) == 0);
 
-    const int32_t end = last_visit_end(record);
+    const int32_t end = data::last_visit_end(record);
     FUZZ_CHECK(end >= 0 && end <= 2 * 86400);
-    PlayerRecord changed = record;
-    set_last_visit_end(changed, end);
-    FUZZ_CHECK(last_visit_end(changed) == end);
+    data::PlayerRecord changed = record;
+    data::set_last_visit_end(changed, end);
+    FUZZ_CHECK(data::last_visit_end(changed) == end);
     return 0;
 }

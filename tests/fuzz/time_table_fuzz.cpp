@@ -16,6 +16,8 @@
 #include "terminal/caller_info.h"
 #include "terminal/terminal_state.h"
 
+using namespace data;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::start();
     terminal::terminal_state().callerInfo.comPort = 1;

@@ -84,9 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // MIRA_FUZZ_SHOW=1 shows what the caller saw (to write seeds that go further).
     if (std::getenv("MIRA_FUZZ_SHOW"))
         std::fwrite(host.line_.sent.data(), 1, host.line_.sent.size(), stderr);
-    close_casino_files(casino_files(), visit_records(), false, "FUZ09");
+    data::close_casino_files(casino_files(), visit_records(), false, "FUZ09");
 
     const std::string after = fuzzing::read_file("CSPLAYER.DAT");
-    FUZZ_CHECK(after.size() >= parts[1].size() - parts[1].size() % kPlayerRecordSize);
+    FUZZ_CHECK(after.size() >= parts[1].size() - parts[1].size() % data::kPlayerRecordSize);
     return 0;
 }

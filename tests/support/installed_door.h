@@ -38,10 +38,10 @@ inline games::TableState& table_state() {
 
 // The casino's files and the visit's records of the installed door state (the door's code is
 // handed them).
-inline CasinoFiles& casino_files() {
+inline data::CasinoFiles& casino_files() {
     return door_state().files;
 }
-inline VisitRecords& visit_records() {
+inline data::VisitRecords& visit_records() {
     return door_state().visit;
 }
 

@@ -27,6 +27,8 @@
 #include "data/shared_file.h"
 #include "terminal/terminal_state.h"
 
+using namespace data;
+
 namespace {
 
 void answer(const std::string& text) {

@@ -24,6 +24,7 @@
 #include "unit/games_fixture.h"
 
 using namespace casino;
+using namespace data;
 
 namespace {
 

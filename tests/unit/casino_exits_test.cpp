@@ -30,6 +30,7 @@
 #include "ui/screen_style.h"
 
 using namespace casino;
+using namespace data;
 
 namespace {
 

@@ -30,11 +30,11 @@ class SettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         games_test::seat_caller();
-        visit_records().currentPlayer = PlayerRecord{};
+        visit_records().currentPlayer = data::PlayerRecord{};
         mode(0);
     }
     void TearDown() override {
-        visit_records().currentPlayer = PlayerRecord{};
+        visit_records().currentPlayer = data::PlayerRecord{};
         ui::load_screen_style(ui_state().screenStyle, 0);
         ui::restore_line_drawing_rule(ui_state().screenStyle);
     }

@@ -28,6 +28,7 @@
 #include "terminal/terminal_state.h"
 
 using namespace casino;
+using namespace data;
 
 namespace {
 

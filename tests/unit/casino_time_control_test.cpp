@@ -24,6 +24,7 @@
 
 using namespace casino;
 using namespace terminal;
+using namespace data;
 
 namespace {
 

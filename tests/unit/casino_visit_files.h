@@ -15,9 +15,9 @@
 namespace visitfiles {
 
 // A player in use in slot `slot`, the name padded to 31.
-inline PlayerRecord player(int slot, const char* name, const char* nickname, int32_t money,
-                           const char* lastPlayed = "Dec 20 2026") {
-    PlayerRecord p;
+inline data::PlayerRecord player(int slot, const char* name, const char* nickname, int32_t money,
+                                 const char* lastPlayed = "Dec 20 2026") {
+    data::PlayerRecord p;
     p.recordNumber = int16_t(slot);
     std::memset(p.name, ' ', 31);
     std::memcpy(p.name, name, std::strlen(name));
@@ -30,17 +30,18 @@ inline PlayerRecord player(int slot, const char* name, const char* nickname, int
     return p;
 }
 
-inline void write_players(const std::vector<PlayerRecord>& players) {
+inline void write_players(const std::vector<data::PlayerRecord>& players) {
     std::string bytes;
-    for (const PlayerRecord& p : players) bytes += testdir::bytes_of(p);
+    for (const data::PlayerRecord& p : players) bytes += testdir::bytes_of(p);
     testdir::write_all("CSPLAYER.DAT", bytes);
 }
 
-inline std::vector<PlayerRecord> read_players() {
+inline std::vector<data::PlayerRecord> read_players() {
     std::string bytes = testdir::read_all("CSPLAYER.DAT");
-    std::vector<PlayerRecord> players;
-    for (size_t at = 0; at + kPlayerRecordSize <= bytes.size(); at += kPlayerRecordSize) {
-        players.push_back(decode_player(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
+    std::vector<data::PlayerRecord> players;
+    for (size_t at = 0; at + data::kPlayerRecordSize <= bytes.size();
+         at += data::kPlayerRecordSize) {
+        players.push_back(data::decode_player(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
     }
     return players;
 }

@@ -15,6 +15,8 @@
 #include "support/installed_door.h"
 #include "terminal/caller_info.h"
 
+using namespace data;
+
 using testdir::read_all;
 
 namespace {

@@ -13,6 +13,8 @@
 #include "support/fake_host.h"
 #include "support/installed_door.h"
 
+using namespace data;
+
 namespace fs = std::filesystem;
 using testdir::bytes_of;
 using testdir::OtherNode;

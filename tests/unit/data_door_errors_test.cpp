@@ -13,6 +13,8 @@
 #include "data/door_errors.h"
 #include "data/sysop_messages.h"
 
+using namespace data;
+
 namespace {
 
 // The "%d" and "%s" of a text, in order.

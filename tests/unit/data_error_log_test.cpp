@@ -22,23 +22,24 @@ class ErrorLogTest : public ::testing::Test {
   protected:
     ErrorLogTest() {
         std::strcpy(visit_records().startDate, "Dec 22 2026");
-        set_log_player_name(casino_files(), "CASINO");
+        data::set_log_player_name(casino_files(), "CASINO");
         terminal::terminal_state().callerInfo.graphicsLevel = 2;
     }
     ~ErrorLogTest() override {
         visit_records().startDate[0] = '\0';
-        set_log_player_name(casino_files(), "");
+        data::set_log_player_name(casino_files(), "");
     }
     testdir::ScopedCasinoDir dir;
     fake::ScopedFakeHost host;
 };
 
 TEST_F(ErrorLogTest, EntriesAreTwoCrLfLinesWithTheStartDateAndThePlayer) {
-    EXPECT_NO_THROW(log_error(casino_files(), visit_records(), false,
-                              "Erreur (100) - Peut pas ouvrir la configuration. [MNT01]"));
-    set_log_player_name(casino_files(), "JEAN TREMBLAY                  ");
+    EXPECT_NO_THROW(data::log_error(casino_files(), visit_records(), false,
+                                    "Erreur (100) - Peut pas ouvrir la configuration. [MNT01]"));
+    data::set_log_player_name(casino_files(), "JEAN TREMBLAY                  ");
     std::strcpy(visit_records().startDate, "Dec 23 2026");  // the date is the one taken at start-up
-    EXPECT_NO_THROW(log_error(casino_files(), visit_records(), false, "-> Entre du Editeur!"));
+    EXPECT_NO_THROW(
+        data::log_error(casino_files(), visit_records(), false, "-> Entre du Editeur!"));
     EXPECT_EQ(read_all("MIRABET.ERR"),
               "Dec 22 2026   CASINO\r\n"
               "Erreur (100) - Peut pas ouvrir la configuration. [MNT01]\r\n"
@@ -50,8 +51,8 @@ TEST_F(ErrorLogTest, EntriesAreTwoCrLfLinesWithTheStartDateAndThePlayer) {
 
 TEST_F(ErrorLogTest, ControlBytesOfTheNameBecomeQuestionMarks) {
     // A BBS alias that would retitle and clear the terminal of a sysop listing the log.
-    set_log_player_name(casino_files(), "\033]0;pris\a\033[2J\177Zo\x82");
-    log_error(casino_files(), visit_records(), false, "-> Acces interdit a l'Editeur!");
+    data::set_log_player_name(casino_files(), "\033]0;pris\a\033[2J\177Zo\x82");
+    data::log_error(casino_files(), visit_records(), false, "-> Acces interdit a l'Editeur!");
     EXPECT_EQ(read_all("MIRABET.ERR"),
               "Dec 22 2026   ?]0;pris??[2J?Zo\x82\r\n"
               "-> Acces interdit a l'Editeur!\r\n");
@@ -60,7 +61,7 @@ TEST_F(ErrorLogTest, ControlBytesOfTheNameBecomeQuestionMarks) {
 TEST_F(ErrorLogTest, ShownEntryStaysOnRow22ForThreeSeconds) {
     terminal::terminal_state().callerInfo.comPort = 1;
     terminal::terminal_state().callerInfo.sysopSnoop = '1';
-    log_error(casino_files(), visit_records(), true, "Erreur - Mauvais chois de jeu.\a");
+    data::log_error(casino_files(), visit_records(), true, "Erreur - Mauvais chois de jeu.\a");
     EXPECT_EQ(host->line_.sent, "\033[23;2HErreur - Mauvais chois de jeu.\a\r\n");
     EXPECT_GE(host->waitedMs, 2500);
     EXPECT_LE(host->waitedMs, 4000);
@@ -73,10 +74,10 @@ TEST_F(ErrorLogTest, ALogThatCannotBeOpenedDropsTheEntryWithoutShowingIt) {
     // seconds, then nothing.
     testdir::write_all("MIRABET.ERR", "old\r\n");
     {
-        testdir::OtherNode node("MIRABET.ERR", kModeAppend);
+        testdir::OtherNode node("MIRABET.ERR", data::kModeAppend);
         ASSERT_TRUE(node.holds());
-        log_error(casino_files(), visit_records(), true,
-                  "Erreur (110) - Peut pas ouvrir le fichier des joueurs. [MNT01]");
+        data::log_error(casino_files(), visit_records(), true,
+                        "Erreur (110) - Peut pas ouvrir le fichier des joueurs. [MNT01]");
     }
     EXPECT_EQ(read_all("MIRABET.ERR"), "old\r\n");
     EXPECT_GE(host->waitedMs, 3000);
@@ -86,8 +87,8 @@ TEST_F(ErrorLogTest, ALogThatCannotBeOpenedDropsTheEntryWithoutShowingIt) {
     // A log that cannot be created.
     fs::remove("MIRABET.ERR");
     fs::create_directory("MIRABET.ERR");
-    log_error(casino_files(), visit_records(), true,
-              "Erreur (110) - Peut pas ouvrir le fichier des joueurs. [MNT01]");
+    data::log_error(casino_files(), visit_records(), true,
+                    "Erreur (110) - Peut pas ouvrir le fichier des joueurs. [MNT01]");
     EXPECT_EQ(host->line_.sent, "");
     EXPECT_EQ(host->console_.written, "");
     EXPECT_EQ(host->waitedMs, 0);
@@ -111,8 +112,8 @@ TEST_F(ErrorLogTest, ALogThatCannotBeOpenedDropsTheEntryWithoutShowingIt) {
 }
 
 TEST_F(ErrorLogTest, EveryEntryIsReportedWithItsContext) {
-    log_error(casino_files(), visit_records(), false,
-              "Erreur (236) - Peut pas trouver dans le fichier.", "/c/MIRABET.NEW: gone");
+    data::log_error(casino_files(), visit_records(), false,
+                    "Erreur (236) - Peut pas trouver dans le fichier.", "/c/MIRABET.NEW: gone");
     EXPECT_EQ(read_all("MIRABET.ERR"),
               "Dec 22 2026   CASINO\r\nErreur (236) - Peut pas trouver dans le fichier.\r\n");
     ASSERT_EQ(host->reports.size(), 1u);

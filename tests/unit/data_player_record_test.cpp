@@ -10,8 +10,8 @@ namespace {
 
 using testdir::bytes_of;
 
-PlayerRecord sample() {
-    PlayerRecord r;
+data::PlayerRecord sample() {
+    data::PlayerRecord r;
     r.recordNumber = 0x0102;
     std::memcpy(r.name, "JEAN TREMBLAY                  ", 31);
     std::strcpy(r.nickname, "Le Chanceux");
@@ -57,7 +57,7 @@ TEST(PlayerRecord, FieldsLieAtTheirOffsetsLittleEndian) {
 
 TEST(PlayerRecord, RecordReadsBackByteForByte) {
     std::string b = bytes_of(sample());
-    PlayerRecord back = decode_player(reinterpret_cast<const uint8_t*>(b.data()));
+    data::PlayerRecord back = data::decode_player(reinterpret_cast<const uint8_t*>(b.data()));
     EXPECT_EQ(back.recordNumber, 0x0102);
     EXPECT_EQ(back.money, -1);
     EXPECT_EQ(back.brokeFlag, -1);
@@ -67,18 +67,18 @@ TEST(PlayerRecord, RecordReadsBackByteForByte) {
     EXPECT_EQ(bytes_of(back), b);
 
     // Large and negative values of every width survive.
-    PlayerRecord r = sample();
+    data::PlayerRecord r = sample();
     r.recordNumber = -32768;
     r.money = 2147483647;
     r.secondsToday = -2147483647 - 1;
-    EXPECT_EQ(bytes_of(decode_player(reinterpret_cast<const uint8_t*>(bytes_of(r).data()))),
+    EXPECT_EQ(bytes_of(data::decode_player(reinterpret_cast<const uint8_t*>(bytes_of(r).data()))),
               bytes_of(r));
 }
 
 TEST(PlayerRecord, TextsOfADamagedRecordEndInsideTheirFields) {
-    uint8_t raw[kPlayerRecordSize];
+    uint8_t raw[data::kPlayerRecordSize];
     std::memset(raw, 'Z', sizeof raw);
-    PlayerRecord r = decode_player(raw);
+    data::PlayerRecord r = data::decode_player(raw);
     EXPECT_EQ(std::strlen(r.name), 31u);
     EXPECT_EQ(std::strlen(r.nickname), 31u);
     EXPECT_EQ(std::strlen(r.lastPlayDate), 11u);

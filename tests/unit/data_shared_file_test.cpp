@@ -12,6 +12,8 @@
 #include "data_support.h"
 #include "platform/dos_file.h"
 
+using namespace data;
+
 namespace fs = std::filesystem;
 using testdir::open_errno;
 using testdir::opened;

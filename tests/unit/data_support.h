@@ -26,9 +26,9 @@ using testfs::read_all;
 using testfs::write_all;
 
 // A player record as it is stored in CSPLAYER.DAT.
-inline std::string bytes_of(const PlayerRecord& r) {
-    uint8_t raw[kPlayerRecordSize];
-    encode_player(r, raw);
+inline std::string bytes_of(const data::PlayerRecord& r) {
+    uint8_t raw[data::kPlayerRecordSize];
+    data::encode_player(r, raw);
     return std::string(reinterpret_cast<const char*>(raw), sizeof raw);
 }
 
@@ -45,10 +45,10 @@ inline int open_errno(const platform::Result<void>& result) {
 
 // An open whose every attempt was refused (not "exists", "no free handle" or "not found").
 inline bool refused(const platform::Result<void>& result) {
-    return !result && shared_open_refused(result.failure());
+    return !result && data::shared_open_refused(result.failure());
 }
 
-inline void set_path(SharedFile& file, const std::string& path) {
+inline void set_path(data::SharedFile& file, const std::string& path) {
     std::snprintf(file.path, sizeof file.path, "%s", path.c_str());
 }
 
@@ -59,13 +59,13 @@ class OtherNode {
         if (::pipe(toChild_) != 0 || ::pipe(fromChild_) != 0) std::abort();
         pid_ = ::fork();
         if (pid_ == 0) {
-            SharedFile file;
+            data::SharedFile file;
             set_path(file, path);
-            char answer = open_shared(file, mode, 1, 0).ok() ? 'y' : 'n';
+            char answer = data::open_shared(file, mode, 1, 0).ok() ? 'y' : 'n';
             if (::write(fromChild_[1], &answer, 1) != 1) ::_exit(2);
             char go;
             if (::read(toChild_[0], &go, 1) < 0) ::_exit(2);
-            close_shared(file);
+            data::close_shared(file);
             ::_exit(0);
         }
         char answer = 'n';

@@ -19,7 +19,7 @@ TEST(SysopMessages, NumbersAreReadFromBothWordings) {
         {"Erreur (x) - rien", 0},
         {"-> Entre du Editeur!", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(logged_error_number(c.text), c.number) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(data::logged_error_number(c.text), c.number) << c.text;
 }
 
 TEST(SysopMessages, EveryNumberTheDoorLogsHasItsMeaning) {
@@ -28,33 +28,34 @@ TEST(SysopMessages, EveryNumberTheDoorLogsHasItsMeaning) {
                            129, 130, 133, 134, 240, 241, 250, 251, 252};
     for (int n : numbers) {
         const std::string text = "Erreur (" + std::to_string(n) + ") - x";
-        EXPECT_NE(sysop_message_for(text.c_str()), nullptr) << n;
+        EXPECT_NE(data::sysop_message_for(text.c_str()), nullptr) << n;
     }
     for (int n = 201; n <= 239; ++n) {
         const std::string text = "Erreur (" + std::to_string(n) + ") - x";
-        EXPECT_NE(sysop_message_for(text.c_str()), nullptr) << n;
+        EXPECT_NE(data::sysop_message_for(text.c_str()), nullptr) << n;
     }
 }
 
 TEST(SysopMessages, TheLineCarriesTheTagTheContextAndALostLogEntry) {
-    EXPECT_EQ(sysop_report_line("Erreur (110) - Peut pas ouvrir le fichier des joueurs. [MNT01]",
+    EXPECT_EQ(
+        data::sysop_report_line("Erreur (110) - Peut pas ouvrir le fichier des joueurs. [MNT01]",
                                 "/c/CSPLAYER.DAT: Permission denied", ""),
-              "error 110 [MNT01]: cannot open the player file CSPLAYER.DAT: "
-              "/c/CSPLAYER.DAT: Permission denied");
-    EXPECT_EQ(sysop_report_line("Erreur (201) - Peut pas ouvrir la node.", "",
-                                "/c/MIRABET.ERR: Read-only file system"),
+        "error 110 [MNT01]: cannot open the player file CSPLAYER.DAT: "
+        "/c/CSPLAYER.DAT: Permission denied");
+    EXPECT_EQ(data::sysop_report_line("Erreur (201) - Peut pas ouvrir la node.", "",
+                                      "/c/MIRABET.ERR: Read-only file system"),
               "error 201: cannot open the BBS's node list NODES.BBS (not in MIRABET.ERR, which "
               "cannot be written: /c/MIRABET.ERR: Read-only file system)");
-    EXPECT_EQ(sysop_report_line("-> Entre du Editeur!", "", ""),
+    EXPECT_EQ(data::sysop_report_line("-> Entre du Editeur!", "", ""),
               "the sysop entered the player editor");
     // A text the table does not know is passed on as it stands, made printable.
-    EXPECT_EQ(sysop_report_line("Quelque chose\x1b[2J", "", ""), "Quelque chose\\x1B[2J");
+    EXPECT_EQ(data::sysop_report_line("Quelque chose\x1b[2J", "", ""), "Quelque chose\\x1B[2J");
 }
 
 TEST(SysopMessages, RefusalsAndEventsAreNotErrors) {
-    EXPECT_EQ(sysop_message_for("Erreur (250) - x")->kind, platform::ReportKind::kRefusal);
-    EXPECT_EQ(sysop_message_for("-> Entre du Editeur!")->kind, platform::ReportKind::kEvent);
-    EXPECT_EQ(sysop_message_for("Erreur (113) - x")->kind, platform::ReportKind::kError);
+    EXPECT_EQ(data::sysop_message_for("Erreur (250) - x")->kind, platform::ReportKind::kRefusal);
+    EXPECT_EQ(data::sysop_message_for("-> Entre du Editeur!")->kind, platform::ReportKind::kEvent);
+    EXPECT_EQ(data::sysop_message_for("Erreur (113) - x")->kind, platform::ReportKind::kError);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "platform/byte_locks.h"
 #include "support/temp_dir.h"
 
+using namespace data;
+
 namespace {
 
 class VisitLocksTest : public ::testing::Test {

@@ -24,6 +24,8 @@
 #include "terminal/terminal_state.h"
 #include "terminal/time_routines.h"
 
+using namespace data;
+
 namespace {
 
 template <size_t N>

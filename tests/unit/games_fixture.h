@@ -138,7 +138,7 @@ class GamesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         seat_caller();
-        visit_records().currentPlayer = PlayerRecord{};
+        visit_records().currentPlayer = data::PlayerRecord{};
         visit_records().currentPlayer.money = 10000;
         visit_records().currentPlayer.pauseIndex = 0;
         mode(0);
@@ -146,7 +146,7 @@ class GamesTest : public ::testing::Test {
         games::reset_deck(table_state().deck);
     }
     void TearDown() override {
-        visit_records().currentPlayer = PlayerRecord{};
+        visit_records().currentPlayer = data::PlayerRecord{};
         terminal::terminal_state().randomState = 1;
         games::reset_deck(table_state().deck);
         ui::load_screen_style(ui_state().screenStyle, 0);

@@ -23,7 +23,7 @@ class GamePlay : public ::testing::Test {
   protected:
     void SetUp() override {
         terminal::terminal_state().callerInfo.graphicsLevel = 2;
-        visit_records().currentPlayer = PlayerRecord{};
+        visit_records().currentPlayer = data::PlayerRecord{};
         visit_records().currentPlayer.money = 10000;
         mode(0);
         terminal::seed_random(1);
@@ -32,7 +32,7 @@ class GamePlay : public ::testing::Test {
     void TearDown() override {
         terminal::seed_random(1);
         games::reset_deck(table_state().deck);
-        visit_records().currentPlayer = PlayerRecord{};
+        visit_records().currentPlayer = data::PlayerRecord{};
     }
     void mode(int m) {
         visit_records().currentPlayer.graphicsMode = int16_t(m);

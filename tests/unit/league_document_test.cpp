@@ -256,9 +256,9 @@ TEST(LeagueBulletins, TheTextBulletinInTheDoorsStyle) {
 }
 
 TEST(TopTenPages, AnsiArtEndsInASauceRecordAndHtmlIsEscaped) {
-    PageText text{"Les 10 Meilleurs Gamblers", "Tue Dec 22 12:00:00 2026", "", false};
-    std::vector<PageRow> rows = {{"<b>&\"x'", 7, ""}};
-    std::string ans = top_ten_ansi(text, rows);
+    data::PageText text{"Les 10 Meilleurs Gamblers", "Tue Dec 22 12:00:00 2026", "", false};
+    std::vector<data::PageRow> rows = {{"<b>&\"x'", 7, ""}};
+    std::string ans = data::top_ten_ansi(text, rows);
     ASSERT_GT(ans.size(), 129u);
     std::string sauce = ans.substr(ans.size() - 128);
     EXPECT_EQ(sauce.substr(0, 7), "SAUCE00");
@@ -270,7 +270,7 @@ TEST(TopTenPages, AnsiArtEndsInASauceRecordAndHtmlIsEscaped) {
     EXPECT_EQ(sauce[94], 1);  // character
     EXPECT_EQ(sauce[95], 1);  // ANSi
     EXPECT_EQ(static_cast<unsigned char>(sauce[96]), 80);
-    std::string page = top_ten_html_page(text, rows, "BULLET.CSS");
+    std::string page = data::top_ten_html_page(text, rows, "BULLET.CSS");
     EXPECT_NE(page.find("&lt;b&gt;&amp;&quot;x&#39;"), std::string::npos);
     EXPECT_EQ(page.find("<b>&"), std::string::npos);
     EXPECT_NE(page.find("<link rel=\"stylesheet\" href=\"BULLET.CSS\">"), std::string::npos);
@@ -288,7 +288,8 @@ TEST(TopTenPages, TheSauceTitleHoldsWholeWords) {
         {"Averyveryveryveryverylongwordwithoutblanks", "Averyveryveryveryverylongwordwithou"},
     };
     for (const Case& c : cases) {
-        std::string ans = top_ten_ansi(PageText{c.heading, "Tue Dec 22 12:00:00 2026", "", true}, {});
+        std::string ans =
+            data::top_ten_ansi(data::PageText{c.heading, "Tue Dec 22 12:00:00 2026", "", true}, {});
         EXPECT_EQ(ans.substr(ans.size() - 128 + 7, 35), c.title) << c.heading;
     }
 }
@@ -305,7 +306,7 @@ TEST(TopTenPages, TheBulletinsSiblingsReplaceItsExtension) {
         {"/srv/bbs.d/text/bullet.txt", "/srv/bbs.d/text/bullet.ANS"},
         {"/srv/bbs.d/bullet", "/srv/bbs.d/bullet.ANS"},
     };
-    for (const Case& c : cases) EXPECT_EQ(bulletin_sibling(c.path, ".ANS"), c.ans) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(data::bulletin_sibling(c.path, ".ANS"), c.ans) << c.path;
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ class MarkerLoopTest : public ::testing::Test {
         fake::reset_terminal_state();
         terminal::terminal_state().callerInfo.graphicsLevel = 2;
         terminal::terminal_state().callerInfo.comPort = 0;
-        visit_records().currentPlayer = PlayerRecord{};
+        visit_records().currentPlayer = data::PlayerRecord{};
         ui::load_screen_style(ui_state().screenStyle, 0);
     }
     // A column of three items at (29, 8) to (29, 10), run until a key ends the loop.

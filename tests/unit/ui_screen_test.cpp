@@ -24,7 +24,7 @@ class ScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
         terminal::terminal_state().callerInfo.graphicsLevel = 2;
-        visit_records().currentPlayer = PlayerRecord{};
+        visit_records().currentPlayer = data::PlayerRecord{};
     }
     void mode(int m) {
         visit_records().currentPlayer.graphicsMode = int16_t(m);
