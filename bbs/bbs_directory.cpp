@@ -2,6 +2,8 @@
 
 #include "terminal/caller_info.h"
 
+namespace bbs {
+
 namespace {
 
 // The characters the caller's record keeps of the directory, its backslash included.
@@ -18,3 +20,5 @@ BbsDirectory::BbsDirectory(const char* given) : given_(given == nullptr ? "" : g
     }
     text_ = given_ + (slash ? "\\" : "");
 }
+
+}  // namespace bbs

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace bbs {
+
 class BbsDirectory {
   public:
     // No directory: the supervisor's files, in the casino directory.
@@ -27,3 +29,5 @@ class BbsDirectory {
     std::string text_;
     bool fits_ = true;
 };
+
+}  // namespace bbs

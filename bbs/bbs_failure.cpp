@@ -21,6 +21,8 @@
 #include "platform/sysop_report.h"
 #include "terminal/caller_info.h"
 
+namespace bbs {
+
 namespace {
 
 // The errors of a failed drop-file dispatch (data/door_errors.h); those of NODES.BBS are
@@ -212,3 +214,5 @@ void report_bbs_failure(const data::CasinoFiles& files, const data::VisitRecords
     const std::string text = bbs_failure_text(number, &shown);
     data::log_error(files, visit, shown, text.c_str(), context);
 }
+
+}  // namespace bbs

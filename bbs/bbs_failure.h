@@ -8,17 +8,20 @@
 
 #include "platform/failure.h"
 
-class BbsDirectory;
 namespace terminal {
 struct CallerInfo;
 }  // namespace terminal
 namespace data {
 struct CasinoFiles;
 }  // namespace data
-struct SupervisorState;
 namespace data {
 struct VisitRecords;
 }  // namespace data
+
+namespace bbs {
+
+class BbsDirectory;
+struct SupervisorState;
 
 // The context of read_bbs_info's failure for the node, BBS directory and BBS type of the
 // command line: the file it names with the system's error, or what was wrong with what it
@@ -41,3 +44,5 @@ std::string bbs_failure_text(int number, bool* shown);
 // report.
 void report_bbs_failure(const data::CasinoFiles& files, const data::VisitRecords& visit, int number,
                         const std::string& context = std::string());
+
+}  // namespace bbs

@@ -20,6 +20,8 @@
 #include "terminal/output.h"
 #include "terminal/random.h"
 
+namespace bbs {
+
 namespace {
 
 using DropReader = platform::Result<void> (*)(terminal::CallerInfo& callerInfo, int node,
@@ -190,3 +192,5 @@ const char* bbs_type_file(const char* bbsType, int* openError) {
     if (openError != nullptr) *openError = type == nullptr ? 0 : type->firstError;
     return type == nullptr ? nullptr : type->fileName;
 }
+
+}  // namespace bbs

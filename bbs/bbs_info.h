@@ -5,10 +5,13 @@
 
 #include "platform/failure.h"
 
-class BbsDirectory;
 namespace terminal {
 struct CallerInfo;
 }  // namespace terminal
+
+namespace bbs {
+
+class BbsDirectory;
 struct SupervisorState;
 
 //
@@ -45,3 +48,5 @@ const char* bbs_type_file(const char* bbsType, int* openError = nullptr);
 // be opened, 202 it has fewer lines, 203 the line names no COM port.
 platform::Result<bool> lookup_node_port(terminal::CallerInfo& callerInfo, int node,
                                         const BbsDirectory& directory);
+
+}  // namespace bbs

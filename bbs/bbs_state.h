@@ -6,6 +6,8 @@
 
 #include "data/data_state.h"
 
+namespace bbs {
+
 struct SupervisorState {
     int16_t monitorPresent = 0;  // 1 once TIMEOFFx.DOR has been read
     int16_t node = 0;            // the node it was read for, handed to MONITOR1.EXE
@@ -20,3 +22,5 @@ class BbsLayer : public data::DataLayer {
 
     SupervisorState supervisor;
 };
+
+}  // namespace bbs

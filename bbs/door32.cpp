@@ -5,6 +5,8 @@
 #include "platform/ascii.h"
 #include "platform/decimal.h"
 
+namespace bbs {
+
 namespace {
 
 constexpr int kNameChars = 31;
@@ -82,3 +84,5 @@ int16_t take_door32(const DropLines& lines, int32_t now, terminal::CallerInfo& i
     info.timeToLeave = saturate32(int64_t{now} + seconds);
     return 0;
 }
+
+}  // namespace bbs

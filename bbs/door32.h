@@ -31,6 +31,8 @@
 #include "platform/line_choice.h"
 #include "terminal/caller_info.h"
 
+namespace bbs {
+
 constexpr int kDoor32Lines = 11;
 constexpr int32_t kDoor32MaxMinutes = 24 * 60;
 
@@ -38,3 +40,5 @@ constexpr int32_t kDoor32MaxMinutes = 24 * 60;
 // 0, 1 or 2, or lines 6 and 7 hold no name).
 int16_t take_door32(const DropLines& lines, int32_t now, terminal::CallerInfo& info,
                     platform::LineOffer& offer);
+
+}  // namespace bbs

@@ -8,6 +8,8 @@
 #include "platform/decimal.h"
 #include "platform/little_endian.h"
 
+namespace bbs {
+
 namespace {
 
 constexpr int kNameChars = 31;
@@ -303,3 +305,5 @@ int16_t take_nodes_line(const char* line, terminal::CallerInfo& info) {
     if (info.comPort == 0 || !com) return -3;
     return 0;
 }
+
+}  // namespace bbs

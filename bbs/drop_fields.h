@@ -14,6 +14,8 @@
 
 #include "terminal/caller_info.h"
 
+namespace bbs {
+
 // Lines of a text file as the readers see them, counted from 1. A line ends at a line feed;
 // the carriage return in front of it stays, like every other byte, and field extraction
 // stops at it. A line longer than the line length keeps its first characters and loses the
@@ -103,3 +105,5 @@ void take_spitfire(const DropLines& lines, int32_t now, terminal::CallerInfo& in
 
 // NODES.BBS: the port of a node's line. Sets comPort from the last character; 0 or -3.
 int16_t take_nodes_line(const char* line, terminal::CallerInfo& info);
+
+}  // namespace bbs

@@ -22,6 +22,8 @@
 #include "terminal/output.h"
 #include "terminal/time_routines.h"
 
+namespace bbs {
+
 using namespace data;
 
 namespace {
@@ -141,3 +143,5 @@ int16_t start_monitor(const CasinoFiles& files, const VisitRecords& visit,
     execv(program.c_str(), argv);
     return -1;
 }
+
+}  // namespace bbs

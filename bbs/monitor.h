@@ -12,10 +12,13 @@ struct CallerInfo;
 namespace data {
 struct CasinoFiles;
 }  // namespace data
-struct SupervisorState;
 namespace data {
 struct VisitRecords;
 }  // namespace data
+
+namespace bbs {
+
+struct SupervisorState;
 
 // TIMEOFFx.DOR read, what it says kept in `supervisor` and the caller's times and terminal
 // taken into `callerInfo`; when it cannot be opened, error 232 with the file and the
@@ -46,3 +49,5 @@ inline constexpr int kMonitorRefusedError = 254;
 std::string monitor_program_refusal();
 
 // What TIMEOFFx.DOR said is kept in the SupervisorState handed (bbs/bbs_state.h).
+
+}  // namespace bbs

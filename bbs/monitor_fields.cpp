@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace bbs {
+
 void take_timeoff(const DropLines& lines, MonitorTimeoff& out) {
     out = MonitorTimeoff{};
     const int count = lines.count();
@@ -39,3 +41,5 @@ int32_t names_record_offset(int record) {
     if (record < 1) return -1;
     return saturate32((static_cast<int64_t>(record) - 1) * kNamesRecordSize);
 }
+
+}  // namespace bbs

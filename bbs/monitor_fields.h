@@ -6,6 +6,8 @@
 
 #include "bbs/drop_fields.h"
 
+namespace bbs {
+
 constexpr int kNamesRecordSize = 64;
 constexpr int kTimeoffLines = 8;
 constexpr size_t kNamesDirectorySize = 40;  // 39 characters and the terminator
@@ -30,3 +32,5 @@ bool names_dor_path(const char* directory, char* path, size_t size);
 
 // Byte offset of NAMES.DOR record n (from 1); -1 for a record before the first.
 int32_t names_record_offset(int record);
+
+}  // namespace bbs

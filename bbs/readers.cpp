@@ -13,6 +13,8 @@
 #include "terminal/caller_info.h"
 #include "terminal/time_routines.h"
 
+namespace bbs {
+
 using namespace terminal;
 using namespace data;
 
@@ -266,3 +268,5 @@ Result<void> read_door32_info(CallerInfo& callerInfo, int, const BbsDirectory& d
     platform::host().offer_line(offer);
     return {};
 }
+
+}  // namespace bbs

@@ -10,13 +10,16 @@
 
 #include "platform/failure.h"
 
-class BbsDirectory;
 namespace terminal {
 struct CallerInfo;
 }  // namespace terminal
 namespace data {
 struct SharedFile;
 }  // namespace data
+
+namespace bbs {
+
+class BbsDirectory;
 
 // From `firstError`: MESSAGES cannot be opened, read; USERS cannot be opened; the caller is
 // not in USERS; PASSWRDS cannot be opened; no PASSWRDS line for the caller's security level.
@@ -62,3 +65,5 @@ bool dorinfo_name(int node, char name[13]);
 // The next line of a file read line by line, kept to lineChars characters (the rest of a
 // longer line is passed over); false at the end of the file.
 bool next_drop_line(data::SharedFile& file, int lineChars, std::string& line);
+
+}  // namespace bbs

@@ -41,7 +41,8 @@ void tell_refusal(const data::PlayerRecord& currentPlayer, const char* first, co
 
 void apply_time_control(PlayTime& playTime, terminal::CallerInfo& callerInfo,
                         data::CasinoFiles& files, data::VisitRecords& visit,
-                        const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor) {
+                        const ui::ScreenStyle& screenStyle,
+                        const bbs::SupervisorState& supervisor) {
     const data::PlayerRecord& currentPlayer = visit.currentPlayer;
     switch (decide_admission(playTime, callerInfo, visit)) {
         case Admission::kAdmitted:

@@ -15,6 +15,6 @@ namespace casino {
 // logged) in `screenStyle`, handing over to `supervisor`.
 void apply_time_control(PlayTime& playTime, terminal::CallerInfo& callerInfo,
                         data::CasinoFiles& files, data::VisitRecords& visit,
-                        const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor);
+                        const ui::ScreenStyle& screenStyle, const bbs::SupervisorState& supervisor);
 
 }  // namespace casino

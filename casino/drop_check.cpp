@@ -33,6 +33,7 @@
 #include "terminal/time_routines.h"
 
 using namespace data;
+using namespace bbs;
 
 namespace casino {
 

@@ -21,9 +21,9 @@ constexpr const char* kSysopReportFile = "MIRABET.CHK";
 // True when `argv[1]` asks for the check.
 bool is_check_request(int argc, char** argv);
 // The BBS directory the check's command line names: its third argument, none without one.
-BbsDirectory check_bbs_directory(int argc, char** argv);
+bbs::BbsDirectory check_bbs_directory(int argc, char** argv);
 // Runs the check for main's arguments on the door's state, the drop file in `bbsDirectory`;
 // the program's exit code.
-int run_check(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDirectory);
+int run_check(DoorState& door, int argc, char** argv, const bbs::BbsDirectory& bbsDirectory);
 
 }  // namespace casino

@@ -120,8 +120,8 @@ void end_visit(DoorState& door) {
     if (!saved) tell_not_saved();
     reset_colours(screenStyle);
 
-    write_monitor_points(door.supervisor, 0);
-    start_monitor(door.files, door.visit, door.supervisor);
+    bbs::write_monitor_points(door.supervisor, 0);
+    bbs::start_monitor(door.files, door.visit, door.supervisor);
     if (callerInfo.comPort != 0) tell_return_to(casinoConfig.bbsName);
     close_casino_files(door.files, door.visit, false, "CAS02");
     platform::exit_program(saved ? 0 : 1);
@@ -131,23 +131,24 @@ namespace {
 
 [[noreturn]] void end_without_saving(CasinoFiles& files, VisitRecords& visit,
                                      const ui::ScreenStyle& screenStyle,
-                                     const SupervisorState& supervisor, int code) {
+                                     const bbs::SupervisorState& supervisor, int code) {
     close_casino_files(files, visit, false, "CAS05");
     reset_colours(screenStyle);
-    write_monitor_points(supervisor, 0);
-    start_monitor(files, visit, supervisor);
+    bbs::write_monitor_points(supervisor, 0);
+    bbs::start_monitor(files, visit, supervisor);
     platform::exit_program(code);
 }
 
 }  // namespace
 
 void fatal_exit(CasinoFiles& files, VisitRecords& visit, const ui::ScreenStyle& screenStyle,
-                const SupervisorState& supervisor) {
+                const bbs::SupervisorState& supervisor) {
     end_without_saving(files, visit, screenStyle, supervisor, 0);
 }
 
 void fatal_data_error_exit(CasinoFiles& files, VisitRecords& visit,
-                           const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor) {
+                           const ui::ScreenStyle& screenStyle,
+                           const bbs::SupervisorState& supervisor) {
     end_without_saving(files, visit, screenStyle, supervisor, 1);
 }
 

@@ -21,12 +21,13 @@ extern const char* const kVisitNotSavedLine;
 // over to `supervisor` when there is one (a supervisor program not to be trusted is logged
 // with the date of `visit`); exit code 0.
 [[noreturn]] void fatal_exit(data::CasinoFiles& files, data::VisitRecords& visit,
-                             const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor);
+                             const ui::ScreenStyle& screenStyle,
+                             const bbs::SupervisorState& supervisor);
 // fatal_exit after a fatal error of the data files (108 to 134): exit code 1, so that the
 // BBS does not take the failure for a visit.
 [[noreturn]] void fatal_data_error_exit(data::CasinoFiles& files, data::VisitRecords& visit,
                                         const ui::ScreenStyle& screenStyle,
-                                        const SupervisorState& supervisor);
+                                        const bbs::SupervisorState& supervisor);
 // The end of a run that holds no visit (maintenance mode): the files closed with the
 // save of `visit`'s player, the terminal left in the normal colours of `screenStyle`; exit
 // code 0.

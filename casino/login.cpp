@@ -15,7 +15,7 @@ namespace casino {
 
 void ask_local_name(data::CasinoFiles& files, data::VisitRecords& visit,
                     terminal::CallerInfo& callerInfo, const ui::ScreenStyle& screenStyle,
-                    const SupervisorState& supervisor) {
+                    const bbs::SupervisorState& supervisor) {
     char line[kLineBuffer];
     do {
         ask("Entrez votre nom: ", line);

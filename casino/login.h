@@ -19,7 +19,7 @@ namespace casino {
 // handing over to `supervisor`.
 void ask_local_name(data::CasinoFiles& files, data::VisitRecords& visit,
                     terminal::CallerInfo& callerInfo, const ui::ScreenStyle& screenStyle,
-                    const SupervisorState& supervisor);
+                    const bbs::SupervisorState& supervisor);
 
 struct Search {
     int found = 0;        // slot of the caller's record, 0 = none

@@ -62,7 +62,7 @@ void announce_new_player_again(const PlayerRecord& currentPlayer, ui::ScreenStyl
 }
 
 void choose_nickname(CasinoFiles& files, VisitRecords& visit, const char* name,
-                     const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor) {
+                     const ui::ScreenStyle& screenStyle, const bbs::SupervisorState& supervisor) {
     PlayerRecord& currentPlayer = visit.currentPlayer;
     for (;;) {
         char answer[kLineBuffer];
@@ -88,7 +88,7 @@ void choose_nickname(CasinoFiles& files, VisitRecords& visit, const char* name,
 }
 
 void choose_graphics_mode(CasinoFiles& files, VisitRecords& visit, ui::ScreenStyle& screenStyle,
-                          const SupervisorState& supervisor) {
+                          const bbs::SupervisorState& supervisor) {
     PlayerRecord& currentPlayer = visit.currentPlayer;
     for (;;) {
         char answer[kLineBuffer];

@@ -17,11 +17,11 @@ void announce_new_player_again(const data::PlayerRecord& currentPlayer,
 // empty: the name without its trailing blanks); a line event ends the program in
 // `screenStyle` handing over to `supervisor`.
 void choose_nickname(data::CasinoFiles& files, data::VisitRecords& visit, const char* name,
-                     const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor);
+                     const ui::ScreenStyle& screenStyle, const bbs::SupervisorState& supervisor);
 // The mode of `visit`'s player asked until one of the four is chosen, its style loaded into
 // `screenStyle`; a line event ends the program in that style handing over to `supervisor`.
 void choose_graphics_mode(data::CasinoFiles& files, data::VisitRecords& visit,
-                          ui::ScreenStyle& screenStyle, const SupervisorState& supervisor);
+                          ui::ScreenStyle& screenStyle, const bbs::SupervisorState& supervisor);
 // The record of the visit: a new player's slot and name, and every player's new start.
 void set_up_record(data::VisitRecords& visit, bool newPlayer, const Search& s, const char* name);
 

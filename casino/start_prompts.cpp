@@ -24,7 +24,8 @@ bool line_event(const char* answer) {
 }
 
 [[noreturn]] void abandon(data::CasinoFiles& files, data::VisitRecords& visit,
-                          const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor) {
+                          const ui::ScreenStyle& screenStyle,
+                          const bbs::SupervisorState& supervisor) {
     terminal::wait_seconds(2);
     fatal_exit(files, visit, screenStyle, supervisor);
 }
@@ -35,7 +36,7 @@ void ask(const char* prompt, char* answer) {
 }
 
 void ask_or_abandon(data::CasinoFiles& files, data::VisitRecords& visit,
-                    const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor,
+                    const ui::ScreenStyle& screenStyle, const bbs::SupervisorState& supervisor,
                     const char* prompt, char* answer) {
     ask(prompt, answer);
     if (line_event(answer)) abandon(files, visit, screenStyle, supervisor);

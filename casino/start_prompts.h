@@ -26,15 +26,16 @@ bool line_event(const char* answer);
 // A line event at a prompt of the registration ends the program without saving, as
 // fatal_exit does with the files, the visit, the style and the node number it is handed.
 [[noreturn]] void abandon(data::CasinoFiles& files, data::VisitRecords& visit,
-                          const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor);
+                          const ui::ScreenStyle& screenStyle,
+                          const bbs::SupervisorState& supervisor);
 void ask(const char* prompt, char* answer);
 void ask_or_abandon(data::CasinoFiles& files, data::VisitRecords& visit,
-                    const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor,
+                    const ui::ScreenStyle& screenStyle, const bbs::SupervisorState& supervisor,
                     const char* prompt, char* answer);
 // The same for a menu of lines in place of the prompt.
 template <size_t N>
 void ask_menu_or_abandon(data::CasinoFiles& files, data::VisitRecords& visit,
-                         const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor,
+                         const ui::ScreenStyle& screenStyle, const bbs::SupervisorState& supervisor,
                          const char* const (&menu)[N], char* answer) {
     put_lines(menu, N);
     ask_or_abandon(files, visit, screenStyle, supervisor, "", answer);

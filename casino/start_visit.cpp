@@ -61,7 +61,7 @@ const char* const kBanner[] = {
 // A casino directory other users can write is judged before anything is written in it; the
 // refusal comes once the caller's line is known, so that he is told.
 void read_caller_line(DoorState& door, int argc, char** argv, bool maintenance,
-                      const BbsDirectory& bbsDirectory) {
+                      const bbs::BbsDirectory& bbsDirectory) {
     CasinoFiles& files = door.files;
     VisitRecords& visit = door.visit;
     terminal::CallerInfo& callerInfo = door.terminal.callerInfo;
@@ -72,11 +72,12 @@ void read_caller_line(DoorState& door, int argc, char** argv, bool maintenance,
         const char* type = argc > 3 ? argv[3] : "";
         const int node = answer_number(argv[1]);
         const platform::Result<void> read =
-            read_bbs_info(callerInfo, door.supervisor, node, bbsDirectory, type);
+            bbs::read_bbs_info(callerInfo, door.supervisor, node, bbsDirectory, type);
         if (!read) {
-            report_bbs_failure(files, visit, read.failure().number,
-                               bbs_failure_context(read.failure(), callerInfo, door.supervisor,
-                                                   node, bbsDirectory, type));
+            bbs::report_bbs_failure(
+                files, visit, read.failure().number,
+                bbs::bbs_failure_context(read.failure(), callerInfo, door.supervisor, node,
+                                         bbsDirectory, type));
             if (!openCasino.message.empty())
                 refuse_open_casino(files, visit, openCasino, screenStyle);
             platform::exit_program(1);
@@ -133,11 +134,12 @@ void register_player(DoorState& door, bool newPlayer, const Search& s, const cha
 
 }  // namespace
 
-BbsDirectory visit_bbs_directory(int argc, char** argv) {
-    return BbsDirectory(argc > 2 ? argv[2] : "");
+bbs::BbsDirectory visit_bbs_directory(int argc, char** argv) {
+    return bbs::BbsDirectory(argc > 2 ? argv[2] : "");
 }
 
-VisitStart start_visit(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDirectory) {
+VisitStart start_visit(DoorState& door, int argc, char** argv,
+                       const bbs::BbsDirectory& bbsDirectory) {
     auto& startDate = door.visit.startDate;
     PlayerRecord& currentPlayer = door.visit.currentPlayer;
     terminal::CallerInfo& callerInfo = door.terminal.callerInfo;

@@ -9,7 +9,7 @@ namespace casino {
 
 // The BBS directory of a visit's command line `mirabet <node> <bbs-directory> <type>`: its
 // second argument, none without one.
-BbsDirectory visit_bbs_directory(int argc, char** argv);
+bbs::BbsDirectory visit_bbs_directory(int argc, char** argv);
 
 // Where the start-up leaves the run.
 enum class VisitStart {
@@ -19,6 +19,7 @@ enum class VisitStart {
 
 // The start-up on the run's state `door` for the command line `argc`/`argv`, whose drop file
 // is in `bbsDirectory`.
-VisitStart start_visit(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDirectory);
+VisitStart start_visit(DoorState& door, int argc, char** argv,
+                       const bbs::BbsDirectory& bbsDirectory);
 
 }  // namespace casino

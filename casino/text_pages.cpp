@@ -60,7 +60,7 @@ bool open_text(SharedFile& file, const char* path) {
 // Enter, and the prompt and the answer are erased again. A line event closes the file and
 // ends the program (`files` closed) in `screenStyle` handing over to `supervisor`.
 void send_paged(CasinoFiles& files, VisitRecords& visit, SharedFile& file, const char* prompt,
-                const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor) {
+                const ui::ScreenStyle& screenStyle, const bbs::SupervisorState& supervisor) {
     char line[kTextLine];
     int lines = 0;
     while (shared_gets(file, line, sizeof line) != nullptr) {
@@ -105,7 +105,7 @@ bool key_within(int seconds) {
 
 void show_news_and_ask_to_play(CasinoFiles& files, VisitRecords& visit, TypedWords& words,
                                const ui::ScreenStyle& screenStyle,
-                               const SupervisorState& supervisor) {
+                               const bbs::SupervisorState& supervisor) {
     SharedFile news;
     if (open_text(news, "MIRABET.NEW")) {
         send_paged(files, visit, news, kNewPlayerPrompt, screenStyle, supervisor);
@@ -125,7 +125,7 @@ void show_news_and_ask_to_play(CasinoFiles& files, VisitRecords& visit, TypedWor
 }
 
 void documentation_menu(CasinoFiles& files, VisitRecords& visit, const ui::ScreenStyle& screenStyle,
-                        const SupervisorState& supervisor) {
+                        const bbs::SupervisorState& supervisor) {
     const CasinoConfig& casinoConfig = files.casinoConfig;
     for (;;) {
         char answer[kLineBuffer];

@@ -16,12 +16,12 @@ namespace casino {
 // `supervisor`. A file that cannot be read is logged with `visit`'s date.
 void show_news_and_ask_to_play(data::CasinoFiles& files, data::VisitRecords& visit,
                                TypedWords& words, const ui::ScreenStyle& screenStyle,
-                               const SupervisorState& supervisor);
+                               const bbs::SupervisorState& supervisor);
 // The documentation menu of the casinoConfig of `files`: read it paged, capture it whole,
 // or go on without it; a line event ends the program in `screenStyle` handing over to
 // `supervisor`.
 void documentation_menu(data::CasinoFiles& files, data::VisitRecords& visit,
-                        const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor);
+                        const ui::ScreenStyle& screenStyle, const bbs::SupervisorState& supervisor);
 // The title screen of `visit`'s returning player; a key stops it and the pause after it.
 // The style of his mode is loaded into `screenStyle` after it.
 void show_title(const data::CasinoFiles& files, const data::VisitRecords& visit,

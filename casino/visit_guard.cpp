@@ -82,15 +82,15 @@ void refuse_open_casino(CasinoFiles& files, VisitRecords& visit, const StartRefu
     refuse(files, visit, refusal, screenStyle);
 }
 
-StartRefusal supervisor_program_refusal(const SupervisorState& supervisor) {
+StartRefusal supervisor_program_refusal(const bbs::SupervisorState& supervisor) {
     if (supervisor.monitorPresent == 0) return {};
-    const std::string why = monitor_program_refusal();
+    const std::string why = bbs::monitor_program_refusal();
     if (why.empty()) return {};
-    return {error_text(kMonitorRefusedError), why, kClosedLine};
+    return {error_text(bbs::kMonitorRefusedError), why, kClosedLine};
 }
 
 void guard_supervisor_program(CasinoFiles& files, VisitRecords& visit,
-                              const SupervisorState& supervisor,
+                              const bbs::SupervisorState& supervisor,
                               const ui::ScreenStyle& screenStyle) {
     const StartRefusal refusal = supervisor_program_refusal(supervisor);
     if (!refusal.message.empty()) refuse(files, visit, refusal, screenStyle);

@@ -47,10 +47,10 @@ void keep_log_to_own_file(data::CasinoFiles& files);
 
 // Under the supervisor (TIMEOFFx.DOR read), why the program the visit hands over to may not
 // be run (monitor_program_refusal, bbs/monitor.h): error 254. None when it may.
-StartRefusal supervisor_program_refusal(const SupervisorState& supervisor);
+StartRefusal supervisor_program_refusal(const bbs::SupervisorState& supervisor);
 // The visit's refusal when supervisor_program_refusal finds one.
 void guard_supervisor_program(data::CasinoFiles& files, data::VisitRecords& visit,
-                              const SupervisorState& supervisor,
+                              const bbs::SupervisorState& supervisor,
                               const ui::ScreenStyle& screenStyle);
 
 // The visit's refusal when casino_refusal finds one. Called once the configuration has

@@ -8,7 +8,7 @@
 
 namespace casino {
 
-void run_visit(DoorState& door, int argc, char** argv, const BbsDirectory& bbsDirectory) {
+void run_visit(DoorState& door, int argc, char** argv, const bbs::BbsDirectory& bbsDirectory) {
     try {
         if (start_visit(door, argc, argv, bbsDirectory) == VisitStart::kMaintenanceDone)
             plain_exit(door.files, door.visit, door.ui.screenStyle);

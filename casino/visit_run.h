@@ -11,6 +11,6 @@ namespace casino {
 // throws platform::ProgramExit with the program's exit code; a fatal error of the data files ends
 // through fatal_data_error_exit, which saves nothing.
 [[noreturn]] void run_visit(DoorState& door, int argc, char** argv,
-                            const BbsDirectory& bbsDirectory);
+                            const bbs::BbsDirectory& bbsDirectory);
 
 }  // namespace casino

@@ -3,7 +3,7 @@
 namespace games {
 
 void GamesLayer::reset() {
-    BbsLayer::reset();
+    bbs::BbsLayer::reset();
     ui = ui::UiState{};
     table = TableState{};
 }

@@ -15,7 +15,7 @@ struct TableState {
     Deck deck = {};  // the games deal from position 0 upward
 };
 
-class GamesLayer : public BbsLayer {
+class GamesLayer : public bbs::BbsLayer {
   public:
     void reset() override;
 

@@ -8,14 +8,15 @@
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    DropLines lines(kDoor32Lines, kDropLineChars);
+    bbs::DropLines lines(bbs::kDoor32Lines, bbs::kDropLineChars);
     lines.add_all(std::string(reinterpret_cast<const char*>(data), size));
     terminal::CallerInfo info;
     platform::LineOffer offer;
     const int32_t now = 12 * 3600;
-    if (take_door32(lines, now, info, offer) == 0) {
+    if (bbs::take_door32(lines, now, info, offer) == 0) {
         fuzzing::check_padded(info.callerName, 31, "callerName");
-        FUZZ_CHECK(info.timeToLeave >= now && info.timeToLeave <= now + kDoor32MaxMinutes * 60);
+        FUZZ_CHECK(info.timeToLeave >= now &&
+                   info.timeToLeave <= now + bbs::kDoor32MaxMinutes * 60);
         FUZZ_CHECK(info.securityLevel >= 0);
         FUZZ_CHECK(info.graphicsLevel == 0 || info.graphicsLevel == 2);
         FUZZ_CHECK(offer.commType >= 0 && offer.commType <= 2);

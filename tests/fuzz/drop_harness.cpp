@@ -54,8 +54,8 @@ void read_drop_files(const char* bbsType, std::initializer_list<const char*> fil
     size_t i = 0;
     for (const char* name : files) write_file(std::string("BBS/") + name, parts[i++]);
 
-    const platform::Result<void> result = read_bbs_info(
-        door().terminal.callerInfo, door().supervisor, 1, BbsDirectory("BBS"), bbsType);
+    const platform::Result<void> result = bbs::read_bbs_info(
+        door().terminal.callerInfo, door().supervisor, 1, bbs::BbsDirectory("BBS"), bbsType);
     check_caller_fields();
     if (!result) return;
     check_padded(terminal::terminal_state().callerInfo.callerName, 31,

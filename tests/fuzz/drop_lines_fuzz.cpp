@@ -9,22 +9,26 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    static const int kLengths[] = {
-        kDropLineChars, kNodesLineChars, kPasswrdsLineChars, kTimeoffLineChars, 1, 0};
+    static const int kLengths[] = {bbs::kDropLineChars,
+                                   bbs::kNodesLineChars,
+                                   bbs::kPasswrdsLineChars,
+                                   bbs::kTimeoffLineChars,
+                                   1,
+                                   0};
     const int lineChars = kLengths[data[0] % 6];
     const int maxLines = 1 + (data[0] >> 3);  // 1 to 32
     const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
 
     // Byte by byte, as the readers feed it, and whole, as the supervisor's files are.
-    DropLines fed(maxLines, lineChars);
+    bbs::DropLines fed(maxLines, lineChars);
     for (char c : bytes) {
         if (!fed.add(static_cast<unsigned char>(c))) break;
     }
     fed.end();
-    DropLines whole(maxLines, lineChars);
+    bbs::DropLines whole(maxLines, lineChars);
     whole.add_all(bytes);
 
-    for (const DropLines* lines : {&fed, &whole}) {
+    for (const bbs::DropLines* lines : {&fed, &whole}) {
         FUZZ_CHECK(lines->count() >= 0 && lines->count() <= maxLines);
         for (int n = 0; n <= lines->count() + 1; ++n) {
             const char* line = lines->line(n);

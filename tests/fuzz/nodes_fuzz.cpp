@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int node = fuzzing::take_le16(data, size);
     std::filesystem::create_directory("BBS");
     fuzzing::write_file("BBS/NODES.BBS", std::string(reinterpret_cast<const char*>(data), size));
-    const platform::Result<bool> result =
-        lookup_node_port(fuzzing::door().terminal.callerInfo, node, BbsDirectory("BBS\\"));
+    const platform::Result<bool> result = bbs::lookup_node_port(fuzzing::door().terminal.callerInfo,
+                                                                node, bbs::BbsDirectory("BBS\\"));
     // The file is there: it names the node's port, or has no line for it (202), or the line
     // names no port (203).
     FUZZ_CHECK(result ? result.value()

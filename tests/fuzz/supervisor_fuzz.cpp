@@ -28,8 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::write_file("NAMES.DOR", files[1]);
     fuzzing::write_file("MON/NAMES.DOR", files[1]);
 
-    const platform::Result<void> result = read_bbs_info(
-        fuzzing::door().terminal.callerInfo, fuzzing::door().supervisor, 1, BbsDirectory(""), "");
+    const platform::Result<void> result =
+        bbs::read_bbs_info(fuzzing::door().terminal.callerInfo, fuzzing::door().supervisor, 1,
+                           bbs::BbsDirectory(""), "");
     fuzzing::check_caller_fields();
     FUZZ_CHECK(result || result.failure().number == 232 || result.failure().number == 233);
     if (!result) return 0;

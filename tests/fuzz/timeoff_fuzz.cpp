@@ -8,10 +8,10 @@
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    DropLines lines(kTimeoffLines, kTimeoffLineChars);
+    bbs::DropLines lines(bbs::kTimeoffLines, bbs::kTimeoffLineChars);
     lines.add_all(std::string(reinterpret_cast<const char*>(data), size));
-    MonitorTimeoff t;
-    take_timeoff(lines, t);
+    bbs::MonitorTimeoff t;
+    bbs::take_timeoff(lines, t);
     fuzzing::check_terminated(t.namesDirectory, sizeof t.namesDirectory, "namesDirectory");
     fuzzing::check_terminated(t.line8, sizeof t.line8, "line8");
     FUZZ_CHECK(std::strpbrk(t.namesDirectory, " \t\r\n") == nullptr);
@@ -20,14 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t room : {size_t(1), size_t(13), size_t(40), size_t(80)}) {
         char path[80];
         std::memset(path, 0x5A, sizeof path);
-        if (names_dor_path(t.namesDirectory, path, room)) {
+        if (bbs::names_dor_path(t.namesDirectory, path, room)) {
             fuzzing::check_terminated(path, room, "NAMES.DOR path");
             const size_t length = std::strlen(path);
             FUZZ_CHECK(length >= 9 && std::strcmp(path + length - 9, "NAMES.DOR") == 0);
         }
         for (size_t i = room; i < sizeof path; ++i) FUZZ_CHECK(path[i] == 0x5A);
     }
-    const int32_t offset = names_record_offset(t.namesRecord);
-    FUZZ_CHECK(t.namesRecord < 1 ? offset == -1 : offset == (t.namesRecord - 1) * kNamesRecordSize);
+    const int32_t offset = bbs::names_record_offset(t.namesRecord);
+    FUZZ_CHECK(t.namesRecord < 1 ? offset == -1
+                                 : offset == (t.namesRecord - 1) * bbs::kNamesRecordSize);
     return 0;
 }

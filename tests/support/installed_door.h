@@ -53,6 +53,6 @@ inline ui::UiState& ui_state() {
 
 // The supervisor's part of the installed door state (the drop-file readers and the ends of
 // a run are handed it).
-inline SupervisorState& supervisor_state() {
+inline bbs::SupervisorState& supervisor_state() {
     return door_state().supervisor;
 }

@@ -87,7 +87,7 @@ TEST_F(DispatchTest, NodesBbsTable) {
 TEST_F(DispatchTest, NoLineForTheCallerIsRefused) {
     write_bbs("DOOR.SYS", join(bbsfix::door_sys()));
     host->lineChoice = platform::LineChoice{};  // kNone
-    EXPECT_EQ(run(1, "BBS", "GAP"), kNoCallerLine);
+    EXPECT_EQ(run(1, "BBS", "GAP"), bbs::kNoCallerLine);
     // A caller at the BBS's own keyboard needs no line.
     write_bbs("CHAIN.TXT", join(bbsfix::chain_txt({{20, "KB"}})));
     EXPECT_EQ(run(1, "BBS", "WWIV"), 0);

@@ -235,11 +235,11 @@ TEST_F(Door32Test, NodesBbsStillNamesThePort) {
 }
 
 TEST_F(Door32Test, PureTakeOfTheLines) {
-    DropLines lines(kDoor32Lines, kDropLineChars);
+    bbs::DropLines lines(bbs::kDoor32Lines, bbs::kDropLineChars);
     lines.add_all(join(door32({{9, "10"}})));
     CallerInfo info;
     platform::LineOffer o;
-    EXPECT_EQ(take_door32(lines, 86000, info, o), 0);
+    EXPECT_EQ(bbs::take_door32(lines, 86000, info, o), 0);
     EXPECT_EQ(info.timeToLeave, 86600);  // past midnight, as a leaving time may be
 }
 

@@ -9,6 +9,8 @@
 #include "bbs/drop_fields.h"
 #include "bbs/monitor_fields.h"
 
+using namespace bbs;
+
 namespace {
 
 DropLines lines_of(const std::string& bytes, int maxLines = 32, int lineChars = 127) {

@@ -36,13 +36,13 @@ constexpr int32_t kNoon = 12 * 3600;  // the fake clock's time of day
 inline terminal::CallerInfo& caller() {
     return terminal::terminal_state().callerInfo;
 }
-inline SupervisorState& supervisor() {
+inline bbs::SupervisorState& supervisor() {
     return supervisor_state();
 }
 
 // read_bbs_info on those parts, the BBS directory as the command line names it.
 inline platform::Result<void> read_bbs(int node, const char* directory, const char* type) {
-    return read_bbs_info(caller(), supervisor(), node, BbsDirectory(directory), type);
+    return bbs::read_bbs_info(caller(), supervisor(), node, bbs::BbsDirectory(directory), type);
 }
 
 // The error of a failed read (data/door_errors.h), 0 when it succeeded.

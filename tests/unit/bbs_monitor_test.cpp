@@ -16,6 +16,8 @@
 #include "terminal/caller_info.h"
 #include "terminal/terminal_state.h"
 
+using namespace bbs;
+
 namespace {
 
 using bbsfix::caller;

@@ -331,33 +331,33 @@ TEST_F(ExitsTest, PlainExitWritesNoPlayer) {
 TEST_F(ExitsTest, EndsWithoutTheVisitUseTheStyleAndTheSupervisorHanded) {
     struct Case {
         const char* what;
-        void (*end)(const ui::ScreenStyle& screenStyle, const SupervisorState& supervisor);
+        void (*end)(const ui::ScreenStyle& screenStyle, const bbs::SupervisorState& supervisor);
         int code;
         bool toldTheSupervisor;
     };
     const Case cases[] = {
         {"fatal",
-         [](const ui::ScreenStyle& s, const SupervisorState& m) {
+         [](const ui::ScreenStyle& s, const bbs::SupervisorState& m) {
              fatal_exit(casino_files(), visit_records(), s, m);
          },
          0, true},
         {"fatal data error",
-         [](const ui::ScreenStyle& s, const SupervisorState& m) {
+         [](const ui::ScreenStyle& s, const bbs::SupervisorState& m) {
              fatal_data_error_exit(casino_files(), visit_records(), s, m);
          },
          1, true},
         {"refusal",
-         [](const ui::ScreenStyle& s, const SupervisorState&) {
+         [](const ui::ScreenStyle& s, const bbs::SupervisorState&) {
              refusal_exit(casino_files(), visit_records(), s);
          },
          1, false},
         {"plain",
-         [](const ui::ScreenStyle& s, const SupervisorState&) {
+         [](const ui::ScreenStyle& s, const bbs::SupervisorState&) {
              plain_exit(casino_files(), visit_records(), s);
          },
          0, false},
     };
-    SupervisorState supervisor;
+    bbs::SupervisorState supervisor;
     supervisor.monitorPresent = 1;
     supervisor.node = 7;
     visitfiles::write_players({player(1, "ALICE", "alice", 700)});

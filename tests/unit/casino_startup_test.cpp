@@ -379,7 +379,7 @@ TEST_F(StartupTest, DropFileFailuresAreLoggedAsWorded) {
         SCOPED_TRACE(c.number);
         std::filesystem::remove("MIRABET.ERR");
         host_->console_.written.clear();
-        report_bbs_failure(casino_files(), visit_records(), c.number);
+        bbs::report_bbs_failure(casino_files(), visit_records(), c.number);
         EXPECT_EQ(log(), std::string("Dec 22 2026   CASINO\r\n") + c.text + "\r\n");
         EXPECT_EQ(saw(c.text), c.shown);
     }
