@@ -13,8 +13,6 @@ struct CallerInfo;
 }  // namespace terminal
 namespace data {
 struct CasinoFiles;
-}  // namespace data
-namespace data {
 struct VisitRecords;
 }  // namespace data
 

@@ -11,8 +11,6 @@ struct CallerInfo;
 }  // namespace terminal
 namespace data {
 struct CasinoFiles;
-}  // namespace data
-namespace data {
 struct VisitRecords;
 }  // namespace data
 

@@ -15,6 +15,16 @@ from harness import Session, crlf, returning_casino
 ORDER = os.path.join(os.path.dirname(__file__), "..", "..", "casino", "code_order.txt")
 
 
+def program_symbols():
+    """(address, nm's type letter, name) of each symbol mirabet defines."""
+    listing = subprocess.run(["nm", "--defined-only", harness.MIRABET], capture_output=True,
+                             text=True, check=True).stdout
+    for line in listing.splitlines():
+        fields = line.split()
+        if len(fields) == 3:
+            yield int(fields[0], 16), fields[1], fields[2]
+
+
 def listed_functions():
     with open(ORDER) as f:
         return [line.strip() for line in f if line.strip() and not line.startswith("#")]
@@ -25,16 +35,13 @@ class CodeOrder(unittest.TestCase):
     def setUpClass(cls):
         if not linked_by_lld():
             raise unittest.SkipTest("mirabet is not linked by lld (no code order)")
-        listing = subprocess.run(["nm", "--defined-only", harness.MIRABET], capture_output=True,
-                                 text=True, check=True).stdout
         cls.address = {}
         cls.data_address = {}
-        for line in listing.splitlines():
-            fields = line.split()
-            if len(fields) == 3 and fields[1] in "tTwW":
-                cls.address.setdefault(fields[2], int(fields[0], 16))
-            elif len(fields) == 3 and fields[1] in "rR":
-                cls.data_address.setdefault(fields[2], int(fields[0], 16))
+        for address, kind, name in program_symbols():
+            if kind in "tTwW":
+                cls.address.setdefault(name, address)
+            elif kind in "rR":
+                cls.data_address.setdefault(name, address)
         cls.sections = {}
         headers = subprocess.run(["readelf", "-SW", harness.MIRABET], capture_output=True,
                                  text=True, check=True).stdout
@@ -85,13 +92,8 @@ class MenuAreas(unittest.TestCase):
     def setUpClass(cls):
         if not linked_by_lld():
             raise unittest.SkipTest("mirabet is not linked by lld (no code order)")
-        listing = subprocess.run(["nm", "--defined-only", harness.MIRABET], capture_output=True,
-                                 text=True, check=True).stdout
-        cls.marker = {}
-        for line in listing.splitlines():
-            fields = line.split()
-            if len(fields) == 3 and fields[2].startswith("mirabet_"):
-                cls.marker[fields[2]] = int(fields[0], 16)
+        cls.marker = {name: address for address, _, name in program_symbols()
+                      if name.startswith("mirabet_")}
 
     def setUp(self):
         # A remote caller named by DOOR.SYS, who types no key before the menu.
