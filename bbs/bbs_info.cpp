@@ -104,7 +104,7 @@ platform::Result<bool> lookup_node_port(terminal::CallerInfo& callerInfo, int no
                                      (lineNumber == 1 ? "" : "s") + ", the node needs line " +
                                      std::to_string(wanted)};
     }
-    if (take_nodes_line(line.c_str(), callerInfo) != 0) {
+    if (!take_nodes_line(line.c_str(), callerInfo)) {
         return platform::Failure{
             kNodesNoPort, file.path, 0,
             "line " + std::to_string(wanted) + " is \"" + platform::printable(line) + "\""};

@@ -39,14 +39,14 @@ std::string printable_line(const char* s) {
 
 }  // namespace
 
-int16_t take_door32(const DropLines& lines, int32_t now, terminal::CallerInfo& info,
-                    platform::LineOffer& offer) {
+bool take_door32(const DropLines& lines, int32_t now, terminal::CallerInfo& info,
+                 platform::LineOffer& offer) {
     int64_t commType = -1;
-    if (!signed_number(lines.line(1), commType) || commType < 0 || commType > 2) return -3;
+    if (!signed_number(lines.line(1), commType) || commType < 0 || commType > 2) return false;
 
     const char* alias = skip_blanks(lines.line(7));
     const char* name = line_ends(*alias) ? skip_blanks(lines.line(6)) : alias;
-    if (line_ends(*name)) return -3;
+    if (line_ends(*name)) return false;
 
     offer = platform::LineOffer{};
     offer.fromDoor32 = true;
@@ -82,7 +82,7 @@ int16_t take_door32(const DropLines& lines, int32_t now, terminal::CallerInfo& i
     info.timeEntered = now;
     info.timeLoggedOn = now;
     info.timeToLeave = saturate32(int64_t{now} + seconds);
-    return 0;
+    return true;
 }
 
 }  // namespace bbs

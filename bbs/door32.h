@@ -36,9 +36,9 @@ namespace bbs {
 constexpr int kDoor32Lines = 11;
 constexpr int32_t kDoor32MaxMinutes = 24 * 60;
 
-// Fills `info` and `offer` from the lines: 0, or -3 when the file is damaged (line 1 is not
-// 0, 1 or 2, or lines 6 and 7 hold no name).
-int16_t take_door32(const DropLines& lines, int32_t now, terminal::CallerInfo& info,
-                    platform::LineOffer& offer);
+// Fills `info` and `offer` from the lines; false when the file is damaged (line 1 is not 0, 1
+// or 2, or lines 6 and 7 hold no name).
+bool take_door32(const DropLines& lines, int32_t now, terminal::CallerInfo& info,
+                 platform::LineOffer& offer);
 
 }  // namespace bbs

@@ -296,14 +296,13 @@ void take_spitfire(const DropLines& lines, int32_t now, terminal::CallerInfo& in
 
 // NODES.BBS -------------------------------------------------------------------------------
 
-int16_t take_nodes_line(const char* line, terminal::CallerInfo& info) {
+bool take_nodes_line(const char* line, terminal::CallerInfo& info) {
     size_t length = std::strlen(line);
     while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
     const char last = length > 0 ? line[length - 1] : '\0';
     info.comPort = (last >= '0' && last <= '9') ? last - '0' : 0;
     const bool com = length >= 3 && platform::ascii_begins_with(line, "COM");
-    if (info.comPort == 0 || !com) return -3;
-    return 0;
+    return info.comPort != 0 && com;
 }
 
 }  // namespace bbs

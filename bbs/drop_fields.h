@@ -103,7 +103,8 @@ void take_gap(const DropLines& lines, int32_t now, terminal::CallerInfo& info);
 void take_wwiv(const DropLines& lines, int32_t now, terminal::CallerInfo& info);
 void take_spitfire(const DropLines& lines, int32_t now, terminal::CallerInfo& info);
 
-// NODES.BBS: the port of a node's line. Sets comPort from the last character; 0 or -3.
-int16_t take_nodes_line(const char* line, terminal::CallerInfo& info);
+// NODES.BBS: the port of a node's line. Sets comPort from the last character; false when
+// the line names no COM port (COM1 to COM9).
+bool take_nodes_line(const char* line, terminal::CallerInfo& info);
 
 }  // namespace bbs

@@ -104,33 +104,32 @@ platform::Result<void> read_monitor_name(const SupervisorState& supervisor, char
     return {};
 }
 
-int16_t write_monitor_points(const SupervisorState& supervisor, int32_t points) {
-    if (supervisor.monitorPresent == 0) return 0;
+void write_monitor_points(const SupervisorState& supervisor, int32_t points) {
+    if (supervisor.monitorPresent == 0) return;
     SharedFile file;
     std::snprintf(file.path, sizeof file.path, "points%d.dor", supervisor.node);
-    if (!open_shared(file, kModeRewrite, 0, 1)) return 0;
+    if (!open_shared(file, kModeRewrite, 0, 1)) return;
     char text[32];
     std::snprintf(text, sizeof text, "%lu\n", static_cast<unsigned long>(terminal::seconds_now()));
     shared_puts(file, text);
     std::snprintf(text, sizeof text, "%u\n", static_cast<unsigned>(points));
     shared_puts(file, text);
     close_shared(file);
-    return 0;
 }
 
 std::string monitor_program_refusal() {
     return platform::program_open_to_others(find_monitor_program());
 }
 
-int16_t start_monitor(const CasinoFiles& files, const VisitRecords& visit,
-                      const SupervisorState& supervisor) {
-    if (supervisor.monitorPresent == 0) return 0;
+bool start_monitor(const CasinoFiles& files, const VisitRecords& visit,
+                   const SupervisorState& supervisor) {
+    if (supervisor.monitorPresent == 0) return true;
     const std::string program = find_monitor_program();
     // Judged again as it is about to run: it may have been changed during the visit.
     const std::string refusal = platform::program_open_to_others(program);
     if (!refusal.empty()) {
         log_error(files, visit, false, error_text(kMonitorRefusedError).c_str(), refusal);
-        return -1;
+        return false;
     }
     char nodeText[16];
     std::snprintf(nodeText, sizeof nodeText, "%d", supervisor.node);
@@ -141,7 +140,7 @@ int16_t start_monitor(const CasinoFiles& files, const VisitRecords& visit,
     terminal::flush_output();
     platform::restore_terminals_before_exec();
     execv(program.c_str(), argv);
-    return -1;
+    return false;
 }
 
 }  // namespace bbs

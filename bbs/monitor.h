@@ -28,15 +28,15 @@ platform::Result<void> read_monitor_timeoff(terminal::CallerInfo& callerInfo,
 // and the terminator.
 platform::Result<void> read_monitor_name(const SupervisorState& supervisor, char* callerName,
                                          int record);
-// POINTSx.DOR of the supervisor's node written with the points; nothing (0) when there is
-// no supervisor.
-int16_t write_monitor_points(const SupervisorState& supervisor, int32_t points);
+// POINTSx.DOR of the supervisor's node written with the points; nothing when there is no
+// supervisor.
+void write_monitor_points(const SupervisorState& supervisor, int32_t points);
 // Replaces the program by ./MONITOR1.EXE with the supervisor's node as its argument; returns
-// (-1) only when that fails, and at once (0) when there is no supervisor. A program that
+// false only when that fails, and at once true when there is no supervisor. A program that
 // another user may have put there (see monitor_program_refusal) is not run: error 254
-// (logged in the error log of `files` and `visit`), and -1.
-int16_t start_monitor(const data::CasinoFiles& files, const data::VisitRecords& visit,
-                      const SupervisorState& supervisor);
+// (logged in the error log of `files` and `visit`), and false.
+bool start_monitor(const data::CasinoFiles& files, const data::VisitRecords& visit,
+                   const SupervisorState& supervisor);
 
 // The error logged for a supervisor program that is not run (data/door_errors.h).
 inline constexpr int kMonitorRefusedError = 254;

@@ -261,7 +261,7 @@ Result<void> read_door32_info(CallerInfo& callerInfo, int, const BbsDirectory& d
     Result<void> read = read_door_lines(directory, fileName, kDoor32Lines, lines, first);
     if (!read) return read;
     platform::LineOffer offer;
-    if (take_door32(lines, seconds_now(), callerInfo, offer) != 0) {
+    if (!take_door32(lines, seconds_now(), callerInfo, offer)) {
         return Failure{first + kDamaged, directory.file(fileName), 0,
                        "line 1 must be 0, 1 or 2, and line 7 (or 6) the caller's name"};
     }

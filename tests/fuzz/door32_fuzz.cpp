@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     terminal::CallerInfo info;
     platform::LineOffer offer;
     const int32_t now = 12 * 3600;
-    if (bbs::take_door32(lines, now, info, offer) == 0) {
+    if (bbs::take_door32(lines, now, info, offer)) {
         fuzzing::check_padded(info.callerName, 31, "callerName");
         FUZZ_CHECK(info.timeToLeave >= now &&
                    info.timeToLeave <= now + bbs::kDoor32MaxMinutes * 60);

@@ -239,7 +239,7 @@ TEST_F(Door32Test, PureTakeOfTheLines) {
     lines.add_all(join(door32({{9, "10"}})));
     CallerInfo info;
     platform::LineOffer o;
-    EXPECT_EQ(bbs::take_door32(lines, 86000, info, o), 0);
+    EXPECT_TRUE(bbs::take_door32(lines, 86000, info, o));
     EXPECT_EQ(info.timeToLeave, 86600);  // past midnight, as a leaving time may be
 }
 

@@ -176,12 +176,13 @@ TEST(BasicSingle, EveryExponentTruncatesAsTheRealNumber) {
 TEST(NodesLine, Table) {
     struct Case {
         const char* line;
-        int16_t result;
+        bool result;
         int16_t port;
     };
     const Case cases[] = {
-        {"COM1\n", 0, 1},  {"com2", 0, 2},    {"Com9\r\n", 0, 9}, {"LOCAL\n", -3, 0},
-        {"COM0\n", -3, 0}, {"TTY3\n", -3, 3}, {"\n", -3, 0},      {"CO1", -3, 1},
+        {"COM1\n", true, 1},   {"com2", true, 2},     {"Com9\r\n", true, 9},
+        {"LOCAL\n", false, 0}, {"COM0\n", false, 0}, {"TTY3\n", false, 3},
+        {"\n", false, 0},      {"CO1", false, 1},
     };
     for (const Case& c : cases) {
         terminal::CallerInfo info;

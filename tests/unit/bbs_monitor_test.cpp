@@ -118,13 +118,13 @@ TEST_F(MonitorTest, DispatchThroughTheSupervisor) {
 
 TEST_F(MonitorTest, PointsFile) {
     supervisor().node = 4;
-    EXPECT_EQ(write_monitor_points(supervisor(), 0), 0);
+    write_monitor_points(supervisor(), 0);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "POINTS4.DOR"));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "points4.dor"));
     supervisor_state().monitorPresent = 1;
     write_here("points4.dor", "old contents that are longer than the new ones\r\n");
     host->set_time(2026, 12, 22, 13, 30, 5);
-    EXPECT_EQ(write_monitor_points(supervisor(), 0), 0);
+    write_monitor_points(supervisor(), 0);
     EXPECT_EQ(bbsfix::read_all(dir.path() / "points4.dor"), "48605\r\n0\r\n");
 }
 
@@ -151,7 +151,7 @@ TEST_F(MonitorTest, StartReplacesTheProgram) {
     write_program(dir.path() / "MONITOR1.EXE");
     // No supervisor: nothing started.
     supervisor().node = 3;
-    EXPECT_EQ(start_monitor(casino_files(), visit_records(), supervisor()), 0);
+    EXPECT_TRUE(start_monitor(casino_files(), visit_records(), supervisor()));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "args.txt"));
     supervisor_state().monitorPresent = 1;
     EXPECT_EQ(start_in_child(3), 0);
@@ -183,9 +183,9 @@ TEST_F(MonitorTest, AProgramOthersCanWriteIsNotRun) {
 TEST_F(MonitorTest, FailedStartReturns) {
     supervisor_state().monitorPresent = 1;
     supervisor().node = 3;
-    EXPECT_EQ(start_monitor(casino_files(), visit_records(), supervisor()), -1);
+    EXPECT_FALSE(start_monitor(casino_files(), visit_records(), supervisor()));
     bbsfix::write_all(dir.path() / "MONITOR1.EXE", "not a program");  // not executable
-    EXPECT_EQ(start_monitor(casino_files(), visit_records(), supervisor()), -1);
+    EXPECT_FALSE(start_monitor(casino_files(), visit_records(), supervisor()));
 }
 
 }  // namespace
