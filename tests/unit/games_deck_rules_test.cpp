@@ -9,9 +9,17 @@ using namespace games;
 
 namespace {
 
-bool same(const Deck& a, const Deck& b) {
+// `deck` put in its starting order, then shuffled with the draws of `source`.
+void shuffle_from_start(Deck& deck, const RandomSource& source) {
+    reset_deck(deck);
+    permute_deck(deck, source);
+}
+
+bool in_starting_order(const Deck& deck) {
+    Deck sorted;
+    reset_deck(sorted);
     for (int i = 0; i < kDeckSize; ++i) {
-        if (a[i].suit != b[i].suit || a[i].rank != b[i].rank) return false;
+        if (deck[i].suit != sorted[i].suit || deck[i].rank != sorted[i].rank) return false;
     }
     return true;
 }
@@ -30,11 +38,8 @@ TEST(DeckShuffle, FiveThousandExchangesOfTwoDrawnPositions) {
         return (draws % 3 == 1 ? 0 : 1) + 64 * (draws % 7);  // only the low 6 bits count
     };
     Deck deck;
-    reset_deck(deck);
-    permute_deck(deck, source);
-    Deck sorted;
-    reset_deck(sorted);
-    EXPECT_TRUE(same(deck, sorted));
+    shuffle_from_start(deck, source);
+    EXPECT_TRUE(in_starting_order(deck));
     EXPECT_EQ(draws - thrown, 2 * 5000);
 }
 
@@ -42,11 +47,8 @@ TEST(DeckShuffle, AnExchangeOfAPositionWithItselfChangesNothing) {
     int draws = 0;
     RandomSource source = [&] { return draws++ < 2 ? 51 : 7; };  // (51, 51), then (7, 7)...
     Deck deck;
-    reset_deck(deck);
-    permute_deck(deck, source);
-    Deck sorted;
-    reset_deck(sorted);
-    EXPECT_TRUE(same(deck, sorted));
+    shuffle_from_start(deck, source);
+    EXPECT_TRUE(in_starting_order(deck));
 }
 
 TEST(DeckShuffle, AnOddNumberOfExchangesOfTwoCards) {
@@ -59,8 +61,7 @@ TEST(DeckShuffle, AnOddNumberOfExchangesOfTwoCards) {
         return 5;
     };
     Deck deck;
-    reset_deck(deck);
-    permute_deck(deck, source);
+    shuffle_from_start(deck, source);
     EXPECT_EQ(deck[0].suit, kSpades);
     EXPECT_EQ(deck[0].rank, kKing);
     EXPECT_EQ(deck[51].suit, kHearts);
@@ -76,8 +77,7 @@ TEST(DeckShuffle, TheProgramsGeneratorAsASource) {
         return int((s >> 16) & 32767u);
     };
     Deck fromSource;
-    reset_deck(fromSource);
-    permute_deck(fromSource, lcg);
+    shuffle_from_start(fromSource, lcg);
     // From state 1 the first shuffle puts the king of diamonds on top (see the High/Low
     // and Blackjack games played from state 1).
     EXPECT_EQ(fromSource[0].suit, kDiamonds);
